@@ -1,0 +1,66 @@
+#pragma once
+// The SQLite side of the store: opens (or replaces) the file, checks that it really is a
+// store, loads its rows and writes batches of changes in one transaction each.
+// Only Store uses it; it knows nothing about caching.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/store/StoreValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class StoreFile {
+public:
+  // One change of a flush: a value to upsert, or nullptr to delete the key.
+  using Change = std::pair<std::string_view, const StoreValue*>;
+
+  StoreFile() = default;
+  ~StoreFile();
+  StoreFile(const StoreFile&) = delete;
+  StoreFile& operator=(const StoreFile&) = delete;
+
+  // Opens the store at `path`. Anything there that is not a usable store is moved to
+  // "<path>.corrupt-<n>" and a fresh store is created. False when no store could be opened.
+  bool open(const std::string& path);
+  void close();
+  bool isOpen() const { return db_ != nullptr; }
+
+  // Calls `row` for every valid row; rows of an unknown type or with a value of the wrong
+  // SQLite type are skipped with a warning.
+  void loadAll(const std::function<void(std::string_view key, StoreValue&& value)>& row);
+  // The row of `key` as the file holds it (nullopt when absent or not valid).
+  std::optional<StoreValue> read(std::string_view key);
+  // One transaction: optionally delete every row first, then apply `changes` in order.
+  // On failure nothing is written and false is returned.
+  bool apply(bool deleteAll, const std::vector<Change>& changes);
+
+private:
+  enum class Outcome { Ok, Unusable, Temporary };
+  Outcome tryOpen(const std::string& path, std::string& reason);
+  void closeDb();
+  bool prepare(const char* sql, sqlite3_stmt** stmt, std::string& reason);
+  // Turns the (type, value) columns at `col` into a value; false (with `why`) for a bad row.
+  static bool decode(sqlite3_stmt* stmt, int col, StoreValue& out, std::string& why);
+  bool step(sqlite3_stmt* stmt);
+
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  std::string lastError_;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  sqlite3_stmt* eraseAll_ = nullptr;
+  sqlite3_stmt* readOne_ = nullptr;
+  sqlite3_stmt* readAll_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+};
+
+}  // namespace eng
