@@ -1,0 +1,60 @@
+#include "engine/input/Input.h"
+
+#include "engine/input/ActionRegistry.h"
+#include "engine/input/Control.h"
+
+namespace eng {
+namespace {
+struct Devices {
+  Keyboard keyboard;
+  Mouse mouse;
+  Gamepad gamepad;
+  Touchscreen touchscreen;
+  std::int64_t frame = 0;
+  bool cursorLocked = false;
+  bool cursorVisible = true;
+};
+Devices& devices() {
+  static Devices d;
+  return d;
+}
+}  // namespace
+
+Keyboard& Input::keyboard() { return devices().keyboard; }
+Mouse& Input::mouse() { return devices().mouse; }
+Gamepad& Input::gamepad() { return devices().gamepad; }
+Touchscreen& Input::touchscreen() { return devices().touchscreen; }
+
+void Input::update() {
+  auto& d = devices();
+  d.keyboard.latch();
+  d.mouse.latch();
+  d.gamepad.latch();
+  d.touchscreen.latch();
+  ++d.frame;
+  detail::evaluateActions();
+}
+
+void Input::reset() {
+  auto& d = devices();
+  d.keyboard.clear();
+  d.mouse.clear();
+  d.gamepad.clear();
+  d.touchscreen.clear();
+  d.frame = 0;
+  d.cursorLocked = false;
+  d.cursorVisible = true;
+  detail::resetActions();
+}
+
+std::int64_t Input::frame() { return devices().frame; }
+
+void Input::setCursorLocked(bool locked) { devices().cursorLocked = locked; }
+void Input::setCursorVisible(bool visible) { devices().cursorVisible = visible; }
+bool Input::cursorLocked() { return devices().cursorLocked; }
+bool Input::cursorVisible() { return devices().cursorVisible; }
+
+const std::vector<std::string>& Input::controlPaths() { return eng::controlPaths(); }
+bool Input::isControlPath(std::string_view path) { return resolveControlPath(path).has_value(); }
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+// The process-wide input devices. Each frame: the host (SDL, or a test script) feeds events into
+// the devices, then calls Input::update() once before any game code runs; every query in the
+// frame then sees the same latched state, and input actions are evaluated there.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Gamepad.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
+#include "engine/input/Touchscreen.h"
+
+namespace eng {
+
+class Input {
+public:
+  static Keyboard& keyboard();
+  static Mouse& mouse();
+  static Gamepad& gamepad();
+  static Touchscreen& touchscreen();
+
+  // Latches everything fed since the previous update and evaluates every input action.
+  static void update();
+  // Back to a fresh start (tests): devices released and cleared, cursor unlocked and visible,
+  // frame count 0, actions keep their bindings but forget their state, warnings may repeat.
+  static void reset();
+  // Number of update() calls since start or reset().
+  static std::int64_t frame();
+
+  // Cursor requests; the host applies them (hidden and locked to the window centre while locked).
+  static void setCursorLocked(bool locked);
+  static void setCursorVisible(bool visible);
+  static bool cursorLocked();
+  static bool cursorVisible();
+
+  // Every binding path, canonical spelling ("<Keyboard>/e", "<Gamepad>/dpad/up", ...).
+  static const std::vector<std::string>& controlPaths();
+  // Whether a binding path names a control (case-insensitive).
+  static bool isControlPath(std::string_view path);
+};
+
+}  // namespace eng
