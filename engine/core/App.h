@@ -1,0 +1,54 @@
+#pragma once
+// The application: one world of objects, the scene build list and the frame loop. Hosts (the SDL
+// window host, the headless host) poll devices, call frame() and present.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+class App {
+public:
+  App();
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  static App& current();
+  static bool exists();
+
+  World& world() { return *world_; }
+  SceneManager& scenes() { return *scenes_; }
+
+  // One frame of `unscaledSeconds`: fixed steps, updates, sequences, late updates, removals, loads.
+  void frame(double unscaledSeconds);
+
+  // Application lifecycle, forwarded by the host (the store flushes here).
+  void addPauseHook(std::function<void(bool paused)> hook) { pauseHooks_.push_back(std::move(hook)); }
+  void addQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
+  void notifyPause(bool paused);
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Runs the quit hooks once; the host calls it when it stops.
+  void shutdown();
+
+  // Graphics and platform settings the game writes; hosts apply them.
+  int qualityLevel = 2;
+  int sleepTimeout = -1;  // -1 never sleep, -2 system setting, otherwise seconds
+
+private:
+  void forEachSystem(const std::function<void(SceneSystem&)>& fn);
+
+  std::unique_ptr<World> world_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::function<void(bool)>> pauseHooks_;
+  std::vector<std::function<void()>> quitHooks_;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace eng

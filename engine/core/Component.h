@@ -1,0 +1,118 @@
+#pragma once
+// Behaviour attached to an object. The engine calls the virtual hooks in the frame order of
+// docs/architecture.md; components never free each other, removal goes through the scene.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Operations.h"
+
+namespace eng {
+
+class Object;
+class Transform;
+class Scene;
+class Collider;        // engine/physics
+struct Collision;      // engine/physics
+struct PointerEvent;   // engine/ui
+
+class Component {
+public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Object& object() const { return *object_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool compareTag(std::string_view tag) const;
+
+  // Switching a component off stops its per-frame hooks; its sequences go on (hiding the
+  // object ends them).
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+  bool removed() const { return removed_; }
+
+  template <class T> T* getComponent() const;
+  template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* getComponentInParent() const;
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  // Contacts (delivered by engine/physics).
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  // Pointer events (delivered by engine/ui to the widget's object).
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
+
+  // Timed sequences: run at once up to their first wait, then resumed once per frame.
+  SequenceId startSequence(Sequence sequence);
+  void stopSequence(SequenceId id);
+  void stopAllSequences();
+  bool isSequenceRunning(SequenceId id) const;
+
+  // Delayed calls of a named operation on this component (cancelled when it is removed).
+  void invoke(std::string_view operation, float delaySeconds);
+  void invokeRepeating(std::string_view operation, float delaySeconds, float repeatSeconds);
+  void cancelInvoke(std::string_view operation = {});
+  bool isInvoking(std::string_view operation = {}) const;
+
+  // Publishes this component in a class-wide single-instance reference; the engine clears the
+  // reference when this component is removed or its scene unloads, so it never dangles.
+  template <class T>
+  void publishInstance(T*& slot) {
+    slot = static_cast<T*>(this);
+    registerInstanceSlot(reinterpret_cast<void**>(&slot));
+  }
+
+  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+
+private:
+  friend class Object;
+  friend class Scene;
+  friend class World;
+  void registerInstanceSlot(void** slot);
+
+  Object* object_ = nullptr;
+  std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool removed_ = false;
+};
+
+// Readability alias: components that are switched on and off derive from Behaviour.
+using Behaviour = Component;
+
+}  // namespace eng
+
+#include "engine/core/Object.h"
+
+namespace eng {
+template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
+  return object_->getComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::getComponentInParent() const {
+  return object_->getComponentInParent<T>();
+}
+}  // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+// A per-scene service that takes part in the frame (physics world, navigation crowd, animators,
+// audio, renderer). The engine core knows nothing of what it does.
+namespace eng {
+
+class Scene;
+
+class SceneSystem {
+public:
+  virtual ~SceneSystem() = default;
+  // After FixedUpdate of every component, once per fixed step (physics steps and contacts here).
+  virtual void fixedStep(float /*dt*/) {}
+  // After Update and the timed sequences, before LateUpdate (animators advance here).
+  virtual void preLateUpdate(float /*dt*/) {}
+  // After LateUpdate: the frame's movement is final.
+  virtual void postLateUpdate(float /*dt*/) {}
+  // Order among systems of a scene (lower first).
+  virtual int order() const { return 0; }
+};
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+Time::State& Time::state() {
+  static State s;
+  return s;
+}
+
+void Time::reset() { state() = State{}; }
+
+float Time::time() { return float(state().time); }
+float Time::deltaTime() { return state().inFixedStep ? float(state().fixedDeltaTime) : float(state().deltaTime); }
+float Time::unscaledTime() { return float(state().unscaledTime); }
+float Time::unscaledDeltaTime() { return float(state().unscaledDeltaTime); }
+float Time::realtimeSinceStartup() { return float(state().unscaledTime); }
+float Time::fixedDeltaTime() { return float(state().fixedDeltaTime); }
+float Time::fixedTime() { return float(state().fixedTime); }
+float Time::timeScale() { return state().timeScale; }
+std::int64_t Time::frameCount() { return state().frameCount; }
+bool Time::inFixedStep() { return state().inFixedStep; }
+int Time::maxStepsPerFrame() { return state().maxStepsPerFrame; }
+
+void Time::setTimeScale(float scale) {
+  if (!std::isfinite(scale)) scale = std::isnan(scale) ? 0.0f : 100.0f;
+  state().timeScale = std::clamp(scale, 0.0f, 100.0f);
+}
+
+int Time::beginFrame(double unscaledSeconds) {
+  State& s = state();
+  if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0) unscaledSeconds = 0;
+  // A long stall (debugger, window drag) must not turn into a burst of simulation.
+  unscaledSeconds = std::min(unscaledSeconds, 1.0 / 3.0);
+  ++s.frameCount;
+  s.unscaledDeltaTime = unscaledSeconds;
+  s.unscaledTime += unscaledSeconds;
+  s.deltaTime = unscaledSeconds * s.timeScale;
+  s.time += s.deltaTime;
+  s.accumulator += s.deltaTime;
+  int steps = 0;
+  // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
+  while (s.accumulator + 1e-9 >= s.fixedDeltaTime && steps < s.maxStepsPerFrame) {
+    s.accumulator -= s.fixedDeltaTime;
+    ++steps;
+  }
+  if (steps == s.maxStepsPerFrame) s.accumulator = std::min(s.accumulator, s.fixedDeltaTime);
+  return steps;
+}
+
+}  // namespace eng
