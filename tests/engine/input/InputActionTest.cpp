@@ -173,6 +173,7 @@ TEST_F(InputActionTest, ButtonWithSeveralBindingsFollowsTheGroup) {
   // Space goes down and up while the button stays held: the action never let go.
   key(Key::Space, true);
   Input::update();
+  EXPECT_FALSE(fire.wasPressedThisFrame());
   key(Key::Space, false);
   Input::update();
   EXPECT_TRUE(fire.isPressed());
