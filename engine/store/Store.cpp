@@ -159,11 +159,15 @@ void Store::setString(std::string_view key, std::string_view value) {
 }
 
 void Store::deleteKey(std::string_view key) {
-  // A key missing from the cache is either absent from the file or already pending deletion.
   auto it = cache_.find(key);
-  if (it == cache_.end()) return;
-  markDirty(key);
-  cache_.erase(it);
+  if (it != cache_.end()) {
+    markDirty(key);
+    cache_.erase(it);
+  } else if (!file_->isOpen()) {
+    // In memory the file's keys are unknown: keep the delete for the next open().
+    markDirty(key);
+  }
+  // Open and missing from the cache: absent from the file or already pending deletion.
 }
 
 void Store::deleteAll() {

@@ -33,18 +33,19 @@ bool exists(const std::string& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Moves `path` (and the WAL files that belong to it) to the first free "<path>.corrupt-<n>".
-// The WAL goes along so the moved copy stays complete and a new file at `path` cannot pick
-// up someone else's log.
+// Moves `path` (and the WAL and journal files that belong to it) to the first free
+// "<path>.corrupt-<n>". They go along so the moved copy stays complete and a new file at
+// `path` cannot pick up someone else's log.
 bool moveAside(const std::string& path, std::string& aside, std::string& err) {
   for (int n = 1; n < 100000; ++n) {
     std::string candidate = path + ".corrupt-" + std::to_string(n);
-    if (exists(candidate) || exists(candidate + "-wal") || exists(candidate + "-shm")) continue;
+    if (exists(candidate) || exists(candidate + "-wal") || exists(candidate + "-shm") || exists(candidate + "-journal"))
+      continue;
     if (std::rename(path.c_str(), candidate.c_str()) != 0) {
       err = std::strerror(errno);
       return false;
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
       std::string from = path + suffix;
       if (exists(from) && std::rename(from.c_str(), (candidate + suffix).c_str()) != 0)
         Log::warning("store: could not move " + from + " next to " + candidate + " (" + std::strerror(errno) + ")");
@@ -138,6 +139,9 @@ StoreFile::Outcome StoreFile::tryOpen(const std::string& path, std::string& reas
   }
   // Another instance may hold the write lock for a moment.
   sqlite3_busy_timeout(db_, 2000);
+  // Until the file is accepted, closing must not checkpoint or delete its WAL: a rejected
+  // file is moved aside exactly as it was found.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   // The first read: a file of garbage fails here.
   sqlite3_stmt* q = nullptr;
@@ -218,6 +222,7 @@ StoreFile::Outcome StoreFile::tryOpen(const std::string& path, std::string& reas
       prepare("BEGIN IMMEDIATE", &begin_, reason) && prepare("COMMIT", &commit_, reason) &&
       prepare("ROLLBACK", &rollback_, reason);
   if (!prepared) return fail(sqlite3_errcode(db_), "preparing statements");
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   path_ = path;
   return Outcome::Ok;
 }
