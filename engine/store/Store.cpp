@@ -67,7 +67,9 @@ bool Store::open(const std::string& path) {
   // The cache becomes the file's contents with the changes still pending replayed on top,
   // so writes made before open() are neither lost nor silently overwritten.
   Cache loaded;
-  if (!wipe_) file_->loadAll([&](std::string_view key, StoreValue&& v) { loaded.insert_or_assign(std::string(key), std::move(v)); });
+  if (!wipe_)
+    file_->loadAll(
+        [&](std::string_view key, StoreValue&& v) { loaded.insert_or_assign(std::string(key), std::move(v)); });
   for (const std::string& key : dirty_) {
     if (auto it = cache_.find(key); it != cache_.end())
       loaded.insert_or_assign(key, it->second);

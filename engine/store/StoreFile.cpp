@@ -111,7 +111,8 @@ bool StoreFile::open(const std::string& path) {
                "); keeping values in memory only");
     return false;
   }
-  Log::error("store: " + path + " is not a usable store (" + reason + "); moved it to " + aside + " and starting empty");
+  Log::error("store: " + path + " is not a usable store (" + reason + "); moved it to " + aside +
+             " and starting empty");
   outcome = tryOpen(path, reason);
   if (outcome == Outcome::Ok) return true;
   closeDb();
@@ -213,14 +214,14 @@ StoreFile::Outcome StoreFile::tryOpen(const std::string& path, std::string& reas
   }
 
   bool prepared =
-      prepare("INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
-              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-              &upsert_, reason) &&
+      prepare(
+          "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+          &upsert_, reason) &&
       prepare("DELETE FROM kv WHERE key = ?1", &erase_, reason) && prepare("DELETE FROM kv", &eraseAll_, reason) &&
       prepare("SELECT type, value FROM kv WHERE key = ?1", &readOne_, reason) &&
-      prepare("SELECT key, type, value FROM kv", &readAll_, reason) &&
-      prepare("BEGIN IMMEDIATE", &begin_, reason) && prepare("COMMIT", &commit_, reason) &&
-      prepare("ROLLBACK", &rollback_, reason);
+      prepare("SELECT key, type, value FROM kv", &readAll_, reason) && prepare("BEGIN IMMEDIATE", &begin_, reason) &&
+      prepare("COMMIT", &commit_, reason) && prepare("ROLLBACK", &rollback_, reason);
   if (!prepared) return fail(sqlite3_errcode(db_), "preparing statements");
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   path_ = path;

@@ -21,10 +21,14 @@ namespace {
 constexpr int kBatch = 6;
 
 // The value every key of batch `i` of run `run` gets; its type comes from the slot.
-std::string keyOf(int run, int i, int slot) { return "r" + std::to_string(run) + ".b" + std::to_string(i) + "." + std::to_string(slot); }
+std::string keyOf(int run, int i, int slot) {
+  return "r" + std::to_string(run) + ".b" + std::to_string(i) + "." + std::to_string(slot);
+}
 int intOf(int run, int i, int slot) { return run * 100000 + i * 10 + slot; }
 float floatOf(int run, int i) { return float(run) + float(i) * 0.25f; }
-std::string stringOf(int run, int i) { return "run " + std::to_string(run) + " batch " + std::to_string(i) + std::string(size_t(i % 50), '#'); }
+std::string stringOf(int run, int i) {
+  return "run " + std::to_string(run) + " batch " + std::to_string(i) + std::string(size_t(i % 50), '#');
+}
 
 void setBatch(Store& s, int run, int i) {
   for (int slot = 0; slot < kBatch; ++slot) {
@@ -131,10 +135,17 @@ TEST(StoreCrash, AKilledProcessLosesOnlyUnflushedWritesAndNeverTheFile) {
     std::map<std::string, std::string> actual;
     for (const std::string& key : s.keys()) {
       switch (s.typeOf(key)) {
-        case Store::ValueType::Int: actual[key] = "i" + std::to_string(s.getInt(key)); break;
-        case Store::ValueType::Float: actual[key] = "f" + std::to_string(s.getFloat(key)); break;
-        case Store::ValueType::String: actual[key] = "s" + s.getString(key); break;
-        case Store::ValueType::None: break;
+        case Store::ValueType::Int:
+          actual[key] = "i" + std::to_string(s.getInt(key));
+          break;
+        case Store::ValueType::Float:
+          actual[key] = "f" + std::to_string(s.getFloat(key));
+          break;
+        case Store::ValueType::String:
+          actual[key] = "s" + s.getString(key);
+          break;
+        case Store::ValueType::None:
+          break;
       }
     }
     ASSERT_EQ(actual.size(), expected.size());

@@ -87,14 +87,19 @@ TEST_F(StoreRecovery, AnUnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
        },
        "directory"},
       {"another program's database",
-       [](const std::string& p) { storetest::rawExec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); },
+       [](const std::string& p) {
+         storetest::rawExec(p, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);");
+       },
        "wrong schema"},
       {"kv table of another layout",
-       [](const std::string& p) { storetest::rawExec(p, "CREATE TABLE kv(k TEXT PRIMARY KEY, v); INSERT INTO kv VALUES('a', 1);"); },
+       [](const std::string& p) {
+         storetest::rawExec(p, "CREATE TABLE kv(k TEXT PRIMARY KEY, v); INSERT INTO kv VALUES('a', 1);");
+       },
        "wrong schema"},
       {"kv plus a foreign table",
        [](const std::string& p) {
-         storetest::rawExec(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID; CREATE TABLE x(y);");
+         storetest::rawExec(
+             p, "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID; CREATE TABLE x(y);");
        },
        "wrong schema"},
       {"damaged page", damagedStore, "integrity check failed"},
@@ -156,10 +161,12 @@ TEST_F(StoreRecovery, BadRowsAreSkippedWithAWarningAndLeftOnDisk) {
     s.setString("goodString", "yes");
   }
   const char* bad[][2] = {
-      {"unknownType", "9, 1"},     {"textType", "'abc', 1"},  {"nullType", "NULL, 1"},
-      {"intAsText", "1, 'abc'"},   {"intAsReal", "1, 2.5"},   {"intTooBig", "1, 1099511627776"},
-      {"floatAsText", "2, '1.5'"}, {"floatBlob8", "2, x'0011223344556677'"}, {"floatHuge", "2, 1e300"},
-      {"stringAsInt", "3, 5"},     {"stringNull", "3, NULL"},
+      {"unknownType", "9, 1"},     {"textType", "'abc', 1"},
+      {"nullType", "NULL, 1"},     {"intAsText", "1, 'abc'"},
+      {"intAsReal", "1, 2.5"},     {"intTooBig", "1, 1099511627776"},
+      {"floatAsText", "2, '1.5'"}, {"floatBlob8", "2, x'0011223344556677'"},
+      {"floatHuge", "2, 1e300"},   {"stringAsInt", "3, 5"},
+      {"stringNull", "3, NULL"},
   };
   std::string sql;
   for (auto& [key, row] : bad) sql += std::string("INSERT INTO kv VALUES('") + key + "', " + row + ");";

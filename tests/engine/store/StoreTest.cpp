@@ -1,6 +1,4 @@
 // Values, the one-type-per-key rule, flush semantics and the in-memory mode of the store.
-#include "engine/store/Store.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -10,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/store/Store.h"
 #include "tests/engine/store/StoreTestUtil.h"
 
 using eng::Store;
@@ -184,8 +183,7 @@ TEST_F(StoreTest, FlushWritesExactlyTheChangesSinceTheLastFlush) {
   EXPECT_FALSE(s.readDisk("b"));
   EXPECT_EQ(s.readDisk("c")->f, 0.5f);
   EXPECT_FALSE(s.readDisk("temp"));
-  EXPECT_EQ(storetest::rawQuery(path, "SELECT key FROM kv ORDER BY key"),
-            (std::vector<std::string>{"a", "c", "old"}));
+  EXPECT_EQ(storetest::rawQuery(path, "SELECT key FROM kv ORDER BY key"), (std::vector<std::string>{"a", "c", "old"}));
 
   // deleteAll removes every row at the next flush, including changes made before it.
   s.setInt("a", 4);

@@ -1,6 +1,6 @@
 #pragma once
 // Shared helpers of the store tests: a temporary folder, and raw SQLite access to build or
-// inspect files behind the store's back.
+// read files behind the store's back.
 #include <sqlite3.h>
 #include <stdlib.h>
 
