@@ -1,0 +1,59 @@
+#include "Game/VeltramSystem/Scripts/GameManager.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Keyboard.h"
+
+namespace VeltramSystem {
+
+GameManager* GameManager::Instance = nullptr;
+
+std::string GameManager::KeyName(eng::Key key) { return eng::Keyboard::codeName(key); }
+
+namespace {
+eng::InputAction keyAction(const char* name, const std::string& path) {
+  eng::InputAction a(name, eng::InputAction::Type::Button);
+  a.addBinding(path);
+  a.enable();
+  return a;
+}
+}  // namespace
+
+void GameManager::Awake() {
+  publishInstance(Instance);
+  auto bound = [](eng::Key k) { return "<Keyboard>/" + KeyName(k); };
+  interactAction = keyAction("interact", bound(Keycode_Interact));
+  weapondrawAction = keyAction("weapondraw", bound(Keycode_WeaponDraw));
+  sprintAction = keyAction("sprint", bound(Keycode_Sprint));
+  jumpAction = keyAction("jump", bound(Keycode_Jump));
+  inventoryAction = keyAction("inventory", bound(Keycode_Inventory));
+  hornAction = keyAction("horn", bound(Keycode_Horn));
+  mapAction = keyAction("map", bound(Keycode_Map));
+  escapeAction = keyAction("escape", "<Keyboard>/escape");
+  weapon1Action = keyAction("weapon1", "<Keyboard>/1");
+  weapon2Action = keyAction("weapon2", "<Keyboard>/2");
+  weapon3Action = keyAction("weapon3", "<Keyboard>/3");
+
+  moveAction = eng::InputAction("move", eng::InputAction::Type::Value);
+  moveAction.addBinding("<Gamepad>/leftStick");
+  moveAction.addCompositeBinding("2DVector")
+      .with("Up", "<Keyboard>/w")
+      .with("Down", "<Keyboard>/s")
+      .with("Left", "<Keyboard>/a")
+      .with("Right", "<Keyboard>/d");
+  moveAction.enable();
+}
+
+void GameManager::Start() {
+  eng::Time::setTimeScale(1.0f);
+  if (controllerType == ControllerType::Mobile) {
+    eng::Input::setCursorVisible(true);
+    eng::Input::setCursorLocked(false);
+  } else {
+    // The HUD switches to its keyboard layout here once it exists in the scene.
+    eng::Input::setCursorVisible(false);
+    eng::Input::setCursorLocked(true);
+  }
+}
+
+}  // namespace VeltramSystem

@@ -1,0 +1,47 @@
+#pragma once
+// The game scene's manager: the control scheme and the keyboard input actions every gameplay
+// component polls. One per game scene, reachable through GameManager::Instance.
+#include "Game/VeltramSystem/Scripts/ControllerType.h"
+#include "engine/core/Component.h"
+#include "engine/input/InputAction.h"
+#include "engine/input/Key.h"
+
+namespace VeltramSystem {
+
+class GameManager : public eng::Behaviour {
+public:
+  ControllerType controllerType = ControllerType::KeyboardMouse;
+  static GameManager* Instance;
+
+  // Scene settings; their names end the binding paths and appear in the prompts.
+  eng::Key Keycode_Interact = eng::Key::E;
+  eng::Key Keycode_WeaponDraw = eng::Key::Q;
+  eng::Key Keycode_Sprint = eng::Key::LeftShift;
+  eng::Key Keycode_Jump = eng::Key::Space;
+  eng::Key Keycode_Inventory = eng::Key::I;
+  eng::Key Keycode_Horn = eng::Key::H;
+  eng::Key Keycode_Map = eng::Key::M;
+
+  eng::InputAction interactAction;
+  eng::InputAction weapondrawAction;
+  eng::InputAction sprintAction;
+  eng::InputAction jumpAction;
+  eng::InputAction inventoryAction;
+  eng::InputAction hornAction;
+  eng::InputAction mapAction;
+  eng::InputAction moveAction;
+  eng::InputAction escapeAction;
+  eng::InputAction weapon1Action;
+  eng::InputAction weapon2Action;
+  eng::InputAction weapon3Action;
+
+  bool SaveCharacterLocationInPeriod = true;
+
+  // The text name of a key code ("E", "LeftShift"): the last element of its binding path.
+  static std::string KeyName(eng::Key key);
+
+  void Awake() override;
+  void Start() override;
+};
+
+}  // namespace VeltramSystem
