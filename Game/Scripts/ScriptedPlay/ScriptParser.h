@@ -1,0 +1,22 @@
+#pragma once
+// Reads a play script. Every error names its line and stops before the game starts.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Game/Scripts/ScriptedPlay/ScriptCommand.h"
+
+namespace ScriptedPlay {
+
+struct ParseResult {
+  std::optional<Script> script;
+  std::string error;  // "line 4: unknown command 'jmup'"
+};
+
+ParseResult ParseScript(std::string_view text);
+ParseResult ParseScriptFile(const std::string& path);
+
+// Splits a line into words; "quoted words" keep their spaces; '#' starts a comment outside quotes.
+std::vector<std::string> SplitWords(std::string_view line, std::string* error = nullptr);
+
+}  // namespace ScriptedPlay

@@ -1,0 +1,111 @@
+#include "Game/Scripts/ScriptedPlay/StateReport.h"
+
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/store/Store.h"
+
+namespace ScriptedPlay {
+namespace {
+struct Entry {
+  std::string name;
+  StateReport::Section section;
+};
+std::vector<Entry>& sections() {
+  static std::vector<Entry> s;
+  return s;
+}
+bool g_advance = false;
+size_t g_logCursor = 0;
+
+Json storeValue(const eng::StoreValue& v) {
+  switch (v.type) {
+    case eng::StoreValueType::Int: return {{"type", "int"}, {"value", v.i}};
+    case eng::StoreValueType::Float: return {{"type", "float"}, {"value", v.f}};
+    case eng::StoreValueType::String: return {{"type", "string"}, {"value", v.s}};
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+Json StateReport::vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+void StateReport::addSection(std::string name, Section section) {
+  removeSection(name);
+  sections().push_back({std::move(name), std::move(section)});
+}
+
+void StateReport::removeSection(const std::string& name) {
+  std::erase_if(sections(), [&](const Entry& e) { return e.name == name; });
+}
+
+Json StateReport::build(bool advanceEvents) {
+  g_advance = advanceEvents;
+  Json state = Json::object();
+  for (auto& e : sections()) e.section(state);
+  g_advance = false;
+  return state;
+}
+
+void StateReport::installEngineSections() {
+  addSection("scene", [](Json& state) {
+    auto& app = eng::App::current();
+    eng::Scene* s = app.scenes().active();
+    Json scene = {
+        {"name", s ? s->name() : ""},
+        {"buildIndex", s ? s->buildIndex() : -1},
+        {"frame", eng::Time::frameCount()},
+        {"gameTime", eng::Time::time()},
+        {"realTime", eng::Time::unscaledTime()},
+        {"frameTime", eng::Time::unscaledDeltaTime()},
+        {"fixedStep", eng::Time::fixedDeltaTime()},
+        {"timeScale", eng::Time::timeScale()},
+        {"cursor", {{"visible", eng::Input::cursorVisible()}, {"lock", eng::Input::cursorLocked()}}},
+        {"qualityLevel", app.qualityLevel},
+        {"loads", app.scenes().history()},
+    };
+    Json objects = Json::object();
+    size_t n = 0;
+    for (auto& o : app.world().objects()) {
+      if (o->isDestroying() || o->name().empty() || objects.contains(o->name())) continue;
+      if (++n > 4000) break;  // keeps a report of a big city readable
+      objects[o->name()] = {{"active", o->activeInHierarchy()},
+                            {"tag", o->tag()},
+                            {"position", vec(o->transform().position())}};
+    }
+    scene["objects"] = std::move(objects);
+    state["scene"] = std::move(scene);
+  });
+  addSection("store", [](Json& state) {
+    auto& store = eng::Store::global();
+    Json live = Json::object(), disk = Json::object();
+    for (const auto& key : store.keys()) {
+      switch (store.typeOf(key)) {
+        case eng::StoreValueType::Int: live[key] = {{"type", "int"}, {"value", store.getInt(key)}}; break;
+        case eng::StoreValueType::Float: live[key] = {{"type", "float"}, {"value", store.getFloat(key)}}; break;
+        case eng::StoreValueType::String: live[key] = {{"type", "string"}, {"value", store.getString(key)}}; break;
+        default: break;
+      }
+      if (auto d = store.readDisk(key)) disk[key] = storeValue(*d);
+    }
+    state["store"] = std::move(live);
+    state["disk"] = std::move(disk);
+  });
+  addSection("log", [](Json& state) {
+    const auto& lines = eng::Log::lines();
+    Json log = Json::array();
+    // The capture list is trimmed from the front when very long; start over then.
+    if (g_logCursor > lines.size()) g_logCursor = 0;
+    for (size_t i = g_logCursor; i < lines.size(); ++i)
+      log.push_back({{"level", eng::toString(lines[i].level)}, {"text", lines[i].text}, {"frame", lines[i].frame}});
+    if (g_advance) g_logCursor = lines.size();
+    state["log"] = std::move(log);
+  });
+}
+
+}  // namespace ScriptedPlay

@@ -1,0 +1,33 @@
+#pragma once
+// The game's state as JSON, for scripted play, tests and bug reports. Each system adds its own
+// section; a system that is not in the scene has no section. Event lists hold what happened
+// since the previous report.
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+namespace ScriptedPlay {
+
+using Json = nlohmann::json;
+
+class StateReport {
+public:
+  using Section = std::function<void(Json& state)>;
+
+  // Sections are called in the order they were added; each writes its own keys.
+  static void addSection(std::string name, Section section);
+  static void removeSection(const std::string& name);
+
+  // The whole state. `advanceEvents` moves the "since the last report" cursors (a report does;
+  // a condition check of a wait or an expectation does not).
+  static Json build(bool advanceEvents);
+  // Engine-level sections (scene, store, disk, log); installed once.
+  static void installEngineSections();
+
+  // Helpers for sections.
+  static Json vec(const glm::vec3& v);
+};
+
+}  // namespace ScriptedPlay

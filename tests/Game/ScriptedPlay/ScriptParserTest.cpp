@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "Game/Scripts/ScriptedPlay/ScriptParser.h"
+
+using namespace ScriptedPlay;
+
+TEST(ScriptParser, ReadsStartSettingsAndCommands) {
+  auto r = ParseScript(R"(# a walk to the cash
+start TestCity variant Mission_Test
+scheme touch
+seed 7
+frametime 0.02
+screen 1280 720
+store int Coin 150
+store string LastLocation "1.5_2_3"
+key down w        # walk
+at 2.5 key up w
+after 1 key tap e
+wait until hero.health == 0 timeout 12
+expect hud.texts[InteractionText] == "PRESS E TO INTERACT"
+expect hero.position.x > -1.5
+wait real 2
+wait frames 3
+print done walking
+)");
+  ASSERT_TRUE(r.script) << r.error;
+  const Script& s = *r.script;
+  EXPECT_EQ(s.start.scene, "TestCity");
+  EXPECT_EQ(s.start.variant, "Mission_Test");
+  EXPECT_EQ(s.start.scheme, "touch");
+  EXPECT_EQ(s.start.seed, 7u);
+  EXPECT_DOUBLE_EQ(s.start.frameTime, 0.02);
+  EXPECT_EQ(s.start.width, 1280);
+  ASSERT_EQ(s.start.storeValues.size(), 2u);
+  EXPECT_EQ(s.start.storeValues[1].value, "1.5_2_3");
+  ASSERT_EQ(s.commands.size(), 9u);
+  EXPECT_EQ(s.commands[1].at, 2.5);
+  EXPECT_EQ(s.commands[2].after, 1.0);
+  EXPECT_EQ(s.commands[3].condition.path, "hero.health");
+  EXPECT_EQ(s.commands[3].timeout, 12.0);
+  EXPECT_TRUE(s.commands[4].condition.valueIsString);
+  EXPECT_EQ(s.commands[4].condition.value, "PRESS E TO INTERACT");
+  EXPECT_EQ(s.commands[8].args, (std::vector<std::string>{"done", "walking"}));
+  EXPECT_EQ(s.commands[0].line, 9);
+}
+
+TEST(ScriptParser, ErrorsNameTheLineAndWhatIsWrong) {
+  struct Case { const char* text; const char* error; };
+  const Case cases[] = {
+      {"jmup", "line 1: unknown command 'jmup'"},
+      {"\n\nkey tap banana", "line 3: unknown key 'banana'"},
+      {"wait 1.x", "line 1: bad number '1.x' for seconds"},
+      {"key hold e", "line 1: missing hold seconds"},
+      {"expect hero.health ~ 3", "line 1: bad comparison '~'"},
+      {"key down w\nseed 3", "line 2: 'seed' must come before the first input or wait"},
+      {"store int Coin 1.5", "line 1: bad int '1.5'"},
+      {"print \"open", "line 1: unterminated quote"},
+      {"at -1 key tap e", "line 1: a time cannot be negative"},
+      {"gamepad button buttonNorthEast down", "line 1: unknown gamepad button 'buttonNorthEast'"},
+      {"touch down 1.5 10 10", "line 1: bad touch id '1.5'"},
+      {"screen 10 10", "line 1: screen size must be 64..8192 pixels"},
+      {"expect hero.health > many", "line 1: bad number 'many' to compare with"},
+  };
+  for (const auto& c : cases) {
+    auto r = ParseScript(c.text);
+    EXPECT_FALSE(r.script) << c.text;
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "for '" << c.text << "' got: " << r.error;
+  }
+  EXPECT_FALSE(ParseScriptFile("/nonexistent/play.txt").script);
+}
