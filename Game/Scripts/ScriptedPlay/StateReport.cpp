@@ -33,6 +33,8 @@ Json storeValue(const eng::StoreValue& v) {
 }
 }  // namespace
 
+bool StateReport::advancing() { return g_advance; }
+
 Json StateReport::vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
 void StateReport::addSection(std::string name, Section section) {

@@ -28,6 +28,8 @@ public:
 
   // Helpers for sections.
   static Json vec(const glm::vec3& v);
+  // Whether the report being built moves the event cursors (sections clear their event lists).
+  static bool advancing();
 };
 
 }  // namespace ScriptedPlay
