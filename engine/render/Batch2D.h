@@ -47,11 +47,23 @@ public:
   const std::vector<Vertex2D>& vertices() const { return vertices_; }
   const std::vector<Run>& runs() const { return runs_; }
 
+  // Draw calls the renderer would issue for this batch (one per run).
+  size_t runCount() const { return runs_.size(); }
+  // Rotated quad: the square `r` turned by `degrees` about `pivot` (positive turns clockwise on
+  // screen, as overlay code that measures angles with y down expects).
+  void rotatedQuad(const Rect& r, glm::vec2 pivot, float degrees, const glm::vec4& color,
+                   const Texture* texture = nullptr, const glm::vec4& uv = {0, 0, 1, 1});
+
 private:
-  Rect currentClip() const { return clips_.empty() ? Rect{} : clips_.back(); }
+  struct Clip {
+    Rect rect;
+    bool empty;  // nested clips that do not overlap: nothing inside is drawn
+  };
+  Rect currentClip() const { return clips_.empty() ? Rect{} : clips_.back().rect; }
+  bool clippedAway() const { return !clips_.empty() && clips_.back().empty; }
   std::vector<Vertex2D> vertices_;
   std::vector<Run> runs_;
-  std::vector<Rect> clips_;
+  std::vector<Clip> clips_;
 };
 
 // A scene system that draws into the 2D overlay (the UI does) derives from this too; the

@@ -1,0 +1,63 @@
+#include "engine/render/Bounds.h"
+
+#include <cmath>
+
+namespace eng {
+
+Bounds Bounds::transformed(const glm::mat4& m) const {
+  if (empty) return *this;
+  // Arvo's method: the extents of a transformed box are the absolute matrix applied to them.
+  glm::vec3 c = glm::vec3(m * glm::vec4(center(), 1.0f));
+  glm::vec3 e = extents();
+  glm::vec3 ne{0.0f};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) ne[i] += std::fabs(m[j][i]) * e[j];
+  Bounds b;
+  b.min = c - ne;
+  b.max = c + ne;
+  b.empty = false;
+  return b;
+}
+
+Frustum::Frustum(const glm::mat4& vp) {
+  // Gribb and Hartmann: each plane is a sum or difference of the matrix's fourth row and another.
+  glm::vec4 r0{vp[0][0], vp[1][0], vp[2][0], vp[3][0]};
+  glm::vec4 r1{vp[0][1], vp[1][1], vp[2][1], vp[3][1]};
+  glm::vec4 r2{vp[0][2], vp[1][2], vp[2][2], vp[3][2]};
+  glm::vec4 r3{vp[0][3], vp[1][3], vp[2][3], vp[3][3]};
+  glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (int i = 0; i < 6; ++i) {
+    glm::vec3 n{p[i]};
+    float len = glm::length(n);
+    if (len <= 0.0f || !std::isfinite(len)) {
+      planes_[size_t(i)] = Plane{{0, 0, 0}, 1.0f};  // degenerate: accepts everything
+      continue;
+    }
+    planes_[size_t(i)] = Plane{n / len, p[i].w / len};
+  }
+}
+
+bool Frustum::intersects(const Bounds& b) const {
+  if (b.empty) return false;
+  for (const Plane& pl : planes_) {
+    // The box corner furthest along the plane's normal.
+    glm::vec3 v{pl.normal.x >= 0 ? b.max.x : b.min.x, pl.normal.y >= 0 ? b.max.y : b.min.y,
+                pl.normal.z >= 0 ? b.max.z : b.min.z};
+    if (pl.distance(v) < 0) return false;
+  }
+  return true;
+}
+
+bool Frustum::intersectsSphere(const glm::vec3& c, float radius) const {
+  for (const Plane& pl : planes_)
+    if (pl.distance(c) < -radius) return false;
+  return true;
+}
+
+bool Frustum::contains(const glm::vec3& p) const {
+  for (const Plane& pl : planes_)
+    if (pl.distance(p) < 0) return false;
+  return true;
+}
+
+}  // namespace eng

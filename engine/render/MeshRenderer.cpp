@@ -1,0 +1,54 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderRegistry.h"
+
+namespace eng {
+
+namespace {
+long long g_lastRendered = -1;
+const std::shared_ptr<Material> kNone;
+}  // namespace
+
+MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> material) : mesh(std::move(m)) {
+  if (material) materials_.push_back(std::move(material));
+}
+
+const std::shared_ptr<Material>& MeshRenderer::sharedMaterial() const {
+  return materials_.empty() ? kNone : materials_.front();
+}
+
+void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
+  instanced_ = false;
+  if (materials_.empty()) materials_.push_back(std::move(m));
+  else materials_.front() = std::move(m);
+}
+
+const std::shared_ptr<Material>& MeshRenderer::material() {
+  if (materials_.empty()) materials_.push_back(Material::create());
+  else if (!instanced_ && materials_.front()) materials_.front() = materials_.front()->clone();
+  else if (!materials_.front()) materials_.front() = Material::create();
+  instanced_ = true;
+  return materials_.front();
+}
+
+void MeshRenderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+  materials_ = std::move(m);
+  instanced_ = false;
+}
+
+Bounds MeshRenderer::worldBounds() const {
+  if (!mesh) return Bounds{};
+  return mesh->bounds().transformed(transform().localToWorldMatrix());
+}
+
+void MeshRenderer::OnEnable() { detail::Registered<MeshRenderer>::add(this); }
+void MeshRenderer::OnDisable() { detail::Registered<MeshRenderer>::remove(this); }
+void MeshRenderer::OnDestroy() { detail::Registered<MeshRenderer>::remove(this); }
+
+long long MeshRenderer::lastRenderedFrame() { return g_lastRendered; }
+void MeshRenderer::setLastRenderedFrame(long long f) { g_lastRendered = f; }
+
+}  // namespace eng

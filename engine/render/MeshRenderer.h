@@ -1,0 +1,59 @@
+#pragma once
+// Draws a mesh with one material (or several, each drawn over the whole mesh) at its object's
+// transform. Renderers sharing a mesh and material are drawn together in one instanced call.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/render/Bounds.h"
+
+namespace eng {
+
+class Material;
+class Mesh;
+
+class MeshRenderer : public Component {
+public:
+  MeshRenderer() = default;
+  MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
+
+  std::shared_ptr<Mesh> mesh;
+  bool castShadows = true;
+  bool receiveShadows = true;
+  // Per-renderer colour multiplier (keeps instancing: a street of buildings in many colours with
+  // one material).
+  glm::vec4 tint{1.0f};
+
+  // The material asset as set (shared with every renderer that uses it).
+  const std::shared_ptr<Material>& sharedMaterial() const;
+  void setSharedMaterial(std::shared_ptr<Material> m);
+  // This renderer's own copy, made from the shared material on first use; changes to it touch
+  // only this renderer.
+  const std::shared_ptr<Material>& material();
+  void setMaterial(std::shared_ptr<Material> m) { setSharedMaterial(std::move(m)); }
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+  void setSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+
+  // World-space box of the mesh (empty without a mesh).
+  Bounds worldBounds() const;
+  // Whether any camera drew it in the last rendered frame.
+  bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastRenderedFrame(); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Renderer side.
+  void markVisible(long long frame) { visibleFrame_ = frame; }
+  static long long lastRenderedFrame();
+  static void setLastRenderedFrame(long long f);
+
+private:
+  std::vector<std::shared_ptr<Material>> materials_;
+  bool instanced_ = false;
+  long long visibleFrame_ = -2;
+};
+
+}  // namespace eng

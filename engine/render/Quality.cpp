@@ -1,0 +1,36 @@
+#include "engine/render/Quality.h"
+
+#include <algorithm>
+
+#include "engine/core/App.h"
+
+namespace eng {
+
+const std::vector<QualityLevel>& Quality::levels() {
+  static const std::vector<QualityLevel> l = {
+      {"Low", 0.6f, false, 0, 0.0f, 220.0f, 2},
+      {"Medium", 0.8f, false, 0, 0.0f, 400.0f, 4},
+      {"High", 1.0f, true, 2048, 90.0f, 800.0f, 8},
+  };
+  return l;
+}
+
+int Quality::count() { return int(levels().size()); }
+
+std::vector<std::string> Quality::names() {
+  std::vector<std::string> n;
+  for (auto& l : levels()) n.push_back(l.name);
+  return n;
+}
+
+int Quality::clampIndex(int index) { return std::clamp(index, 0, count() - 1); }
+
+int Quality::currentIndex() { return App::exists() ? clampIndex(App::current().qualityLevel) : count() - 1; }
+
+const QualityLevel& Quality::current() { return levels()[size_t(currentIndex())]; }
+
+void Quality::setLevel(int index) {
+  if (App::exists()) App::current().qualityLevel = clampIndex(index);
+}
+
+}  // namespace eng

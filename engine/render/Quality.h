@@ -1,0 +1,32 @@
+#pragma once
+// Graphics quality levels, chosen by index through App::qualityLevel (0 low, 1 medium, 2 high).
+// Out-of-range indices read as the nearest level.
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct QualityLevel {
+  std::string name;
+  float resolutionScale;  // 3D pass size relative to the screen (2D always at full size)
+  bool shadows;           // directional sun shadows
+  int shadowMapSize;
+  float shadowDistance;   // metres from the camera covered by the shadow map
+  float drawDistance;     // renderers further than this from the camera are not drawn
+  int maxPointLights;     // point lights shading a frame (the nearest ones win)
+};
+
+class Quality {
+public:
+  static const std::vector<QualityLevel>& levels();
+  static int count();
+  static std::vector<std::string> names();
+  static int clampIndex(int index);
+  // The app's current level (high without an app).
+  static int currentIndex();
+  static const QualityLevel& current();
+  // Sets App::qualityLevel (clamped).
+  static void setLevel(int index);
+};
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+// Draws the loaded scenes: every enabled camera in order of depth (render-target cameras first),
+// each culling renderers against its frustum and the quality level's draw distance, drawing
+// opaque renderers in instanced batches (one call per mesh and material), the sky, then
+// transparent surfaces and particles back to front; the sun's shadow map on levels with shadows;
+// finally the 2D overlays of the active and persistent scenes. Without a GL context it still
+// culls, batches and collects the 2D overlay, so stats and overlays are testable headless.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Batch2D.h"
+#include "engine/render/GL.h"
+
+namespace eng {
+
+class App;
+
+struct RenderStats {
+  long long frame = 0;
+  int cameras = 0;
+  int drawCalls = 0;        // every draw call of the frame: 3D, shadow, sky, particles, 2D
+  int drawCalls3D = 0;      // mesh batches
+  int shadowDrawCalls = 0;
+  int particleDrawCalls = 0;
+  int drawCalls2D = 0;
+  int skyDrawCalls = 0;
+  int renderers = 0;        // enabled renderers considered (per camera, summed)
+  int renderersVisible = 0; // drawn (per camera, summed)
+  int renderersCulled = 0;  // outside a frustum or beyond the draw distance
+  int instances = 0;        // mesh instances drawn
+  long long triangles = 0;
+  int particles = 0;
+  int pointLights = 0;      // lights shading the last camera
+  bool shadows = false;
+  double cpuMs = 0;         // CPU time of render(): culling, batching and GL submission
+};
+
+class Renderer {
+public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // With a current context: loads GL and builds the programs. False (logged) when unusable; the
+  // renderer then goes on headless.
+  bool initGL(gl::ProcLoader loader);
+  // Before the context goes away.
+  void releaseGL();
+  bool hasGL() const { return gl_ != nullptr; }
+  std::string glDescription() const;
+
+  // One frame into the default framebuffer of size width × height (pixels).
+  void render(App& app, int width, int height);
+  const RenderStats& stats() const { return stats_; }
+  // The 2D overlay of the last frame, as the overlays emitted it.
+  const Batch2D& overlay() const { return overlay_; }
+
+  // The framebuffer just drawn, RGBA, top row first; false without GL.
+  bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+  // readPixels into a PNG file.
+  bool screenshot(const std::string& path) const;
+
+private:
+  struct GLState;
+  std::unique_ptr<GLState> gl_;
+  RenderStats stats_;
+  Batch2D overlay_;
+  int width_ = 0, height_ = 0;
+  long long frame_ = 0;
+};
+
+// Calls drawOverlay of every scene system of the active and persistent scenes that is also an
+// Overlay2D, lowest overlayOrder first (the renderer does this each frame).
+void collectOverlays(App& app, Batch2D& batch, int width, int height);
+
+// Writes RGBA pixels (top row first) as a PNG; false (logged) on failure.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace eng
