@@ -1,0 +1,119 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/GameClips.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+namespace {
+
+// Game-thread state. Never destroyed, like the mixer.
+struct State {
+  std::vector<AudioEvent> events;
+  std::vector<AudioSource*> sources;
+  std::vector<AudioListener*> listeners;  // in enable order; the last is in use
+  float listenerVolume = 1.0f;
+};
+
+State& state() {
+  static State* s = new State;
+  return *s;
+}
+
+}  // namespace
+
+const char* toString(AudioEvent::Kind kind) {
+  switch (kind) {
+    case AudioEvent::Kind::Play: return "play";
+    case AudioEvent::Kind::OneShot: return "oneShot";
+    case AudioEvent::Kind::Stop: return "stop";
+    case AudioEvent::Kind::Pause: return "pause";
+    case AudioEvent::Kind::Resume: return "resume";
+  }
+  return "?";
+}
+
+void Audio::setListenerVolume(float volume) {
+  if (std::isnan(volume)) return;
+  state().listenerVolume = std::clamp(volume, 0.0f, 1.0f);
+  mixer().setMasterGain(state().listenerVolume);
+}
+
+float Audio::listenerVolume() { return state().listenerVolume; }
+
+const std::vector<AudioEvent>& Audio::events() { return state().events; }
+
+void Audio::clearEvents() { state().events.clear(); }
+
+void Audio::record(AudioEvent event) {
+  auto& ev = state().events;
+  if (ev.size() >= kMaxEvents) ev.erase(ev.begin(), ev.begin() + ptrdiff_t(kMaxEvents / 2));
+  ev.push_back(std::move(event));
+}
+
+std::vector<PlayingSound> Audio::playing() {
+  std::vector<PlayingSound> out;
+  for (AudioSource* s : state().sources) s->appendPlaying(out);
+  return out;
+}
+
+AudioListener* Audio::listener() {
+  auto& l = state().listeners;
+  return l.empty() ? nullptr : l.back();
+}
+
+std::optional<ListenerPose> Audio::listenerPose() {
+  AudioListener* l = listener();
+  if (!l) return std::nullopt;
+  return ListenerPose{l->transform().position(), l->transform().right()};
+}
+
+int Audio::loadGameClips() {
+  static std::once_flag once;
+  static int count = 0;
+  std::call_once(once, [] {
+    auto t0 = std::chrono::steady_clock::now();
+    count = synthesizeGameClips(ClipLibrary::global());
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    Log::debug("audio: synthesised " + std::to_string(count) + " clips in " + std::to_string(int(ms)) + " ms");
+  });
+  return count;
+}
+
+void Audio::reset() {
+  mixer().stopAll();
+  state().events.clear();
+  setListenerVolume(1.0f);
+}
+
+void Audio::addSource(AudioSource& source) {
+  auto& s = state().sources;
+  if (std::find(s.begin(), s.end(), &source) == s.end()) s.push_back(&source);
+}
+
+void Audio::removeSource(AudioSource& source) { std::erase(state().sources, &source); }
+
+void Audio::addListener(AudioListener& listener) {
+  removeListener(listener);
+  state().listeners.push_back(&listener);
+}
+
+void Audio::removeListener(AudioListener& listener) { std::erase(state().listeners, &listener); }
+
+void Audio::update(float unscaledSeconds) {
+  if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0) unscaledSeconds = 0;
+  std::optional<ListenerPose> pose = listenerPose();
+  // A copy: nothing in tick() registers sources, but it costs little to be safe.
+  std::vector<AudioSource*> sources = state().sources;
+  for (AudioSource* s : sources) s->tick(unscaledSeconds, pose ? &*pose : nullptr);
+}
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+ClipPtr makeClip(std::string name, std::vector<float> samples, int sampleRate) {
+  for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = sampleRate >= 8000 && sampleRate <= 192000 ? sampleRate : 44100;
+  clip->data = std::make_shared<const std::vector<float>>(std::move(samples));
+  return clip;
+}
+
+ClipPtr renameClip(const ClipPtr& clip, std::string name) {
+  if (!clip) return nullptr;
+  auto copy = std::make_shared<AudioClip>(*clip);
+  copy->name = std::move(name);
+  return copy;
+}
+
+ClipLibrary& ClipLibrary::global() {
+  // Never destroyed: an audio thread may still hold clips while the process exits.
+  static ClipLibrary* lib = new ClipLibrary;
+  return *lib;
+}
+
+ClipPtr ClipLibrary::add(ClipPtr clip) {
+  if (!clip) return nullptr;
+  std::lock_guard lock(mutex_);
+  clips_[clip->name] = clip;
+  return clip;
+}
+
+ClipPtr ClipLibrary::add(std::string name, std::vector<float> samples, int sampleRate) {
+  return add(makeClip(std::move(name), std::move(samples), sampleRate));
+}
+
+ClipPtr ClipLibrary::alias(std::string name, std::string_view existing) {
+  ClipPtr src = get(existing);
+  if (!src) return nullptr;
+  return add(renameClip(src, std::move(name)));
+}
+
+ClipPtr ClipLibrary::get(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  auto it = clips_.find(std::string(name));
+  return it == clips_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+  std::vector<std::string> out;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [n, c] : clips_) out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+size_t ClipLibrary::size() const {
+  std::lock_guard lock(mutex_);
+  return clips_.size();
+}
+
+void ClipLibrary::clear() {
+  std::lock_guard lock(mutex_);
+  clips_.clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#include "engine/audio/GameClips.h"
+
+#include <functional>
+
+#include "engine/audio/GameClipRecipes.h"
+#include "engine/audio/Synth.h"
+
+namespace eng {
+
+namespace {
+
+struct Recipe {
+  const char* name;
+  bool loop;
+  float level;  // peak after normalising; loud things louder, interface sounds softer
+  std::function<synth::Buffer()> make;
+};
+
+const std::vector<Recipe>& recipesTable() {
+  using namespace recipes;
+  static const std::vector<Recipe> table = {
+      {"footstep_1", false, 0.6f, [] { return footstep(0); }},
+      {"footstep_2", false, 0.6f, [] { return footstep(1); }},
+      {"footstep_3", false, 0.6f, [] { return footstep(2); }},
+      {"footstep_4", false, 0.6f, [] { return footstep(3); }},
+      {"swim", true, 0.6f, swim},
+      {"hurt_1", false, 0.75f, [] { return hurt(0); }},
+      {"hurt_2", false, 0.75f, [] { return hurt(1); }},
+      {"hurt_3", false, 0.75f, [] { return hurt(2); }},
+      {"death_1", false, 0.8f, [] { return death(0); }},
+      {"death_2", false, 0.8f, [] { return death(1); }},
+      {"heal", false, 0.6f, heal},
+      {"coin", false, 0.55f, coin},
+      {"pickup", false, 0.6f, pickup},
+      {"door_unlock", false, 0.7f, doorUnlock},
+      {"door_rattle", false, 0.75f, doorRattle},
+      {"door_open_wood", false, 0.7f, doorOpenWood},
+      {"door_open_metal", false, 0.7f, doorOpenMetal},
+      {"door_close", false, 0.8f, doorClose},
+      {"bat_whoosh", false, 0.7f, [] { return batWhoosh(0); }},
+      {"bat_whoosh_2", false, 0.7f, [] { return batWhoosh(1); }},
+      {"bat_hit", false, 0.85f, batHit},
+      {"weapon_draw", false, 0.6f, weaponDraw},
+      {"weapon_holster", false, 0.55f, weaponHolster},
+      {"gunshot_pistol", false, 0.95f, gunshotPistol},
+      {"gunshot_uzi", false, 0.9f, gunshotUzi},
+      {"dry_click", false, 0.6f, dryClick},
+      {"reload", false, 0.65f, reload},
+      {"engine_car", true, 0.7f, engineCar},
+      {"engine_bike", true, 0.7f, engineBike},
+      {"engine_boat", true, 0.7f, engineBoat},
+      {"engine_heli", true, 0.75f, engineHeli},
+      {"engine_plane", true, 0.7f, enginePlane},
+      {"engine_jet_start", false, 0.75f, engineJetStart},
+      {"horn", true, 0.7f, horn},
+      {"missile", false, 0.85f, missile},
+      {"explosion", false, 0.95f, explosion},
+      {"splash", false, 0.7f, splash},
+      {"rain", true, 0.5f, rain},
+      {"objective_done", false, 0.7f, objectiveDone},
+      {"menu_click", false, 0.5f, menuClick},
+      {"menu_music", true, 0.6f, menuMusic},
+  };
+  return table;
+}
+
+// Short names for the first variant, so that a caller needing one sound finds it.
+const std::pair<const char*, const char*> kAliases[] = {
+    {"footstep", "footstep_1"}, {"hurt", "hurt_1"}, {"death", "death_1"}};
+
+}  // namespace
+
+const std::vector<GameClipInfo>& gameClips() {
+  static const std::vector<GameClipInfo> list = [] {
+    std::vector<GameClipInfo> out;
+    for (const Recipe& r : recipesTable()) out.push_back({r.name, r.loop});
+    for (auto& [alias, target] : kAliases) out.push_back({alias, false});
+    return out;
+  }();
+  return list;
+}
+
+ClipPtr synthesizeClip(std::string_view name) {
+  for (auto& [alias, target] : kAliases)
+    if (name == alias) return renameClip(synthesizeClip(target), alias);
+  for (const Recipe& r : recipesTable()) {
+    if (name != r.name) continue;
+    synth::Buffer b = r.make();
+    synth::normalize(b, r.level);
+    return makeClip(r.name, std::move(b), synth::kRate);
+  }
+  return nullptr;
+}
+
+int synthesizeGameClips(ClipLibrary& library) {
+  int count = 0;
+  for (const Recipe& r : recipesTable())
+    if (library.add(synthesizeClip(r.name))) ++count;
+  for (auto& [alias, target] : kAliases)
+    if (library.alias(alias, target)) ++count;
+  return count;
+}
+
+}  // namespace eng
