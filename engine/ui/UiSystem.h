@@ -1,0 +1,34 @@
+#pragma once
+// The scene's UI service: routes pointers once a frame (when the host has not already done so,
+// see Ui::update) and draws every shown widget of the scene's canvases into the 2D overlay:
+// canvases by sortOrder, widgets in hierarchy order (a parent before its children, siblings in
+// order), so later widgets cover earlier ones — the same order presses use, topmost first.
+#include "engine/core/SceneSystem.h"
+#include "engine/render/Batch2D.h"
+
+namespace eng {
+
+class Scene;
+class Object;
+struct UiDrawContext;
+
+class UiSystem : public SceneSystem, public Overlay2D {
+public:
+  explicit UiSystem(Scene& scene) : scene_(scene) {}
+
+  void preLateUpdate(float dt) override;
+  int order() const override { return -100; }  // before animators and other late work
+
+  // Also sets eng::Screen to the size drawn at.
+  void drawOverlay(Batch2D& batch, int screenWidth, int screenHeight) override;
+  int overlayOrder() const override { return 0; }
+
+  // Draws at the current eng::Screen size (tests, screenshots).
+  void draw(Batch2D& batch);
+
+private:
+  void drawTree(Object& o, const Object& root, UiDrawContext& ctx);
+  Scene& scene_;
+};
+
+}  // namespace eng
