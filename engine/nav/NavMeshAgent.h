@@ -96,6 +96,10 @@ private:
   std::uint64_t placeStamp_ = 0;  // transform stamp of the last failed placement
   mutable std::uint64_t remainingStamp_ = 0;
   mutable float remaining_ = 0.0f;
+  std::uint64_t pathStamp_ = 0;           // bumped by every path we plan
+  mutable std::uint64_t tailStamp_ = ~0ull;
+  mutable glm::vec3 tailFrom_{0.0f};      // the corner the cached rest of the path starts at
+  mutable float tail_ = 0.0f;
   mutable unsigned warned_ = 0;
 };
 

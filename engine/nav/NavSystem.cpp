@@ -204,8 +204,11 @@ void NavSystem::applyParams(NavMeshAgent& a, float maxSpeed, bool avoid) {
   p.maxSpeed = std::isfinite(maxSpeed) ? std::max(0.0f, maxSpeed) : 0.0f;
   p.collisionQueryRange = p.radius * 12.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
-  p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  // No separation push (it slowed walkers by ~6 % in the city and jostles agents that stand) and
+  // no per-step visibility shortcut (a raycast per agent per step; our corridors come from whole
+  // paths already pulled straight). Topology repair runs every half second.
+  p.separationWeight = 0.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
   // Avoidance samples velocities up to the agent's speed: off while it stands.
   if (avoid && p.maxSpeed > 0.0f && a.avoidance != NavAvoidance::None) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -283,6 +286,7 @@ bool NavSystem::repath(NavMeshAgent& a) {
   a.arrived_ = false;
   a.mode_ = NavMeshAgent::Mode::Follow;
   a.goal_ = a.target_;
+  ++a.pathStamp_;
   if (ag->state != DT_CROWDAGENT_STATE_WALKING || !ag->corridor.getFirstPoly()) {
     // Not on a polygon right now: the crowd plans once it is.
     crowd_->requestMoveTarget(a.crowdIndex_, a.targetRef_, F(a.target_));
@@ -365,10 +369,26 @@ float NavSystem::remainingDistance(const NavMeshAgent& a) const {
   if (a.remainingStamp_ == stamp_) return a.remaining_;
   const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
   float r = 0.0f;
-  if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) r = std::numeric_limits<float>::infinity();
-  else if (a.mode_ == NavMeshAgent::Mode::Approach) r = glm::distance(V(ag->npos), a.goal_);
-  else {
-    straightPath(a, nullptr, &r);
+  if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    r = std::numeric_limits<float>::infinity();
+  } else if (a.mode_ == NavMeshAgent::Mode::Approach || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+             ag->ncorners == 0) {
+    r = glm::distance(V(ag->npos), a.goal_);
+  } else {
+    // The crowd's next corners (at most four), then the rest of the path from the last of them.
+    // That rest only changes when the agent passes a corner, so it is kept until then.
+    const int n = ag->ncorners;
+    r = dtVdist(ag->npos, ag->cornerVerts);
+    for (int i = 1; i < n; ++i) r += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    if (!(ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) {
+      const glm::vec3 last = V(&ag->cornerVerts[(n - 1) * 3]);
+      if (a.tailStamp_ != a.pathStamp_ || a.tailFrom_ != last) {
+        a.tail_ = tailLength(a, n - 1);
+        a.tailFrom_ = last;
+        a.tailStamp_ = a.pathStamp_;
+      }
+      r += a.tail_;
+    }
     // A corridor cut short: add the straight rest as a lower bound.
     if (ag->corridor.getLastPoly() != a.targetRef_ && a.status_ != NavPathStatus::Partial)
       r += glm::distance(V(ag->corridor.getTarget()), a.target_);
@@ -376,6 +396,28 @@ float NavSystem::remainingDistance(const NavMeshAgent& a) const {
   a.remainingStamp_ = stamp_;
   a.remaining_ = r;
   return r;
+}
+
+float NavSystem::tailLength(const NavMeshAgent& a, int corner) const {
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+  const dtPolyRef* path = ag->corridor.getPath();
+  const int count = ag->corridor.getPathCount();
+  const dtPolyRef from = ag->cornerPolys[corner];
+  int j = 0;
+  while (j < count && path[j] != from) ++j;
+  if (j == count) {
+    // The corner's polygon is not in the corridor (it just changed): measure from the agent.
+    float whole = 0.0f;
+    straightPath(a, nullptr, &whole);
+    return std::max(0.0f, whole - dtVdist(ag->npos, &ag->cornerVerts[corner * 3]));
+  }
+  float pts[kStraightCorners * 3];
+  int ns = 0;
+  query_->findStraightPath(&ag->cornerVerts[corner * 3], ag->corridor.getTarget(), path + j, count - j, pts, nullptr,
+                           nullptr, &ns, kStraightCorners);
+  float len = 0.0f;
+  for (int i = 1; i < ns; ++i) len += dtVdist(&pts[(i - 1) * 3], &pts[i * 3]);
+  return len;
 }
 
 void NavSystem::straightPath(const NavMeshAgent& a, std::vector<glm::vec3>* corners, float* length) const {

@@ -91,6 +91,7 @@ private:
   void writeBack(NavMeshAgent& a, float dt);
   void applyParams(NavMeshAgent& a, float maxSpeed, bool avoid);
   void straightPath(const NavMeshAgent& a, std::vector<glm::vec3>* corners, float* length) const;
+  float tailLength(const NavMeshAgent& a, int corner) const;
 
   Scene& scene_;
   std::shared_ptr<NavMesh> mesh_;

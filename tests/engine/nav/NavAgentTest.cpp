@@ -200,3 +200,34 @@ TEST_F(NavFixture, AgentsAvoidEachOther) {
   EXPECT_LT(a->remainingDistance(), 0.1f);
   EXPECT_LT(b->remainingDistance(), 0.1f);
 }
+
+TEST_F(NavFixture, RemainingDistanceFollowsAWindingPath) {
+  // A snake of walls: many more corners than the crowd looks ahead (four).
+  eng::NavGeometry snake;
+  snake.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
+  for (float x : {-6.0f, 2.0f}) snake.addBox({x, 1, -2}, {0.3f, 1, 8});
+  for (float x : {-2.0f, 6.0f}) snake.addBox({x, 1, 2}, {0.3f, 1, 8});
+  auto mesh = eng::NavMeshBuilder::build(snake, settings);
+  ASSERT_TRUE(mesh);
+  nav->setNavMesh(mesh);
+
+  eng::NavMeshAgent* a = makeAgent({-8, 0, -8});
+  a->speed = 5.0f;
+  frames(1);
+  ASSERT_TRUE(a->setDestination({8, 0, 8}));
+  eng::NavPath p = nav->calculatePath({-8, 0, -8}, {8, 0, 8});
+  ASSERT_GE(p.corners.size(), 8u);
+  EXPECT_NEAR(a->remainingDistance(), p.length(), 0.05f);
+  int checks = 0;
+  for (int i = 0; i < 60 * 30 && a->remainingDistance() > 0.1f; ++i) {
+    frames(1);
+    if (i % 15) continue;
+    auto corners = a->pathCorners();
+    float whole = 0.0f;
+    for (size_t k = 1; k < corners.size(); ++k) whole += glm::distance(corners[k - 1], corners[k]);
+    EXPECT_NEAR(a->remainingDistance(), whole, 0.1f) << "frame " << i;
+    ++checks;
+  }
+  EXPECT_GT(checks, 20);
+  EXPECT_LT(glm::distance(a->transform().position(), glm::vec3(8, 0, 8)), 0.1f);
+}
