@@ -291,3 +291,18 @@ TEST_F(AnimFixture, SpeedMultiplierAndPlayJump) {
   frames(1, 0.25);
   EXPECT_EQ(listener->count("Hit"), 1);
 }
+
+TEST_F(AnimFixture, AnAnimatorKeptThroughALoadGoesOnAfterIt) {
+  auto c = std::make_shared<AnimatorController>("Keep");
+  c->layer(0).addState("Idle", 1.0f, true);
+  eng::Animator* kept = makeAnimator(c, "Kept");
+  kept->object().dontDestroyOnLoad();
+  makeAnimator(c, "Local");
+  app->scenes().add("Next", [](eng::Scene&) {});
+  frames(1, 0.25);
+  ASSERT_TRUE(app->scenes().load("Next"));
+  frames(1, 0.25);  // the load takes effect at the end of this frame
+  const float t = kept->normalizedTime();
+  frames(2, 0.25);
+  EXPECT_FLOAT_EQ(kept->normalizedTime(), t + 0.5f);
+}

@@ -231,3 +231,23 @@ TEST_F(NavFixture, RemainingDistanceFollowsAWindingPath) {
   EXPECT_GT(checks, 20);
   EXPECT_LT(glm::distance(a->transform().position(), glm::vec3(8, 0, 8)), 0.1f);
 }
+
+TEST_F(NavFixture, SceneLoadsTakeAgentsDownCleanly) {
+  eng::NavMeshAgent* kept = makeAgent({-5, 0, 0}, "Kept");
+  kept->object().dontDestroyOnLoad();
+  eng::NavMeshAgent* local = makeAgent({5, 0, -5}, "Local");
+  frames(1);
+  ASSERT_TRUE(kept->setDestination({5, 0, 0}));
+  ASSERT_TRUE(local->setDestination({-5, 0, -5}));
+  app->scenes().add("Next", [this](eng::Scene& s) { s.system<eng::NavSystem>().bake(navtest::wallWorld(), settings); });
+  ASSERT_TRUE(app->scenes().load("Next"));
+  frames(3);
+  // The kept object's navigation went with its old scene: it is off any mesh, and says so.
+  EXPECT_FALSE(kept->isOnNavMesh());
+  EXPECT_FALSE(kept->hasPath());
+  EXPECT_FALSE(kept->setDestination({5, 0, 0}));
+  EXPECT_EQ(kept->velocity(), glm::vec3(0.0f));
+  kept->setEnabled(false);
+  kept->setEnabled(true);
+  frames(2);
+}

@@ -151,3 +151,47 @@ TEST_F(NavFixture, MeshSwapReplacesAgentsAndBoxWindingIsWalkable) {
   EXPECT_FALSE(a->setDestination({5, 0, 0}));
   frames(2);  // no mesh: the step does nothing, and nothing breaks
 }
+
+TEST_F(NavFixture, CacheFolderComesFromSettingsThenEnvironment) {
+  struct Case {
+    const char* settingsDir;
+    const char* veltram;
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"/s/dir", "/v", "/x", "/h", "/s/dir"},
+      {"", "/v", "/x", "/h", "/v/navmesh"},
+      {"", "", "/x", "/h", "/x/veltram/navmesh"},
+      {"", "", "relative/x", "/h", "/h/.cache/veltram/navmesh"},  // XDG paths must be absolute
+      {"", "", "", "", ""},                                       // nowhere: no cache
+  };
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  const std::string savedXdg = xdg ? xdg : "";
+  for (const Case& c : cases) {
+    auto set = [](const char* name, const char* v) {
+      if (*v) ::setenv(name, v, 1);
+      else ::unsetenv(name);
+    };
+    set("VELTRAM_CACHE_DIR", c.veltram);
+    set("XDG_CACHE_HOME", c.xdg);
+    set("HOME", c.home);
+    eng::NavMeshSettings s;
+    s.cacheDir = c.settingsDir;
+    EXPECT_EQ(eng::NavMeshBuilder::cacheDirectory(s).string(), c.expected) << c.expected;
+  }
+  ::unsetenv("XDG_CACHE_HOME");
+
+  // No folder at all: still builds, nothing written.
+  ::unsetenv("VELTRAM_CACHE_DIR");
+  ::unsetenv("HOME");
+  eng::NavMeshSettings nowhere;
+  auto mesh = eng::NavMeshBuilder::loadOrBuild(navtest::wallWorld(), nowhere);
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(mesh->cacheFile, "");
+  if (!savedHome.empty()) ::setenv("HOME", savedHome.c_str(), 1);
+  if (!savedXdg.empty()) ::setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
+}

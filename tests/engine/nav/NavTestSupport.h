@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "engine/core/App.h"
@@ -44,6 +45,8 @@ protected:
     eng::Log::clear();
     cacheDir = freshTempDir();
     settings.cacheDir = cacheDir.string();
+    // Anything baked with default settings stays out of the real cache too.
+    ::setenv("VELTRAM_CACHE_DIR", (cacheDir / "default").c_str(), 1);
     app = std::make_unique<eng::App>();
     app->scenes().add("Test", [this](eng::Scene& s) {
       scene = &s;
@@ -54,6 +57,7 @@ protected:
   }
   void TearDown() override {
     app.reset();
+    ::unsetenv("VELTRAM_CACHE_DIR");
     std::error_code ec;
     std::filesystem::remove_all(cacheDir, ec);
   }
