@@ -2,8 +2,10 @@
 // disabled one, an open drop-down, a field being edited), in a window.
 //
 //   ui_gallery [--out shot.png] [--width 1920] [--height 1080] [--seconds 1.5] [--at 0.5]
+//   ui_gallery --bench 1      (no window: times drawing, relayout, raycasts and taps of this screen)
 //
 // With --out it writes a screenshot and stops after --seconds; without, it stays open.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/SdlHost.h"
+#include "engine/render/Batch2D.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace eng;
 
@@ -206,6 +211,53 @@ void pose() {
   Ui::textInput("Zoë Player");
 }
 
+// Microseconds per call of `fn`, over `n` calls.
+template <class F>
+double timeEach(int n, F&& fn) {
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) fn(i);
+  auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::micro>(t1 - t0).count() / n;
+}
+
+int bench() {
+  Log::setEcho(false);
+  App app;
+  app.scenes().add("Gallery", buildGallery);
+  app.scenes().loadNow("Gallery");
+  pose();
+  UiSystem& ui = app.scenes().active()->system<UiSystem>();
+  Batch2D batch;
+  ui.draw(batch);  // glyphs rasterised once
+  size_t widgets = 0;
+  for (auto& o : app.world().objects()) widgets += o->activeInHierarchy() && o->getComponent<RectTransform>();
+  std::printf("gallery: %zu widgets shown, %zu vertices, %zu runs per frame\n", widgets, batch.vertices().size(),
+              batch.runs().size());
+
+  double draw = timeEach(2000, [&](int) {
+    batch.clear();
+    ui.draw(batch);
+  });
+  Text* coins = World::current().find("message")->getComponent<Text>();
+  double relayout = timeEach(2000, [&](int i) {
+    coins->setText("Ad loading in <b><size=70><color=red>" + std::to_string(i % 10) + "</color></size></b> seconds...");
+    batch.clear();
+    ui.draw(batch);
+  });
+  double resize = timeEach(200, [&](int i) {
+    Screen::setSize(i % 2 ? 1920 : 2400, 1080);
+    batch.clear();
+    ui.draw(batch);
+  });
+  Screen::setSize(1920, 1080);
+  double ray = timeEach(20000, [&](int i) { Ui::raycast({float((i * 7919) % 1920), float((i * 104729) % 1080)}); });
+  double tap = timeEach(2000, [&](int) { Ui::tap("Click_Play"); });
+  std::printf("draw %.1f us/frame, draw with one text changed %.1f us, draw after a resize %.1f us\n", draw, relayout,
+              resize);
+  std::printf("raycast %.2f us, tap by name %.2f us\n", ray, tap);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,6 +274,7 @@ int main(int argc, char** argv) {
     else if (key == "--height") options.height = std::atoi(value);
     else if (key == "--seconds") options.maxSeconds = std::atof(value);
     else if (key == "--at") options.screenshotAt = std::atof(value);
+    else if (key == "--bench") return bench();
     else {
       std::fprintf(stderr, "ui_gallery: unknown option %s\n", key.c_str());
       return 2;
