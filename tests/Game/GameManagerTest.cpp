@@ -57,6 +57,23 @@ TEST_F(GameManagerTest, ActionsFollowTheKeySettingsAndMoveComposite) {
   EXPECT_TRUE(gm->weapon2Action.wasPressedThisFrame());
 }
 
+TEST_F(GameManagerTest, AGamepadReachesTheSameActions) {
+  build(ControllerType::KeyboardMouse);
+  step();
+  auto& pad = eng::Input::gamepad();
+  pad.setConnected(true);
+  pad.setStick(eng::GamepadStick::Left, {0.0f, 1.0f});
+  pad.setButton(eng::GamepadButton::South, true);
+  pad.setButton(eng::GamepadButton::Start, true);
+  step();
+  EXPECT_NEAR(gm->moveAction.readVec2().y, 1.0f, 1e-3f);
+  EXPECT_TRUE(gm->jumpAction.isPressed());
+  EXPECT_TRUE(gm->escapeAction.wasPressedThisFrame());
+  pad.setButton(eng::GamepadButton::South, false);
+  step();
+  EXPECT_TRUE(gm->jumpAction.wasReleasedThisFrame());
+}
+
 TEST_F(GameManagerTest, MobileKeepsTheCursorVisible) {
   build(ControllerType::Mobile);
   step();

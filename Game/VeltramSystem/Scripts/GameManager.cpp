@@ -11,9 +11,11 @@ GameManager* GameManager::Instance = nullptr;
 std::string GameManager::KeyName(eng::Key key) { return eng::Keyboard::codeName(key); }
 
 namespace {
-eng::InputAction keyAction(const char* name, const std::string& path) {
+// A button action bound to a key and, so that a gamepad plays the whole game, to pad buttons.
+eng::InputAction keyAction(const char* name, const std::string& path, std::initializer_list<const char*> pad = {}) {
   eng::InputAction a(name, eng::InputAction::Type::Button);
   a.addBinding(path);
+  for (const char* p : pad) a.addBinding(p);
   a.enable();
   return a;
 }
@@ -22,17 +24,17 @@ eng::InputAction keyAction(const char* name, const std::string& path) {
 void GameManager::Awake() {
   publishInstance(Instance);
   auto bound = [](eng::Key k) { return "<Keyboard>/" + KeyName(k); };
-  interactAction = keyAction("interact", bound(Keycode_Interact));
-  weapondrawAction = keyAction("weapondraw", bound(Keycode_WeaponDraw));
-  sprintAction = keyAction("sprint", bound(Keycode_Sprint));
-  jumpAction = keyAction("jump", bound(Keycode_Jump));
-  inventoryAction = keyAction("inventory", bound(Keycode_Inventory));
-  hornAction = keyAction("horn", bound(Keycode_Horn));
-  mapAction = keyAction("map", bound(Keycode_Map));
-  escapeAction = keyAction("escape", "<Keyboard>/escape");
-  weapon1Action = keyAction("weapon1", "<Keyboard>/1");
-  weapon2Action = keyAction("weapon2", "<Keyboard>/2");
-  weapon3Action = keyAction("weapon3", "<Keyboard>/3");
+  interactAction = keyAction("interact", bound(Keycode_Interact), {"<Gamepad>/buttonWest"});
+  weapondrawAction = keyAction("weapondraw", bound(Keycode_WeaponDraw), {"<Gamepad>/buttonNorth"});
+  sprintAction = keyAction("sprint", bound(Keycode_Sprint), {"<Gamepad>/leftStickPress", "<Gamepad>/leftShoulder"});
+  jumpAction = keyAction("jump", bound(Keycode_Jump), {"<Gamepad>/buttonSouth"});
+  inventoryAction = keyAction("inventory", bound(Keycode_Inventory), {"<Gamepad>/select"});
+  hornAction = keyAction("horn", bound(Keycode_Horn), {"<Gamepad>/buttonEast"});
+  mapAction = keyAction("map", bound(Keycode_Map), {"<Gamepad>/dpad/up"});
+  escapeAction = keyAction("escape", "<Keyboard>/escape", {"<Gamepad>/start"});
+  weapon1Action = keyAction("weapon1", "<Keyboard>/1", {"<Gamepad>/dpad/left"});
+  weapon2Action = keyAction("weapon2", "<Keyboard>/2", {"<Gamepad>/dpad/down"});
+  weapon3Action = keyAction("weapon3", "<Keyboard>/3", {"<Gamepad>/dpad/right"});
 
   moveAction = eng::InputAction("move", eng::InputAction::Type::Value);
   moveAction.addBinding("<Gamepad>/leftStick");
