@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/Object.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletParts.h"
+#include "engine/physics/detail/ContactTracker.h"
+
+namespace eng::detail {
+namespace {
+
+// Solid contacts count from this separation down: resting contacts hover around zero.
+constexpr float kTouchDistance = 0.01f;
+constexpr size_t kMaxContactsPerPair = 4;
+
+struct StepVelocity {
+  glm::vec3 current{0.0f}, previous{0.0f};
+};
+
+StepVelocity velocityOf(const Collider& c) {
+  const ColliderState& s = c.physicsState();
+  if (s.owner) {
+    const BodyState& b = s.owner->physicsState();
+    return {b.preStepVelocity, b.prevStepVelocity};
+  }
+  if (c.isCharacterController()) return {s.preStepVelocity, s.prevStepVelocity};
+  return {};
+}
+
+// A fast body stopped by a swept (continuous) contact touches one step after the impact, so the
+// impact speed is the larger of this step's and the previous step's approach.
+glm::vec3 approachVelocity(const Collider& a, const Collider& b) {
+  StepVelocity va = velocityOf(a), vb = velocityOf(b);
+  glm::vec3 now = vb.current - va.current, before = vb.previous - va.previous;
+  return glm::dot(before, before) > glm::dot(now, now) ? before : now;
+}
+
+void sendToObject(Object& o, const std::function<void(Component&)>& call) {
+  if (!o.activeInHierarchy() || o.isDestroying()) return;
+  std::vector<Ref<Component>> targets;
+  targets.reserve(o.components().size());
+  for (auto& c : o.components()) targets.emplace_back(c.get());
+  for (auto& r : targets)
+    if (Component* c = r.get(); c && !c->removed()) call(*c);
+}
+
+// The collider's own object, then its body's object when that is another one.
+void sendToSide(Collider& self, RigidBody* body, const std::function<void(Component&)>& call) {
+  Object& own = self.object();
+  sendToObject(own, call);
+  if (body && &body->object() != &own && !body->removed()) sendToObject(body->object(), call);
+}
+
+}  // namespace
+
+void ContactTracker::scan(btDispatcher& dispatcher, std::vector<Event>& out) {
+  touches_.clear();
+  touchIndex_.clear();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(m);
+    const Handle* h0 = handleOf(mf->getBody0());
+    const Handle* h1 = handleOf(mf->getBody1());
+    if (!h0 || !h1) continue;
+    const bool trigger = h0->trigger || h1->trigger;
+    const float limit = trigger ? 0.0f : kTouchDistance;
+    for (int i = 0; i < mf->getNumContacts(); ++i) {
+      const btManifoldPoint& p = mf->getContactPoint(i);
+      if (p.getDistance() > limit) continue;
+      Collider* c0 = colliderOf(mf->getBody0(), p.m_index0);
+      Collider* c1 = colliderOf(mf->getBody1(), p.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      Key k = keyOf(c0, c1);
+      auto [it, fresh] = touchIndex_.try_emplace(k, touches_.size());
+      if (fresh) {
+        Collider* a = const_cast<Collider*>(k.a);
+        Collider* b = const_cast<Collider*>(k.b);
+        touches_.push_back({a, b, trigger, trigger ? glm::vec3(0.0f) : approachVelocity(*a, *b), {}});
+      }
+      Touch& t = touches_[it->second];
+      if (t.contacts.size() < kMaxContactsPerPair) {
+        // Bullet's normal points from body 1 toward body 0.
+        glm::vec3 n = toGlm(p.m_normalWorldOnB);
+        if (t.a != c0) n = -n;
+        t.contacts.push_back({(toGlm(p.getPositionWorldOnA()) + toGlm(p.getPositionWorldOnB())) * 0.5f, n,
+                              float(p.getDistance())});
+      }
+    }
+  }
+
+  ++scanId_;
+  std::vector<Event> enters;
+  for (Touch& t : touches_) {
+    Key k{t.a, t.b};
+    auto it = index_.find(k);
+    if (it != index_.end() && active_[it->second].trigger != t.trigger) {
+      // The collider turned into a trigger or back: a different kind of contact.
+      out.push_back(eventOf(false, active_[it->second].trigger, t.a, t.b));
+      erase(it->second);
+      it = index_.end();
+    }
+    if (it != index_.end()) {
+      active_[it->second].seen = scanId_;
+      continue;
+    }
+    index_.emplace(k, active_.size());
+    active_.push_back({t.a, t.b, t.trigger, scanId_});
+    Event e = eventOf(true, t.trigger, t.a, t.b);
+    e.relativeVelocity = t.relativeVelocity;
+    e.contacts = std::move(t.contacts);
+    enters.push_back(std::move(e));
+  }
+  for (size_t i = active_.size(); i-- > 0;) {
+    if (active_[i].seen == scanId_) continue;
+    out.push_back(eventOf(false, active_[i].trigger, active_[i].a, active_[i].b));
+    erase(i);
+  }
+  for (Event& e : enters) out.push_back(std::move(e));
+}
+
+ContactTracker::Event ContactTracker::eventOf(bool enter, bool trigger, Collider* a, Collider* b) {
+  Event e;
+  e.enter = enter;
+  e.trigger = trigger;
+  e.a = a;
+  e.b = b;
+  e.refA.reset(a);
+  e.refB.reset(b);
+  e.bodyA.reset(a->physicsState().owner);
+  e.bodyB.reset(b->physicsState().owner);
+  return e;
+}
+
+void ContactTracker::erase(size_t i) {
+  index_.erase(Key{active_[i].a, active_[i].b});
+  if (i + 1 != active_.size()) {
+    active_[i] = active_.back();
+    index_[Key{active_[i].a, active_[i].b}] = i;
+  }
+  active_.pop_back();
+}
+
+void ContactTracker::drop(const Collider& c, std::vector<Event>& out) {
+  for (size_t i = active_.size(); i-- > 0;) {
+    if (active_[i].a != &c && active_[i].b != &c) continue;
+    out.push_back(eventOf(false, active_[i].trigger, active_[i].a, active_[i].b));
+    erase(i);
+  }
+}
+
+void ContactTracker::clear() {
+  active_.clear();
+  index_.clear();
+}
+
+bool ContactTracker::isActive(const Collider* a, const Collider* b) const {
+  return index_.count(keyOf(a, b)) != 0;
+}
+
+void ContactTracker::deliver(const std::vector<Event>& events) const {
+  for (const Event& e : events) {
+    Collider* a = e.refA.get();
+    Collider* b = e.refB.get();
+    if (!a || !b || a->removed() || b->removed()) continue;
+    RigidBody* bodyA = e.bodyA.get();
+    RigidBody* bodyB = e.bodyB.get();
+    auto stillOn = [&] { return !e.enter || isActive(a, b); };
+    if (!stillOn()) continue;
+    if (e.trigger) {
+      if (e.enter) {
+        sendToSide(*a, bodyA, [b](Component& c) { c.OnTriggerEnter(*b); });
+        if (stillOn()) sendToSide(*b, bodyB, [a](Component& c) { c.OnTriggerEnter(*a); });
+      } else {
+        sendToSide(*a, bodyA, [b](Component& c) { c.OnTriggerExit(*b); });
+        sendToSide(*b, bodyB, [a](Component& c) { c.OnTriggerExit(*a); });
+      }
+      continue;
+    }
+    Collision forA{b, &b->object(), bodyB, e.relativeVelocity, e.contacts};
+    Collision forB{a, &a->object(), bodyA, -e.relativeVelocity, e.contacts};
+    for (ContactPoint& p : forB.contacts) p.normal = -p.normal;
+    if (e.enter) {
+      sendToSide(*a, bodyA, [&forA](Component& c) { c.OnCollisionEnter(forA); });
+      if (stillOn()) sendToSide(*b, bodyB, [&forB](Component& c) { c.OnCollisionEnter(forB); });
+    } else {
+      sendToSide(*a, bodyA, [&forA](Component& c) { c.OnCollisionExit(forA); });
+      sendToSide(*b, bodyB, [&forB](Component& c) { c.OnCollisionExit(forB); });
+    }
+  }
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,173 @@
+#include "PhysicsTestSupport.h"
+
+using namespace eng;
+using namespace phystest;
+
+namespace {
+
+struct ContactTest : PhysicsTest {
+  // A floating 4 m trigger cube at the origin.
+  Object* triggerVolume(const std::string& name = "Water") {
+    Object* t = box(name, {0, 5, 0}, {4, 4, 4});
+    t->getComponent<BoxCollider>()->setTrigger(true);
+    t->setTag("Water");
+    return t;
+  }
+  Object* drifter(const glm::vec3& pos, const glm::vec3& velocity) {
+    Object* o = box("Drifter", pos, {0.5f, 0.5f, 0.5f});
+    RigidBody* rb = body(o);
+    rb->setUseGravity(false);
+    rb->setVelocity(velocity);
+    return o;
+  }
+};
+
+}  // namespace
+
+TEST_F(ContactTest, TriggerReportsEnterAndExitOnceToBothSides) {
+  Object* water = triggerVolume();
+  auto* wr = water->addComponent<Recorder>();
+  Object* d = drifter({-6, 5, 0}, {4, 0, 0});
+  auto* dr = d->addComponent<Recorder>();
+  seconds(1.0f);
+  EXPECT_EQ(wr->triggerEnters, 1);
+  EXPECT_EQ(dr->triggerEnters, 1);
+  EXPECT_EQ(dr->lastTrigger, water->getComponent<Collider>());
+  EXPECT_EQ(wr->triggerExits, 0);
+  seconds(2.5f);  // through and out the far side
+  EXPECT_EQ(wr->triggerEnters, 1);
+  EXPECT_EQ(wr->triggerExits, 1);
+  EXPECT_EQ(dr->triggerExits, 1);
+  EXPECT_EQ(dr->collisionEnters, 0) << "a trigger never collides";
+  EXPECT_NEAR(d->getComponent<RigidBody>()->velocity().x, 4.0f, 1e-4f) << "and never pushes";
+}
+
+TEST_F(ContactTest, SwitchingOffReportsExitAndOffOnInOneFrameEntersAfresh) {
+  Object* water = triggerVolume();
+  auto* wr = water->addComponent<Recorder>();
+  Object* d = drifter({0, 5, 0}, {0, 0, 0});
+  auto* dr = d->addComponent<Recorder>();
+  frames(2);
+  ASSERT_EQ(wr->triggerEnters, 1);
+
+  Collider* wc = water->getComponent<Collider>();
+  wc->setEnabled(false);
+  EXPECT_EQ(wr->triggerExits, 1) << "the exit comes at once";
+  EXPECT_EQ(dr->triggerExits, 1);
+  wc->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(wr->triggerEnters, 2);
+  EXPECT_EQ(dr->triggerEnters, 2);
+  frames(5);
+  EXPECT_EQ(dr->triggerEnters, 2);
+  EXPECT_EQ(dr->triggerExits, 1);
+
+  // Hiding the body's object: the trigger hears the exit, the hidden side hears nothing.
+  d->setActive(false);
+  EXPECT_EQ(wr->triggerExits, 2);
+  EXPECT_EQ(dr->triggerExits, 1);
+  d->setActive(true);
+  frames(1);
+  EXPECT_EQ(wr->triggerEnters, 3);
+  d->destroy();
+  frames(1);
+  EXPECT_EQ(wr->triggerExits, 3) << "removal ends the pair too";
+}
+
+TEST_F(ContactTest, CollisionCarriesImpactVelocityNormalAndTheOtherSide) {
+  struct Case {
+    float speed;
+  } cases[] = {{9.0f}, {12.0f}};
+  for (const Case& c : cases) {
+    Object* wall = box("Wall", {0, 5, 10}, {10, 10, 1});
+    wall->setTag("Wall");
+    auto* wallRec = wall->addComponent<Recorder>();
+    Object* car = drifter({0, 5, 2}, {0, 0, c.speed});
+    auto* carRec = car->addComponent<Recorder>();
+    seconds(1.5f);
+    ASSERT_EQ(carRec->collisionEnters, 1) << c.speed;
+    ASSERT_EQ(wallRec->collisionEnters, 1);
+    const Collision& hit = carRec->lastEnter;
+    EXPECT_EQ(hit.object, wall);
+    EXPECT_EQ(hit.collider, wall->getComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(glm::length(hit.relativeVelocity), c.speed, 0.3f);
+    EXPECT_LT(hit.relativeVelocity.z, 0.0f) << "the wall's velocity minus the car's";
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_LT(hit.contacts[0].normal.z, -0.9f) << "normal points from the wall toward the car";
+    EXPECT_NEAR(hit.contacts[0].point.z, 9.5f, 0.1f);
+    EXPECT_EQ(wallRec->lastEnter.rigidbody, car->getComponent<RigidBody>());
+    EXPECT_GT(wallRec->lastEnter.relativeVelocity.z, 0.0f);
+    EXPECT_EQ(glm::length(hit.relativeVelocity) > 10.0f, c.speed > 10.0f);
+    wall->destroy();
+    car->destroy();
+    frames(1);
+  }
+}
+
+TEST_F(ContactTest, ChildColliderHitsReachTheBodyObjectToo) {
+  ground();
+  Object* car = make("Car", {0, 2, 0});
+  body(car, 100.0f);
+  Object* bumper = make("Bumper", {0, -1.0f, 0}, car);
+  bumper->addComponent<BoxCollider>(glm::vec3(2, 0.5f, 2));
+  auto* carRec = car->addComponent<Recorder>();
+  auto* bumperRec = bumper->addComponent<Recorder>();
+  seconds(1.5f);
+  EXPECT_EQ(carRec->collisionEnters, 1);
+  EXPECT_EQ(bumperRec->collisionEnters, 1);
+  EXPECT_EQ(carRec->lastEnter.object->name(), "Ground");
+  EXPECT_EQ(bumper->getComponent<Collider>()->attachedRigidbody(), car->getComponent<RigidBody>());
+}
+
+TEST_F(ContactTest, FastBulletStopsAtThinWallsAndPeople) {
+  struct Case {
+    const char* target;
+  } cases[] = {{"wall"}, {"person"}};
+  for (const Case& c : cases) {
+    Object* target;
+    if (std::string(c.target) == "wall") {
+      target = box("Target", {0, 1, 5}, {4, 4, 0.2f});
+    } else {
+      target = make("Target", {0, 0, 5});
+      target->addComponent<CharacterController>(0.3f, 1.8f, glm::vec3(0, 0.9f, 0));
+      target->setTag("Character");
+    }
+    auto* targetRec = target->addComponent<Recorder>();
+    Object* bullet = make("Bullet", {0, 1, 0});
+    bullet->addComponent<SphereCollider>(0.03f);
+    RigidBody* rb = body(bullet, 0.02f);
+    rb->setCollisionDetection(CollisionDetection::Continuous);
+    auto* rec = bullet->addComponent<Recorder>();
+    frames(1);
+    rb->setVelocity({0, 0, 150});
+    frames(4);
+    EXPECT_EQ(rec->collisionEnters, 1) << c.target;
+    EXPECT_EQ(targetRec->collisionEnters, 1) << c.target;
+    EXPECT_EQ(rec->lastEnter.object, target);
+    EXPECT_GT(glm::length(rec->lastEnter.relativeVelocity), 100.0f) << "impact speed, not the speed after it";
+    EXPECT_LT(bullet->transform().position().z, 5.0f) << c.target << ": no tunnelling";
+    target->destroy();
+    bullet->destroy();
+    frames(1);
+  }
+}
+
+TEST_F(ContactTest, IgnoredLayersPassThroughEachOther) {
+  Physics::ignoreLayerCollision(8, 9);
+  Object* wall = box("Glass", {0, 5, 3}, {10, 10, 0.5f});
+  wall->setLayer(9);
+  auto* wallRec = wall->addComponent<Recorder>();
+  Object* ghost = drifter({0, 5, 0}, {0, 0, 5});
+  ghost->setLayer(8);
+  seconds(1.5f);
+  EXPECT_GT(ghost->transform().position().z, 6.0f);
+  EXPECT_EQ(wallRec->collisionEnters, 0);
+
+  // Turning the pair back on applies to pairs from the next step.
+  Physics::ignoreLayerCollision(8, 9, false);
+  ghost->transform().setPosition({0, 5, 0});
+  seconds(1.0f);
+  EXPECT_LT(ghost->transform().position().z, 3.0f);
+  EXPECT_EQ(wallRec->collisionEnters, 1);
+}

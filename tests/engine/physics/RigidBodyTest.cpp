@@ -1,0 +1,159 @@
+#include <cmath>
+
+#include "PhysicsTestSupport.h"
+
+using namespace eng;
+using namespace phystest;
+
+namespace {
+
+struct BodyTest : PhysicsTest {};
+
+// Applies one push in the first physics step after it is armed.
+struct Pusher : Component {
+  glm::vec3 force{0.0f};
+  ForceMode mode = ForceMode::Force;
+  bool armed = false;
+  bool torque = false;
+  void FixedUpdate() override {
+    if (!armed) return;
+    armed = false;
+    if (torque) getComponent<RigidBody>()->addTorque(force, mode);
+    else getComponent<RigidBody>()->addForce(force, mode);
+  }
+};
+
+}  // namespace
+
+TEST_F(BodyTest, FallingBoxComesToRestOnTheGround) {
+  ground();
+  Object* b = box("Crate", {0, 5, 0}, {1, 1, 1});
+  RigidBody* rb = body(b, 10.0f);
+  seconds(0.5f);
+  EXPECT_LT(b->transform().position().y, 5.0f - 0.5f * 9.81f * 0.25f + 0.2f) << "falls under gravity";
+  seconds(4.0f);
+  EXPECT_NEAR(b->transform().position().y, 0.5f, 0.03f);
+  EXPECT_LT(glm::length(rb->velocity()), 0.05f);
+  EXPECT_NEAR(b->transform().position().x, 0.0f, 0.01f);
+}
+
+TEST_F(BodyTest, ForceModesChangeVelocityByTheirRule) {
+  struct Case {
+    ForceMode mode;
+    float expectedSpeed;  // mass 2, push 10 along x, one step of 0.02 s
+  } cases[] = {{ForceMode::Force, 10.0f / 2.0f * 0.02f},
+               {ForceMode::Acceleration, 10.0f * 0.02f},
+               {ForceMode::Impulse, 10.0f / 2.0f},
+               {ForceMode::VelocityChange, 10.0f}};
+  for (const Case& c : cases) {
+    Object* o = box("Puck", {0, 10, 0}, {1, 1, 1});
+    RigidBody* rb = body(o, 2.0f);
+    rb->setUseGravity(false);
+    auto* p = o->addComponent<Pusher>();
+    frames(1);
+    p->force = {10, 0, 0};
+    p->mode = c.mode;
+    p->armed = true;
+    frames(1);
+    EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-3f) << int(c.mode);
+    frames(3);
+    EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-3f) << "forces last one step only";
+    o->destroy();
+    frames(1);
+  }
+}
+
+TEST_F(BodyTest, TorqueAccelerationIgnoresMassAndInertia) {
+  Object* o = box("Spinner", {0, 10, 0}, {2, 1, 4});
+  RigidBody* rb = body(o, 50.0f);
+  rb->setUseGravity(false);
+  rb->setAngularDrag(0.0f);
+  auto* p = o->addComponent<Pusher>();
+  frames(1);
+  p->force = {0, 3, 0};
+  p->mode = ForceMode::Acceleration;
+  p->torque = true;
+  p->armed = true;
+  frames(1);
+  EXPECT_NEAR(rb->angularVelocity().y, 3.0f * 0.02f, 1e-3f);
+}
+
+TEST_F(BodyTest, DragDecaysVelocityExponentially) {
+  Object* o = box("Sled", {0, 10, 0}, {1, 1, 1});
+  RigidBody* rb = body(o);
+  rb->setUseGravity(false);
+  rb->setDrag(0.5f);
+  frames(1);
+  rb->setVelocity({10, 0, 0});
+  seconds(2.0f);
+  EXPECT_NEAR(rb->velocity().x, 10.0f * std::exp(-0.5f * 2.0f), 0.05f);
+}
+
+TEST_F(BodyTest, TeleportByTransformKeepsVelocity) {
+  Object* o = box("Ball", {0, 10, 0}, {1, 1, 1});
+  RigidBody* rb = body(o);
+  rb->setUseGravity(false);
+  frames(1);
+  rb->setVelocity({5, 0, 0});
+  frames(10);
+  EXPECT_NEAR(o->transform().position().x, 1.0f, 0.02f);
+  o->transform().setPosition({-20, 3, 0});
+  frames(10);
+  EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-3f);
+  EXPECT_NEAR(o->transform().position().x, -19.0f, 0.02f);
+  EXPECT_NEAR(o->transform().position().y, 3.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, FrozenAxesDoNotMoveUntilCleared) {
+  Object* o = box("Rail", {0, 10, 0}, {1, 1, 1});
+  RigidBody* rb = body(o);
+  rb->setUseGravity(false);
+  rb->setConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation);
+  frames(1);
+  rb->setVelocity({4, 0, 2});
+  rb->addTorque({0, 10, 0}, ForceMode::VelocityChange);
+  frames(10);
+  EXPECT_NEAR(o->transform().position().x, 0.0f, 1e-4f);
+  EXPECT_GT(o->transform().position().z, 0.3f);
+  EXPECT_NEAR(glm::length(rb->angularVelocity()), 0.0f, 1e-4f);
+  rb->setConstraints(RigidbodyConstraints::None);
+  frames(1);
+  rb->setVelocity({4, 0, 0});
+  frames(10);
+  EXPECT_GT(o->transform().position().x, 0.7f);
+}
+
+TEST_F(BodyTest, ChildCollidersFormOneCompoundWithCentreOfMass) {
+  ground();
+  Object* root = make("Cart", {0, 3, 0});
+  RigidBody* rb = body(root, 5.0f);
+  make("Left", {-1, 0, 0}, root)->addComponent<BoxCollider>(glm::vec3(1, 1, 1));
+  make("Right", {1, 0, 0}, root)->addComponent<BoxCollider>(glm::vec3(1, 1, 1));
+  frames(1);
+  EXPECT_EQ(world().bodyCount(), 1u);
+  EXPECT_NEAR(glm::length(rb->centerOfMass()), 0.0f, 1e-4f);
+  seconds(3.0f);
+  EXPECT_NEAR(root->transform().position().y, 0.5f, 0.03f) << "both child boxes rest on the ground";
+  EXPECT_NEAR(root->transform().eulerAngles().z, 0.0f, 1.0f);
+  rb->setCenterOfMass({0, -0.5f, 0});
+  frames(1);
+  EXPECT_NEAR(rb->worldCenterOfMass().y, 0.0f, 0.03f);
+  EXPECT_NEAR(root->transform().position().y, 0.5f, 0.03f) << "moving the centre of mass does not move the body";
+}
+
+TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndCarriesNoGravity) {
+  Object* o = box("Lift", {0, 2, 0}, {2, 0.2f, 2});
+  RigidBody* rb = body(o);
+  rb->setKinematic(true);
+  seconds(1.0f);
+  EXPECT_NEAR(o->transform().position().y, 2.0f, 1e-5f);
+  Object* crate = box("Crate", {0, 2.7f, 0}, {0.5f, 0.5f, 0.5f});
+  body(crate);
+  seconds(1.0f);
+  EXPECT_NEAR(crate->transform().position().y, 2.35f, 0.03f) << "rests on the lift";
+  for (int i = 0; i < 50; ++i) {
+    o->transform().setPosition({0, 2.0f + 0.02f * float(i + 1), 0});
+    frames(1);
+  }
+  EXPECT_NEAR(crate->transform().position().y, 3.35f, 0.05f) << "carried up by the lift";
+}
