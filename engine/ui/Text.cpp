@@ -105,7 +105,8 @@ void Text::draw(UiDrawContext& ctx) {
   if (!rt) return;
   relayout();
   float ppu = ctx.pixelsPerUnit;
-  std::uint32_t generation = font->generation() * 7919u + font->face(true).generation();
+  auto atlasGeneration = [&] { return font->generation() * 7919u + font->face(true).generation(); };
+  std::uint32_t generation = atlasGeneration();
   if (!quadsValid_ || quadsPpu_ != ppu || quadsGeneration_ != generation) {
     quads_.clear();
     for (const LaidGlyph& g : layout_.glyphs) {
@@ -127,10 +128,11 @@ void Text::draw(UiDrawContext& ctx) {
       q.pixelHeight = glyph.y1 - glyph.y0;
       quads_.push_back(q);
     }
-    // The atlas may have been rebuilt while rasterising; the next draw starts again if so.
-    quadsGeneration_ = font->generation() * 7919u + font->face(true).generation();
+    quadsGeneration_ = generation;
     quadsPpu_ = ppu;
-    quadsValid_ = true;
+    // The atlas may have started over while rasterising: this frame's quads still name live (retired)
+    // pages, the next draw builds them again.
+    quadsValid_ = atlasGeneration() == generation;
   }
 
   Rect r = rt->rect();

@@ -12,6 +12,9 @@ namespace eng {
 
 void UiSystem::preLateUpdate(float) { Ui::update(); }
 
+bool UiSystem::isPointerOverUi(int pointerId) const { return Ui::isPointerOverUi(pointerId); }
+bool UiSystem::pressStartedOnUi(int pointerId) const { return Ui::pressStartedOnUi(pointerId); }
+
 void UiSystem::drawOverlay(Batch2D& batch, int screenWidth, int screenHeight) {
   Screen::setSize(screenWidth, screenHeight);
   draw(batch);

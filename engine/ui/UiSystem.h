@@ -26,6 +26,10 @@ public:
   // Draws at the current eng::Screen size (tests, screenshots).
   void draw(Batch2D& batch);
 
+  // Whether a pointer is over a widget (see Ui::isPointerOverUi); cameras ignore drags that start there.
+  bool isPointerOverUi(int pointerId) const;
+  bool pressStartedOnUi(int pointerId) const;
+
 private:
   void drawTree(Object& o, const Object& root, UiDrawContext& ctx);
   Scene& scene_;

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/Utf8.h"
 
 using namespace eng;
 
@@ -222,6 +223,40 @@ TEST_F(TextDrawTest, DrawsSharpGlyphQuadsFromTheAtlasScaledWithTheCanvas) {
   size_t covered = 0;
   for (auto p : atlas->pixels()) covered += p > 128;
   EXPECT_GT(covered, 100u);
+}
+
+TEST_F(TextDrawTest, AFullAtlasStartsOverAndEveryGlyphIsStillDrawn) {
+  // Big glyphs in many shapes (Latin, Greek, Cyrillic): more than the atlas pages hold at once.
+  std::string texts[2];
+  size_t glyphs = 0;
+  for (char32_t cp = '!'; cp <= 0xFF; ++cp, ++glyphs) {
+    if (cp == 0x7F) cp = 0xC0;
+    utf8::append(texts[0], cp);
+  }
+  for (char32_t cp = 0x3B1; cp <= 0x44F; ++cp, ++glyphs) {
+    if (cp == 0x3CA) cp = 0x410;
+    utf8::append(texts[1], cp);
+  }
+  build([&](Object& c) {
+    // One text: it fills the atlas by itself, so the atlas starts over in the middle of its glyphs.
+    Text* t = UiFactory::text(&c, "Big", texts[0] + "\n" + texts[1], 128);
+    t->horizontalOverflow = HorizontalOverflow::Overflow;
+    t->getComponent<RectTransform>()->place({0, 0}, {0, 0}, {1000, 400});
+  });
+  Screen::setSize(3840, 2160);  // 256-pixel glyphs
+  std::uint32_t before = Font::defaultFont()->generation();
+  for (int frameNo = 0; frameNo < 4; ++frameNo) {
+    Batch2D batch;
+    app.scenes().active()->system<UiSystem>().draw(batch);
+    EXPECT_EQ(batch.vertices().size(), glyphs * 6) << frameNo;
+    size_t inked = 0;
+    for (const Batch2D::Run& run : batch.runs()) {
+      ASSERT_EQ(run.texture->width(), Font::kPageSize);  // the page is alive
+      for (auto p : run.texture->pixels()) inked += p != 0;
+    }
+    EXPECT_GT(inked, 0u);
+  }
+  EXPECT_GT(Font::defaultFont()->generation(), before);
 }
 
 TEST_F(TextDrawTest, BestFitPicksTheLargestSizeThatFits) {
