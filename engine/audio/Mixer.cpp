@@ -135,44 +135,79 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
   if (p.paused || p.pitch <= 0.0f) return;  // holds its place
   const float* x = v.clip->samples();
   const int n = v.clip->frames();
+  const double nd = double(n);
   const double step = double(p.pitch) * v.clip->sampleRate / sampleRate_;
+  // A clip that ends on its own fades over its last kFadeFrames output frames.
+  const double endFadeFrom = p.loop ? nd * 2.0 + 1.0 : nd - kFadeFrames * step;
   // Gains glide to their new values over the first part of the buffer: no zipper noise.
-  const int ramp = std::min(frames, 256);
-  const float dl = (p.gainLeft - v.gainLeft) / float(ramp);
-  const float dr = (p.gainRight - v.gainRight) / float(ramp);
+  const bool glide = p.gainLeft != v.gainLeft || p.gainRight != v.gainRight;
+  const int ramp = glide ? std::min(frames, 256) : 0;
+  const float dl = glide ? (p.gainLeft - v.gainLeft) / float(ramp) : 0.0f;
+  const float dr = glide ? (p.gainRight - v.gainRight) / float(ramp) : 0.0f;
   float gl = v.gainLeft, gr = v.gainRight;
   double pos = v.position;
-  for (int i = 0; i < frames; ++i) {
-    if (!p.loop && pos >= double(n)) {
+  auto sampleAt = [&](double at) {
+    int idx = int(at);
+    float frac = float(at - double(idx));
+    float a = x[idx];
+    float b = idx + 1 < n ? x[idx + 1] : (p.loop ? x[0] : 0.0f);
+    return a + (b - a) * frac;
+  };
+  int i = 0;
+  while (i < frames) {
+    if (!p.loop && pos >= nd) {
       v.finished = true;
       break;
     }
-    if (i < ramp) {
-      gl += dl;
-      gr += dr;
-    }
-    int idx = int(pos);
-    float frac = float(pos - double(idx));
-    float a = x[idx];
-    float b = idx + 1 < n ? x[idx + 1] : (p.loop ? x[0] : 0.0f);
-    float s = a + (b - a) * frac;
-    float env = 1.0f;
-    if (v.fadeIn < kFadeFrames) env = float(++v.fadeIn) / float(kFadeFrames);
-    if (!p.loop) {
-      double left = (double(n) - pos) / step;
-      if (left < kFadeFrames) env *= float(left / kFadeFrames);
-    }
-    if (v.fadeOut >= 0) {
-      env *= float(v.fadeOut) / float(kFadeFrames);
-      if (--v.fadeOut < 0) {
-        v.finished = true;
-        break;
+    bool special = i < ramp || v.fadeIn < kFadeFrames || v.fadeOut >= 0 || pos >= endFadeFrom;
+    if (special) {
+      // One frame with every envelope applied.
+      if (i < ramp) {
+        gl += dl;
+        gr += dr;
       }
+      float env = 1.0f;
+      if (v.fadeIn < kFadeFrames) env = float(++v.fadeIn) / float(kFadeFrames);
+      if (pos >= endFadeFrom) env *= float(std::max(0.0, (nd - pos) / step) / kFadeFrames);
+      if (v.fadeOut >= 0) {
+        env *= float(v.fadeOut) / float(kFadeFrames);
+        if (--v.fadeOut < 0) {
+          v.finished = true;
+          break;
+        }
+      }
+      float s = sampleAt(pos) * env;
+      out[2 * i] += s * gl;
+      out[2 * i + 1] += s * gr;
+      ++i;
+      pos += step;
+      if (p.loop && pos >= nd) pos = std::fmod(pos, nd);
+      continue;
     }
-    out[2 * i] += s * gl * env;
-    out[2 * i + 1] += s * gr * env;
-    pos += step;
-    if (p.loop && pos >= double(n)) pos = std::fmod(pos, double(n));
+    // Steady part: constant gains, no envelope, up to the buffer's end or the clip's end fade
+    // (or the loop's end). The position runs in 32.32 fixed point here: an integer add per frame
+    // instead of a floating-point conversion.
+    int end = frames;
+    double room = (p.loop ? nd : endFadeFrom) - pos;
+    end = std::min(end, i + std::max(1, int(room / step)));
+    constexpr double kOne = 4294967296.0;
+    std::uint64_t fp = std::uint64_t(pos * kOne);
+    const std::uint64_t fstep = std::uint64_t(step * kOne);
+    const std::uint64_t last = std::uint64_t(n - 1);
+    const float wrap = p.loop ? x[0] : 0.0f;
+    for (; i < end; ++i) {
+      std::uint64_t idx = fp >> 32;
+      if (idx >= std::uint64_t(n)) break;  // rounding at the very end: the general path takes over
+      float frac = float(fp & 0xffffffffu) * (1.0f / 4294967296.0f);
+      float a = x[idx];
+      float b = idx < last ? x[idx + 1] : wrap;
+      float smp = a + (b - a) * frac;
+      out[2 * i] += smp * gl;
+      out[2 * i + 1] += smp * gr;
+      fp += fstep;
+    }
+    pos = double(fp) / kOne;
+    if (p.loop && pos >= nd) pos = std::fmod(pos, nd);
   }
   v.position = pos;
   v.gainLeft = p.gainLeft;

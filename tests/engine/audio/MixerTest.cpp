@@ -54,11 +54,12 @@ TEST_F(MixerTest, PitchTwoEndsTheSourceInHalfTheTimeWithoutADevice) {
 
 TEST_F(MixerTest, LoopContinuesPastTheClipEnd) {
   AudioSource* src = sceneWithSource();
-  src->setClip(toneClip("short", 441.0f, 0.1f));
+  src->setClip(toneClip("short", 440.0f, 0.1f));  // 44 whole cycles: a seamless loop
+  src->setPitch(1.37f);                             // the seam falls between samples
   for (bool loop : {true, false}) {
     src->setLoop(loop);
     src->play();
-    Stereo s = render(44100 / 2);  // five clip lengths
+    Stereo s = render(44100 / 2);  // almost seven clip lengths
     float late = peakOf(s.left, 44100 * 4 / 10, 44100 / 2);
     if (loop) {
       EXPECT_GT(late, 0.45f);
@@ -69,6 +70,10 @@ TEST_F(MixerTest, LoopContinuesPastTheClipEnd) {
     EXPECT_EQ(src->isPlaying(), loop);
     if (loop) {
       EXPECT_LT(src->time(), 0.1f);  // wrapped into the clip
+      // No click at the seam: no step between frames is larger than the tone's own.
+      float worst = 0;
+      for (size_t i = 1; i < s.frames(); ++i) worst = std::max(worst, std::abs(s.left[i] - s.left[i - 1]));
+      EXPECT_LT(worst, 0.5f * 6.2832f * 440.0f * 1.37f / 44100.0f * 1.05f);
     }
     src->stop();
   }
