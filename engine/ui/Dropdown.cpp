@@ -89,7 +89,7 @@ void Dropdown::OnDisable() {
 void Dropdown::OnDestroy() { hide(); }
 
 void Dropdown::show() {
-  if (isExpanded() || !isActiveAndEnabled() || !interactable()) return;
+  if (isExpanded() || !isActiveAndEnabled() || !interactable() || options.empty()) return;
   RectTransform* rt = object().getComponent<RectTransform>();
   Canvas* canvas = rt ? rt->canvas() : nullptr;
   if (!canvas) return;

@@ -112,7 +112,8 @@ void Text::draw(UiDrawContext& ctx) {
     for (const LaidGlyph& g : layout_.glyphs) {
       float px = g.size * ppu;
       if (!(px >= 0.5f)) continue;
-      int pixelSize = std::clamp(int(std::lround(px)), 1, Font::kMaxPixelSize);
+      int pixelSize =
+          std::clamp(int(std::lround(std::min(px, float(Font::kMaxPixelSize)))), 1, Font::kMaxPixelSize);
       Font::Glyph glyph = font->face(g.bold).glyph(g.codepoint, pixelSize);
       if (!glyph.texture) continue;
       float k = g.size / float(pixelSize);  // rectangle units per raster pixel

@@ -8,6 +8,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {
@@ -241,6 +243,9 @@ void Ui::update() {
   std::int64_t frame = Input::frame();
   if (s.polledFrame == frame) return;
   s.polledFrame = frame;
+  // A canvas kept across scene loads now belongs to the persistent scene: that scene needs the
+  // system that draws it.
+  for (Canvas* c : Canvas::all()) c->scene().system<UiSystem>();
   pollMouse();
   pollTouches();
 }

@@ -57,6 +57,24 @@ TEST_F(DrawTest, ParentsBeforeChildrenSiblingsInOrderCanvasesBySortOrder) {
   EXPECT_EQ(reds(draw()).size(), 5u);
 }
 
+TEST_F(DrawTest, ACanvasKeptAcrossSceneLoadsIsStillDrawnAndPressed) {
+  build([](Object& c) { box(c, "Kept", {0, 0}, {100, 100})->object().addComponent<uitest::Recorder>(); });
+  canvas->object().dontDestroyOnLoad();
+  app.scenes().add("Next", [](Scene&) {});
+  app.scenes().load("Next");
+  frame();
+  frame();
+  ASSERT_EQ(app.scenes().active()->name(), "Next");
+  UiSystem* persistent = app.scenes().persistent().findSystem<UiSystem>();
+  ASSERT_NE(persistent, nullptr);
+  Batch2D batch;
+  persistent->drawOverlay(batch, 1920, 1080);
+  EXPECT_EQ(batch.vertices().size(), 6u);
+  Ui::pointerDown(0, {50, 50});
+  Ui::pointerUp(0, {50, 50});
+  EXPECT_EQ(find("Kept")->getComponent<uitest::Recorder>()->trace(), "d0 u0+");
+}
+
 TEST_F(DrawTest, FilledImagesDrawTheirShare) {
   Image* bar = nullptr;
   build([&](Object& c) { bar = box(c, "Image_Health", {100, 100}, {200, 100}); });
