@@ -88,6 +88,11 @@ Buffer doorOpenWood() {
   Buffer b = silence(len);
   mixInto(b, latch(noise, 0.8f), 0.3f);
   Buffer c = creak(0.95f, 28.0f, 95.0f, {380.0f, 920.0f, 1850.0f}, 14.0f, noise);
+  // The creak's pulses are sharp: squeezing them makes the groan carry at the same peak.
+  normalize(c, 1.0f);
+  saturate(c, 1.6f);
+  Biquad dull(Biquad::Mode::LowPass, 3500.0f, 0.7f);
+  filter(c, dull);
   mixInto(b, c, 0.9f, samplesFor(0.1f));
   OnePole lp(OnePole::Mode::LowPass, 5000.0f);
   filter(b, lp);
