@@ -11,7 +11,6 @@ namespace {
 
 // Solid contacts count from this separation down: resting contacts hover around zero.
 constexpr float kTouchDistance = 0.01f;
-constexpr size_t kMaxContactsPerPair = 4;
 
 struct StepVelocity {
   glm::vec3 current{0.0f}, previous{0.0f};
@@ -55,7 +54,6 @@ void sendToSide(Collider& self, RigidBody* body, const std::function<void(Compon
 
 void ContactTracker::scan(btDispatcher& dispatcher, std::vector<Event>& out) {
   touches_.clear();
-  touchIndex_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(m);
@@ -71,26 +69,32 @@ void ContactTracker::scan(btDispatcher& dispatcher, std::vector<Event>& out) {
       Collider* c1 = colliderOf(mf->getBody1(), p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       Key k = keyOf(c0, c1);
-      auto [it, fresh] = touchIndex_.try_emplace(k, touches_.size());
-      if (fresh) {
-        Collider* a = const_cast<Collider*>(k.a);
-        Collider* b = const_cast<Collider*>(k.b);
-        touches_.push_back({a, b, trigger, trigger ? glm::vec3(0.0f) : approachVelocity(*a, *b), {}});
-      }
-      Touch& t = touches_[it->second];
-      if (t.contacts.size() < kMaxContactsPerPair) {
+      // Points of one pair come together within a manifold; other repeats merge after sorting.
+      if (touches_.empty() || touches_.back().a != k.a || touches_.back().b != k.b)
+        touches_.push_back({const_cast<Collider*>(k.a), const_cast<Collider*>(k.b), trigger, 0, {}});
+      Touch& t = touches_.back();
+      if (t.count < kMaxContacts) {
         // Bullet's normal points from body 1 toward body 0.
         glm::vec3 n = toGlm(p.m_normalWorldOnB);
         if (t.a != c0) n = -n;
-        t.contacts.push_back({(toGlm(p.getPositionWorldOnA()) + toGlm(p.getPositionWorldOnB())) * 0.5f, n,
-                              float(p.getDistance())});
+        t.contacts[t.count++] = {(toGlm(p.getPositionWorldOnA()) + toGlm(p.getPositionWorldOnB())) * 0.5f, n,
+                                 float(p.getDistance())};
       }
     }
   }
+  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
+    return x.a != y.a ? std::less<const Collider*>()(x.a, y.a) : std::less<const Collider*>()(x.b, y.b);
+  });
 
   ++scanId_;
   std::vector<Event> enters;
-  for (Touch& t : touches_) {
+  for (size_t i = 0; i < touches_.size(); ++i) {
+    Touch& t = touches_[i];
+    // Merge the repeats of this pair (compound pairs spread over several manifolds).
+    while (i + 1 < touches_.size() && touches_[i + 1].a == t.a && touches_[i + 1].b == t.b) {
+      const Touch& more = touches_[++i];
+      for (int k = 0; k < more.count && t.count < kMaxContacts; ++k) t.contacts[t.count++] = more.contacts[k];
+    }
     Key k{t.a, t.b};
     auto it = index_.find(k);
     if (it != index_.end() && active_[it->second].trigger != t.trigger) {
@@ -106,8 +110,8 @@ void ContactTracker::scan(btDispatcher& dispatcher, std::vector<Event>& out) {
     index_.emplace(k, active_.size());
     active_.push_back({t.a, t.b, t.trigger, scanId_});
     Event e = eventOf(true, t.trigger, t.a, t.b);
-    e.relativeVelocity = t.relativeVelocity;
-    e.contacts = std::move(t.contacts);
+    if (!t.trigger) e.relativeVelocity = approachVelocity(*t.a, *t.b);
+    e.contacts.assign(t.contacts, t.contacts + t.count);
     enters.push_back(std::move(e));
   }
   for (size_t i = active_.size(); i-- > 0;) {

@@ -170,6 +170,26 @@ void PhysicsWorld::removeObject(btCollisionObject& o) {
   else bt_->world.removeCollisionObject(&o);
 }
 
+namespace {
+struct WakeCallback : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+    return true;
+  }
+};
+}  // namespace
+
+// Bodies asleep on or beside a static collider that game code moved must notice it.
+void PhysicsWorld::wakeAround(btCollisionObject& o) {
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  hi += btVector3(0.1f, 0.1f, 0.1f);
+  lo -= btVector3(0.1f, 0.1f, 0.1f);
+  WakeCallback cb;
+  bt_->broadphase.aabbTest(lo, hi, cb);
+}
+
 void PhysicsWorld::readdAll() {
   for (Collider* c : colliders_) {
     ColliderState& cs = c->physicsState();
@@ -621,8 +641,11 @@ void PhysicsWorld::syncPoses(float dt) {
       std::uint64_t s = t.worldStamp();
       if (s == cs.stamp) continue;
       cs.stamp = s;
+      const bool isStatic = cs.handle.motion == Motion::Static;
+      if (isStatic) wakeAround(*cs.object);  // where it was
       cs.object->setWorldTransform(shapePose(*c).toBt());
       bt_->world.updateSingleAabb(cs.object.get());
+      if (isStatic) wakeAround(*cs.object);  // where it is now
     } else if (cs.owner) {
       // A collider moved within its body (an opening door on a car, a turret).
       const Transform& bodyT = cs.owner->transform();

@@ -2,6 +2,7 @@
 // Touching pairs of colliders between physics steps, and the enter/exit events that follow from
 // them. Each pair enters once and exits once; a pair whose collider is switched off exits at once.
 #include <cstdint>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -56,20 +57,20 @@ private:
     bool trigger;
     std::uint64_t seen;
   };
+  static constexpr int kMaxContacts = 4;
   struct Touch {
     Collider* a;
     Collider* b;
     bool trigger;
-    glm::vec3 relativeVelocity;
-    std::vector<ContactPoint> contacts;
+    int count;
+    ContactPoint contacts[kMaxContacts];
   };
   void erase(size_t i);
   static Event eventOf(bool enter, bool trigger, Collider* a, Collider* b);
 
   std::vector<Pair> active_;
   std::unordered_map<Key, size_t, KeyHash> index_;
-  std::vector<Touch> touches_;
-  std::unordered_map<Key, size_t, KeyHash> touchIndex_;
+  std::vector<Touch> touches_;  // reused each scan: no allocation per step
   std::uint64_t scanId_ = 0;
 };
 

@@ -157,3 +157,34 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndCarriesNoGravity) {
   }
   EXPECT_NEAR(crate->transform().position().y, 3.35f, 0.05f) << "carried up by the lift";
 }
+
+TEST_F(BodyTest, MovingAStaticColliderWakesBodiesAsleepOnIt) {
+  Object* shelf = box("Shelf", {0, 2, 0}, {2, 0.2f, 2});
+  Object* crate = box("Crate", {0, 2.6f, 0}, {0.5f, 0.5f, 0.5f});
+  RigidBody* rb = body(crate);
+  seconds(4.0f);
+  ASSERT_TRUE(rb->isSleeping());
+  shelf->transform().setPosition({10, 2, 0});
+  seconds(1.0f);
+  EXPECT_LT(crate->transform().position().y, 0.0f) << "falls once the shelf is gone";
+}
+
+TEST_F(BodyTest, InterpolationSmoothsTheTransformBetweenSteps) {
+  Object* o = box("Puck", {0, 10, 0}, {1, 1, 1});
+  RigidBody* rb = body(o);
+  rb->setUseGravity(false);
+  rb->setInterpolation(Interpolation::Interpolate);
+  frames(1);
+  rb->setVelocity({10, 0, 0});
+  frames(2);
+  // 100 frames per second, two per physics step: the shown pose moves every frame.
+  float last = o->transform().position().x;
+  for (int i = 0; i < 20; ++i) {
+    app.frame(0.01);
+    float x = o->transform().position().x;
+    EXPECT_NEAR(x - last, 0.1f, 0.02f) << i;
+    last = x;
+  }
+  EXPECT_NEAR(rb->velocity().x, 10.0f, 1e-4f) << "its own writes are not teleports";
+  EXPECT_LE(o->transform().position().x, rb->position().x + 1e-4f) << "shown up to one step behind";
+}
