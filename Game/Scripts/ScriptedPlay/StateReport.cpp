@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -97,6 +98,27 @@ void StateReport::installEngineSections() {
     }
     state["store"] = std::move(live);
     state["disk"] = std::move(disk);
+  });
+  addSection("sounds", [](Json& state) {
+    Json started = Json::array(), stopped = Json::array(), playing = Json::array();
+    for (const auto& e : eng::Audio::events()) {
+      Json entry = {{"clip", e.clip}, {"source", e.source}, {"object", e.object}, {"frame", e.frame}, {"time", e.time}};
+      if (e.kind == eng::AudioEvent::Kind::Play || e.kind == eng::AudioEvent::Kind::OneShot) {
+        entry["oneShot"] = e.kind == eng::AudioEvent::Kind::OneShot;
+        entry["loop"] = e.loop;
+        entry["volume"] = e.volume;
+        entry["pitch"] = e.pitch;
+        started.push_back(entry);
+      } else if (e.kind == eng::AudioEvent::Kind::Stop) {
+        entry["reason"] = e.reason;
+        stopped.push_back(entry);
+      }
+    }
+    for (const auto& p : eng::Audio::playing())
+      playing.push_back({{"clip", p.clip}, {"source", p.source}, {"object", p.object}, {"loop", p.loop},
+                         {"pitch", p.pitch}, {"volume", p.volume}, {"oneShot", p.oneShot}});
+    if (g_advance) eng::Audio::clearEvents();
+    state["sounds"] = {{"started", started}, {"stopped", stopped}, {"playing", playing}};
   });
   addSection("log", [](Json& state) {
     const auto& lines = eng::Log::lines();
