@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -32,20 +34,25 @@ struct Pointer {
 };
 
 struct State {
-  const App* app = nullptr;
   std::vector<Pointer> pointers;
   Ref<InputField> focus;
   std::int64_t polledFrame = -1;
 };
 
+// The state belongs to the app: it lives in a system of the persistent scene, so it goes with the
+// app and a new app starts afresh.
+struct UiState : SceneSystem {
+  explicit UiState(Scene&) {}
+  State state;
+};
+
 State& state() {
-  static State s;
-  const App* app = App::exists() ? &App::current() : nullptr;
-  if (s.app != app) {
-    s = State{};
-    s.app = app;
+  static State none;
+  if (!App::exists()) {
+    none = State{};
+    return none;
   }
-  return s;
+  return App::current().scenes().persistent().system<UiState>().state;
 }
 
 Pointer* findPointer(int id) {
@@ -350,11 +357,6 @@ void Ui::setFocus(InputField* field) {
   if (field && s.focus.get() == field) field->beginEdit();
 }
 
-void Ui::reset() {
-  State& s = state();
-  const App* app = s.app;
-  s = State{};
-  s.app = app;
-}
+void Ui::reset() { state() = State{}; }
 
 }  // namespace eng

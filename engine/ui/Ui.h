@@ -64,7 +64,7 @@ public:
   // A field is being edited: hosts show the on-screen keyboard / start OS text input.
   static bool wantsTextInput() { return focused() != nullptr; }
 
-  // Forgets every pointer and the focus (tests; also done when a new App starts).
+  // Forgets every pointer and the focus. The state belongs to the App: a new App starts without any.
   static void reset();
 };
 

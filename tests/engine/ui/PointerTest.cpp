@@ -213,3 +213,26 @@ TEST_F(PointerTest, TapByNameIsATouchAndClickByNameFiresTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pointer state belongs to the app: the next app (often made at the same address) starts clean.
+TEST(UiAppTest, ANewAppForgetsThePointersAndInputFramesOfTheLastOne) {
+  Log::setEcho(false);
+  for (int round = 0; round < 2; ++round) {
+    auto app = std::make_unique<App>();
+    Input::reset();
+    Recorder* rec = nullptr;
+    app->scenes().add("S", [&](Scene& s) {
+      Canvas* c = UiFactory::canvas(s, "Canvas");
+      rec = uitest::UiTest::box(c->object(), "Pad", {0, 0}, {400, 400})->object().addComponent<Recorder>();
+    });
+    app->scenes().loadNow("S");
+    Input::touchscreen().touchDown(0, {100, 100});
+    Input::update();
+    Ui::update();
+    EXPECT_EQ(rec->trace(), "d0") << "round " << round;  // the finger stays down as the app goes
+  }
+}
+
+}  // namespace

@@ -72,6 +72,7 @@ protected:
     app.scenes().loadNow("UiTest");
   }
 
+public:
   // An image placed with its bottom-left corner at `pos` (canvas units).
   static eng::Image* box(eng::Object& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
     eng::Image* img = eng::UiFactory::image(&parent, name);
@@ -83,6 +84,7 @@ protected:
     return img;
   }
 
+protected:
   static eng::Object* find(const std::string& name) { return eng::World::current().find(name); }
 
   void frame(int n = 1) {
