@@ -48,6 +48,8 @@ void MeshRenderer::OnEnable() { detail::Registered<MeshRenderer>::add(this); }
 void MeshRenderer::OnDisable() { detail::Registered<MeshRenderer>::remove(this); }
 void MeshRenderer::OnDestroy() { detail::Registered<MeshRenderer>::remove(this); }
 
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return detail::Registered<MeshRenderer>::list(); }
+
 long long MeshRenderer::lastRenderedFrame() { return g_lastRendered; }
 void MeshRenderer::setLastRenderedFrame(long long f) { g_lastRendered = f; }
 

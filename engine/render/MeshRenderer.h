@@ -21,7 +21,9 @@ public:
 
   std::shared_ptr<Mesh> mesh;
   bool castShadows = true;
-  bool receiveShadows = true;
+  // Not drawn beyond this distance from the camera (0: only the quality level's draw distance),
+  // so small props far away cost nothing.
+  float cullDistance = 0.0f;
   // Per-renderer colour multiplier (keeps instancing: a street of buildings in many colours with
   // one material).
   glm::vec4 tint{1.0f};
@@ -40,6 +42,9 @@ public:
   Bounds worldBounds() const;
   // Whether any camera drew it in the last rendered frame.
   bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastRenderedFrame(); }
+
+  // Every enabled renderer on an active object.
+  static const std::vector<MeshRenderer*>& all();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -2,9 +2,9 @@
 // Lighting and atmosphere of a scene: ambient light, fog, the sky material and the sun. Each
 // scene has its own (RenderSettings::of(scene)); active() is the active scene's, the one drawn.
 //
-// Ambient light is the light of the sky: surfaces facing up receive half of ambientLight ×
-// ambientIntensity, surfaces facing down a quarter, so a white ambient at intensity 1 with the sun
-// out still shows shading.
+// Ambient light is the light of the sky: surfaces facing up receive 55 % of ambientLight ×
+// ambientIntensity, walls 42 %, surfaces facing down 30 %, so a white ambient at intensity 1 with
+// the sun out still shows shading.
 #include <memory>
 
 #include <glm/glm.hpp>

@@ -38,7 +38,13 @@ constexpr int kMaxLights = 8;
 struct Instance {
   glm::mat4 model;
   glm::vec4 tint;
+  glm::vec4 normal[3];  // inverse-transpose of the model's 3×3, computed once here, not per vertex
 };
+
+Instance makeInstance(const glm::mat4& model, const glm::vec4& tint) {
+  glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+  return {model, tint, {glm::vec4(n[0], 0), glm::vec4(n[1], 0), glm::vec4(n[2], 0)}};
+}
 
 struct DrawItem {
   const Material* material;
@@ -52,6 +58,8 @@ struct Batch {
   const Material* material;
   const Mesh* mesh;
   size_t first, count;
+  int queue = 0;
+  float nearest = 0;
 };
 
 struct ParticleInstance {
@@ -154,8 +162,16 @@ GLuint compile(GLenum type, const char* src, const char* what) {
   return s;
 }
 
-bool link(Program& p, const char* vs, const char* fs, const char* what) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, what), f = compile(GL_FRAGMENT_SHADER, fs, what);
+// The source with `defines` added after its #version line.
+std::string variant(const char* src, const char* defines) {
+  std::string s(src);
+  size_t eol = s.find('\n');
+  return eol == std::string::npos ? s : s.substr(0, eol + 1) + defines + s.substr(eol + 1);
+}
+
+bool link(Program& p, const char* vs, const char* fs, const char* what, const char* defines = "") {
+  std::string vsrc = variant(vs, defines), fsrc = variant(fs, defines);
+  GLuint v = compile(GL_VERTEX_SHADER, vsrc.c_str(), what), f = compile(GL_FRAGMENT_SHADER, fsrc.c_str(), what);
   if (!v || !f) return false;
   p.id = gl::CreateProgram();
   gl::AttachShader(p.id, v);
@@ -177,8 +193,12 @@ bool link(Program& p, const char* vs, const char* fs, const char* what) {
 }  // namespace
 
 struct Renderer::GLState {
-  Program lit, shadow, sky, particle, ui;
-  GLuint instanceVbo = 0, particleVao = 0, particleVbo = 0, emptyVao = 0, uiVao = 0, uiVbo = 0;
+  Program lit, litCutout, shadow, sky, particle, ui;
+  GLuint particleVao = 0, emptyVao = 0, uiVao = 0, uiVbo = 0;
+  // One stream buffer per pass of the frame, each written once: re-filling a buffer that draws
+  // of the same frame still read would make software GL wait for them.
+  std::vector<GLuint> streams;
+  std::vector<size_t> streamCapacity;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
@@ -194,10 +214,10 @@ struct Renderer::GLState {
 
   ~GLState() {
     if (!gl::available()) return;
-    for (Program* p : {&lit, &shadow, &sky, &particle, &ui})
+    for (Program* p : {&lit, &litCutout, &shadow, &sky, &particle, &ui})
       if (p->id) gl::DeleteProgram(p->id);
-    GLuint buffers[] = {instanceVbo, particleVbo, uiVbo};
-    gl::DeleteBuffers(3, buffers);
+    gl::DeleteBuffers(1, &uiVbo);
+    if (!streams.empty()) gl::DeleteBuffers(GLsizei(streams.size()), streams.data());
     GLuint vaos[] = {particleVao, emptyVao, uiVao};
     gl::DeleteVertexArrays(3, vaos);
     if (shadowFbo) gl::DeleteFramebuffers(1, &shadowFbo);
@@ -207,6 +227,24 @@ struct Renderer::GLState {
       gl::DeleteFramebuffers(1, &t.fbo);
       gl::DeleteRenderbuffers(1, &t.depth);
     }
+  }
+
+  // Fills stream buffer `i`, keeping its storage between frames (fresh storage every frame
+  // costs software GL an allocation and page faults).
+  GLuint fillStream(size_t i, const void* data, size_t bytes) {
+    while (streams.size() <= i) {
+      GLuint b = 0;
+      gl::GenBuffers(1, &b);
+      streams.push_back(b);
+      streamCapacity.push_back(0);
+    }
+    gl::BindBuffer(GL_ARRAY_BUFFER, streams[i]);
+    if (bytes > streamCapacity[i]) {
+      streamCapacity[i] = std::max<size_t>(bytes + bytes / 2, 4096);
+      gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(streamCapacity[i]), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+    return streams[i];
   }
 
   void releaseScene() {
@@ -300,6 +338,7 @@ bool Renderer::initGL(gl::ProcLoader loader) {
   if (!gl::load(loader)) return false;
   auto st = std::make_unique<GLState>();
   bool ok = link(st->lit, shaders::kLitVertex, shaders::kLitFragment, "lit") &&
+            link(st->litCutout, shaders::kLitVertex, shaders::kLitFragment, "lit cut-out", "#define ALPHA_TEST 1\n") &&
             link(st->shadow, shaders::kShadowVertex, shaders::kShadowFragment, "shadow") &&
             link(st->sky, shaders::kSkyVertex, shaders::kSkyFragment, "sky") &&
             link(st->particle, shaders::kParticleVertex, shaders::kParticleFragment, "particles") &&
@@ -309,18 +348,8 @@ bool Renderer::initGL(gl::ProcLoader loader) {
     gl::unload();
     return false;
   }
-  gl::GenBuffers(1, &st->instanceVbo);
   gl::GenVertexArrays(1, &st->emptyVao);
   gl::GenVertexArrays(1, &st->particleVao);
-  gl::GenBuffers(1, &st->particleVbo);
-  gl::BindVertexArray(st->particleVao);
-  gl::BindBuffer(GL_ARRAY_BUFFER, st->particleVbo);
-  for (int i = 0; i < 3; ++i) {
-    gl::EnableVertexAttribArray(GLuint(4 + i));
-    gl::VertexAttribPointer(GLuint(4 + i), 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                            reinterpret_cast<void*>(size_t(i) * sizeof(glm::vec4)));
-    gl::VertexAttribDivisor(GLuint(4 + i), 1);
-  }
   gl::GenVertexArrays(1, &st->uiVao);
   gl::GenBuffers(1, &st->uiVbo);
   gl::BindVertexArray(st->uiVao);
@@ -425,16 +454,19 @@ void Renderer::render(App& app, int width, int height) {
       if (!batches.empty() && batches.back().material == it->material && batches.back().mesh == it->mesh) {
         ++batches.back().count;
       } else {
-        batches.push_back({it->material, it->mesh, instances.size(), 1});
+        batches.push_back({it->material, it->mesh, instances.size(), 1, it->queue, it->distance});
       }
       instances.push_back(it->instance);
     }
   };
 
-  auto drawMeshBatches = [&](GLuint instanceVbo, const std::vector<Batch>& bs, const std::vector<Instance>& inst, bool depthOnly) {
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(inst.size() * sizeof(Instance)), inst.data(), GL_STREAM_DRAW);
+  size_t streamIndex = 0;
+  auto upload = [&](const void* data, size_t bytes) { return g->fillStream(streamIndex++, data, bytes); };
+
+  // Draws batches whose instances are already in `instanceVbo`.
+  auto drawMeshBatches = [&](GLuint instanceVbo, const std::vector<Batch>& bs, bool depthOnly) {
     const Material* bound = nullptr;
+    const Program* boundProgram = nullptr;
     for (const Batch& b : bs) {
       GLuint vao = b.mesh->glVertexArray();
       if (!vao) continue;
@@ -449,14 +481,27 @@ void Renderer::render(App& app, int width, int height) {
       gl::EnableVertexAttribArray(8);
       gl::VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, tint)));
       gl::VertexAttribDivisor(8, 1);
+      for (int i = 0; i < 3; ++i) {
+        if (depthOnly) {
+          gl::DisableVertexAttribArray(GLuint(9 + i));
+          continue;
+        }
+        gl::EnableVertexAttribArray(GLuint(9 + i));
+        gl::VertexAttribPointer(GLuint(9 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                reinterpret_cast<void*>(base + offsetof(Instance, normal) + size_t(i) * sizeof(glm::vec4)));
+        gl::VertexAttribDivisor(GLuint(9 + i), 1);
+      }
       if (!depthOnly && b.material != bound) {
         bound = b.material;
         const Material::Resolved& r = b.material->resolved();
-        Program& p = g->lit;
+        Program& p = r.blend == Material::BlendMode::Cutout ? g->litCutout : g->lit;
+        if (&p != boundProgram) {
+          gl::UseProgram(p.id);
+          boundProgram = &p;
+        }
         gl::Uniform4fv(p["uColor"], 1, glm::value_ptr(r.color));
         gl::Uniform4fv(p["uMainST"], 1, glm::value_ptr(r.mainST));
         gl::Uniform1i(p["uLit"], b.material->shader() == Material::Shader::Unlit ? 0 : 1);
-        gl::Uniform1i(p["uAlphaTest"], r.blend == Material::BlendMode::Cutout ? 1 : 0);
         gl::Uniform1f(p["uCutoff"], r.cutoff);
         gl::Uniform1f(p["uGloss"], std::clamp(r.glossiness, 0.0f, 1.0f));
         glm::vec3 em = r.emissionOn ? glm::vec3(r.emission) : glm::vec3(0.0f);
@@ -505,14 +550,15 @@ void Renderer::render(App& app, int width, int height) {
       glm::mat4 model = r->transform().localToWorldMatrix();
       Bounds wb = r->mesh->bounds().transformed(model);
       float d = distanceToBounds(camPos, wb);
-      if (d > drawDistance || !frustum.intersects(wb)) {
+      float limit = r->cullDistance > 0 && !cam->orthographic ? std::min(drawDistance, r->cullDistance) : drawDistance;
+      if (d > limit || !frustum.intersects(wb)) {
         ++stats_.renderersCulled;
         continue;
       }
       bool any = false;
       for (const auto& m : r->sharedMaterials()) {
         if (!m || m->shader() == Material::Shader::Skybox) continue;
-        items.push_back({m.get(), r->mesh.get(), {model, r->tint}, m->renderQueue(), glm::length(wb.center() - camPos)});
+        items.push_back({m.get(), r->mesh.get(), makeInstance(model, r->tint), m->renderQueue(), glm::length(wb.center() - camPos)});
         any = true;
       }
       if (any) {
@@ -534,7 +580,8 @@ void Renderer::render(App& app, int width, int height) {
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
       if (a->queue != b->queue) return a->queue < b->queue;
       if (a->material != b->material) return a->material < b->material;
-      return a->mesh < b->mesh;
+      if (a->mesh != b->mesh) return a->mesh < b->mesh;
+      return a->distance < b->distance;  // front to back inside a batch: early depth rejects
     });
     std::stable_sort(blended.begin(), blended.end(), [](const BlendEntry& a, const BlendEntry& b) { return a.distance > b.distance; });
 
@@ -574,13 +621,14 @@ void Renderer::render(App& app, int width, int height) {
         if (!m || !m->castsShadows()) continue;
         glm::mat4 model = r->transform().localToWorldMatrix();
         if (!shadow.frustum.intersects(r->mesh->bounds().transformed(model))) continue;
-        casters.push_back({nullptr, r->mesh.get(), {model, glm::vec4(1)}, 0, 0});
+        casters.push_back({nullptr, r->mesh.get(), Instance{model, glm::vec4(1), {}}, 0, 0});
       }
       std::vector<const DrawItem*> cl;
       for (auto& c : casters) cl.push_back(&c);
       std::sort(cl.begin(), cl.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
       makeBatches(cl);
       stats_.shadowDrawCalls += int(batches.size());
+      for (const Batch& b : batches) stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
       if (g && g->ensureShadowMap(size)) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, g->shadowFbo);
         gl::Viewport(0, 0, size, size);
@@ -595,7 +643,8 @@ void Renderer::render(App& app, int width, int height) {
         gl::PolygonOffset(1.5f, 3.0f);
         gl::UseProgram(g->shadow.id);
         gl::UniformMatrix4fv(g->shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
-        drawMeshBatches(g->instanceVbo, batches, instances, true);
+        GLuint vbo = upload(instances.data(), instances.size() * sizeof(Instance));
+        drawMeshBatches(vbo, batches, true);
         gl::Disable(GL_POLYGON_OFFSET_FILL);
       }
     }
@@ -625,9 +674,16 @@ void Renderer::render(App& app, int width, int height) {
     }
 
     makeBatches(opaque);
+    // Nearest batches first, so what they hide is rejected before it is shaded.
+    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+      return a.queue != b.queue ? a.queue < b.queue : a.nearest < b.nearest;
+    });
     stats_.drawCalls3D += int(batches.size());
     stats_.instances += int(instances.size());
-    for (const Batch& b : batches) stats_.triangles += (long long)(b.mesh->triangleCount() * b.count);
+    for (const Batch& b : batches) {
+      stats_.triangles += (long long)(b.mesh->triangleCount() * b.count);
+      stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
+    }
     bool sky = cam->clearFlags == Camera::ClearFlags::Skybox && settings.skybox;
     if (sky) ++stats_.skyDrawCalls;
     for (const BlendEntry& e : blended) {
@@ -690,7 +746,9 @@ void Renderer::render(App& app, int width, int height) {
     gl::Disable(GL_BLEND);
 
     Fog camFog = cam->applyFog ? fog : Fog{};
-    Program& lit = g->lit;
+    bool receive = shadow.on && !toTexture && !cam->orthographic;
+    for (Program* litp : {&g->litCutout, &g->lit}) {
+    Program& lit = *litp;
     gl::UseProgram(lit.id);
     gl::UniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
     gl::Uniform3fv(lit["uCameraPos"], 1, glm::value_ptr(camPos));
@@ -709,14 +767,22 @@ void Renderer::render(App& app, int width, int height) {
     gl::Uniform1i(lit["uMainTex"], 0);
     gl::Uniform1i(lit["uEmissionMap"], 1);
     gl::Uniform1i(lit["uShadowMap"], 2);
-    bool receive = shadow.on && !toTexture && !cam->orthographic;
     gl::Uniform1i(lit["uShadowOn"], receive ? 1 : 0);
     gl::UniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(shadow.sampleMatrix));
     gl::Uniform1f(lit["uShadowTexel"], g->shadowSize > 0 ? 1.0f / float(g->shadowSize) : 0.0f);
+    }
     gl::ActiveTexture(GL_TEXTURE2);
     gl::BindTexture(GL_TEXTURE_2D, receive ? g->shadowTex : 0);
     gl::ActiveTexture(GL_TEXTURE0);
-    drawMeshBatches(g->instanceVbo, batches, instances, false);
+    // Transparent meshes' instances follow the opaque ones in the same upload.
+    std::vector<Batch> blendBatches(blended.size());
+    for (size_t i = 0; i < blended.size(); ++i)
+      if (const DrawItem* it = blended[i].item) {
+        blendBatches[i] = {it->material, it->mesh, instances.size(), 1, it->queue, blended[i].distance};
+        instances.push_back(it->instance);
+      }
+    GLuint instanceVbo = upload(instances.data(), instances.size() * sizeof(Instance));
+    drawMeshBatches(instanceVbo, batches, false);
 
     if (sky) {
       const Material& m = *settings.skybox;
@@ -751,19 +817,15 @@ void Renderer::render(App& app, int width, int height) {
       gl::Enable(GL_BLEND);
       gl::DepthMask(GL_FALSE);
       glm::vec3 right{view[0][0], view[1][0], view[2][0]}, up{view[0][1], view[1][1], view[2][1]};
-      for (const BlendEntry& e : blended) {
-        if (e.item) {
-          gl::UseProgram(lit.id);
-          std::vector<Batch> one{{e.item->material, e.item->mesh, 0, 1}};
-          std::vector<Instance> inst{e.item->instance};
-          drawMeshBatches(g->instanceVbo, one, inst, false);
-          continue;
-        }
-        ParticleSystem& ps = *e.particles;
+      // Every particle of the pass in one upload; each system draws its own range.
+      particleData.clear();
+      std::vector<std::pair<size_t, size_t>> ranges(blended.size());
+      for (size_t bi = 0; bi < blended.size(); ++bi) {
+        if (!blended[bi].particles) continue;
+        ParticleSystem& ps = *blended[bi].particles;
         const auto& mat = ps.material ? ps.material : defaultParticleMaterial();
-        const Material::Resolved& r = mat->resolved();
-        bool additive = r.blend == Material::BlendMode::Additive;
-        particleData.clear();
+        bool additive = mat->resolved().blend == Material::BlendMode::Additive;
+        size_t first = particleData.size();
         glm::mat4 toWorld = ps.transform().localToWorldMatrix();
         glm::quat rot = ps.transform().rotation();
         bool local = ps.simulationSpace == ParticleSystem::SimulationSpace::Local;
@@ -773,11 +835,24 @@ void Renderer::render(App& app, int width, int height) {
           particleData.push_back({glm::vec4(pos, p.size), p.color, glm::vec4(vel, p.rotation)});
         }
         if (!additive) {
-          std::sort(particleData.begin(), particleData.end(), [&](const ParticleInstance& a, const ParticleInstance& b) {
+          std::sort(particleData.begin() + long(first), particleData.end(), [&](const ParticleInstance& a, const ParticleInstance& b) {
             glm::vec3 da = glm::vec3(a.posSize) - camPos, db = glm::vec3(b.posSize) - camPos;
             return glm::dot(da, da) > glm::dot(db, db);
           });
         }
+        ranges[bi] = {first, particleData.size() - first};
+      }
+      GLuint particleVbo = particleData.empty() ? 0 : upload(particleData.data(), particleData.size() * sizeof(ParticleInstance));
+      for (size_t bi = 0; bi < blended.size(); ++bi) {
+        const BlendEntry& e = blended[bi];
+        if (e.item) {
+          drawMeshBatches(instanceVbo, {blendBatches[bi]}, false);
+          continue;
+        }
+        ParticleSystem& ps = *e.particles;
+        const auto& mat = ps.material ? ps.material : defaultParticleMaterial();
+        const Material::Resolved& r = mat->resolved();
+        bool additive = r.blend == Material::BlendMode::Additive;
         Program& p = g->particle;
         gl::UseProgram(p.id);
         gl::Disable(GL_CULL_FACE);
@@ -800,9 +875,15 @@ void Renderer::render(App& app, int width, int height) {
         GLuint tex = r.mainTex ? r.mainTex->glHandle() : 0;
         gl::BindTexture(GL_TEXTURE_2D, tex ? tex : Texture::white()->glHandle());
         gl::BindVertexArray(g->particleVao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, g->particleVbo);
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleData.size() * sizeof(ParticleInstance)), particleData.data(), GL_STREAM_DRAW);
-        gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particleData.size()));
+        gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        size_t base = ranges[bi].first * sizeof(ParticleInstance);
+        for (int i = 0; i < 3; ++i) {
+          gl::EnableVertexAttribArray(GLuint(4 + i));
+          gl::VertexAttribPointer(GLuint(4 + i), 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                                  reinterpret_cast<void*>(base + size_t(i) * sizeof(glm::vec4)));
+          gl::VertexAttribDivisor(GLuint(4 + i), 1);
+        }
+        gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(ranges[bi].second));
       }
       gl::DepthMask(GL_TRUE);
       gl::Disable(GL_BLEND);

@@ -31,6 +31,7 @@ struct RenderStats {
   int renderersCulled = 0;  // outside a frustum or beyond the draw distance
   int instances = 0;        // mesh instances drawn
   long long triangles = 0;
+  long long vertices = 0;   // vertices shaded (mesh vertices × instances, shadow pass included)
   int particles = 0;
   int pointLights = 0;      // lights shading the last camera
   bool shadows = false;

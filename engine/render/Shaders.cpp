@@ -2,7 +2,8 @@
 
 namespace eng::shaders {
 
-// Instanced meshes: per-vertex position, normal, uv, colour; per-instance model matrix and tint.
+// Instanced meshes: per-vertex position, normal, uv, colour; per-instance model matrix, tint and
+// normal matrix.
 const char* const kLitVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPos;
@@ -14,6 +15,9 @@ layout(location = 5) in vec4 iM1;
 layout(location = 6) in vec4 iM2;
 layout(location = 7) in vec4 iM3;
 layout(location = 8) in vec4 iTint;
+layout(location = 9) in vec3 iN0;
+layout(location = 10) in vec3 iN1;
+layout(location = 11) in vec3 iN2;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform vec4 uMainST;
@@ -26,7 +30,7 @@ void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(m))) * aNormal;
+  vNormal = mat3(iN0, iN1, iN2) * aNormal;
   vUV = aUV * uMainST.xy + uMainST.zw;
   vColor = aColor * iTint;
   vShadow = uShadowMatrix * w;
@@ -47,7 +51,6 @@ uniform sampler2D uMainTex;
 uniform sampler2D uEmissionMap;
 uniform vec3 uEmission;
 uniform int uLit;
-uniform int uAlphaTest;
 uniform float uCutoff;
 uniform float uGloss;
 uniform vec3 uAmbient;
@@ -89,13 +92,15 @@ float fogFactor(float d) {
 
 void main() {
   vec4 albedo = uColor * texture(uMainTex, vUV) * vColor;
-  if (uAlphaTest == 1 && albedo.a < uCutoff) discard;
+#ifdef ALPHA_TEST
+  if (albedo.a < uCutoff) discard;  // its own program: discard would cost early depth tests
+#endif
   vec3 col = albedo.rgb;
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorld);
-    vec3 light = uAmbient * mix(0.25, 0.5, n.y * 0.5 + 0.5);
+    vec3 light = uAmbient * mix(0.3, 0.55, n.y * 0.5 + 0.5);
     vec3 l = -uSunDir;
     float ndl = max(dot(n, l), 0.0);
     float sh = 1.0;

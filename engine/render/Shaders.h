@@ -3,7 +3,7 @@
 namespace eng::shaders {
 
 extern const char* const kLitVertex;
-extern const char* const kLitFragment;     // also the unlit variant, chosen by a uniform
+extern const char* const kLitFragment;     // unlit by a uniform; ALPHA_TEST defined for cut-outs
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;

@@ -1,0 +1,75 @@
+#include "app/Options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+bool toNumber(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(v);
+}
+}  // namespace
+
+std::string usage() {
+  return "usage: veltram [options]\n"
+         "  --scene NAME          start this scene (default: the first of the build list)\n"
+         "  --list-scenes         print the build list and exit\n"
+         "  --headless            run without a window at a fixed 1/60 s frame time\n"
+         "  --seconds N           run N seconds, then quit (headless default 10)\n"
+         "  --store FILE          the store file (default $VELTRAM_STORE or ~/.local/share/veltram/store.db)\n"
+         "  --screenshot FILE     write a PNG of the frame at --screenshot-at (headless: offscreen GL)\n"
+         "  --screenshot-at S     seconds into the run for the screenshot (default 1)\n"
+         "  --width W --height H  window or headless picture size (default 1280x720, headless 1920x1080)\n"
+         "  --touch               touch control scheme on a desktop: the mouse acts as a finger\n"
+         "  --quality N           graphics quality level: 0 low, 1 medium, 2 high\n"
+         "  --no-vsync            do not wait for the display between frames\n"
+         "  --help                this text\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    auto number = [&](double& v, double lo, double hi) {
+      std::string s;
+      if (!value(s)) return false;
+      if (!toNumber(s, v) || v < lo || v > hi) {
+        error = a + ": '" + s + "' is not a number in " + std::to_string(int(lo)) + ".." + std::to_string(int(hi));
+        return false;
+      }
+      return true;
+    };
+    double n = 0;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--touch") o.touch = true;
+    else if (a == "--no-vsync") o.vsync = false;
+    else if (a == "--list-scenes") o.listScenes = true;
+    else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--store") { if (!value(o.store)) return false; }
+    else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+    else if (a == "--screenshot-at") { if (!number(o.screenshotAt, 0, 1e6)) return false; }
+    else if (a == "--seconds") { if (!number(o.seconds, 0, 1e7)) return false; }
+    else if (a == "--width") { if (!number(n, 16, 16384)) return false; o.width = int(n); }
+    else if (a == "--height") { if (!number(n, 16, 16384)) return false; o.height = int(n); }
+    else if (a == "--quality") { if (!number(n, 0, 100)) return false; o.quality = int(n); }
+    else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace app

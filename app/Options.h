@@ -1,0 +1,27 @@
+#pragma once
+// Command line of the veltram executable.
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  std::string scene;            // empty: the first scene of the build list
+  bool headless = false;
+  std::string store;            // empty: the store's default path
+  std::string screenshot;       // PNG path
+  double screenshotAt = 1.0;    // seconds (game time headless, real time in a window)
+  double seconds = 0;           // 0: until quit (windowed) / 10 s (headless)
+  int width = 0, height = 0;    // 0: 1280 × 720 windowed, 1920 × 1080 headless
+  bool touch = false;
+  int quality = -1;             // -1: the app's default
+  bool vsync = true;
+  bool help = false;
+  bool listScenes = false;
+};
+
+// False with a message in `error` for an unknown option or a bad value.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,136 @@
+// The veltram executable: opens the store, registers the scenes, starts the first one (or the
+// one asked for) and runs it in a window or headless.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/demo/DemoCity.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/HeadlessHost.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdlHost.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
+#ifdef VELTRAM_HAVE_STORE
+#include "engine/store/Store.h"
+#endif
+#ifdef VELTRAM_HAVE_GAME_SCENES
+#include "app/GameScenes.h"
+#endif
+
+namespace {
+
+void report(eng::App& app, const eng::HostStats& st, const std::string& scene) {
+  const eng::RenderStats& r = st.last;
+  std::printf("scene %s: %zu objects, %zu renderers enabled; %s\n", scene.c_str(), app.world().objects().size(),
+              eng::MeshRenderer::all().size(), scene.rfind("Demo", 0) == 0 ? demo::lastCityCounts().text().c_str() : "");
+  std::printf("last frame: %d cameras, %d draw calls (3D %d, shadow %d, sky %d, particles %d, 2D %d), %d of %d renderers drawn, "
+              "%d instances, %lld triangles, %lld vertices, %d particles, %d point lights, shadows %s, quality %s\n",
+              r.cameras, r.drawCalls, r.drawCalls3D, r.shadowDrawCalls, r.skyDrawCalls, r.particleDrawCalls, r.drawCalls2D,
+              r.renderersVisible, r.renderers, r.instances, r.triangles, r.vertices, r.particles, r.pointLights, r.shadows ? "on" : "off",
+              eng::Quality::current().name.c_str());
+  std::printf("%s; physics 0 ms (no physics in this scene)\n", st.summary().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options opt;
+  std::string error;
+  if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
+    std::fprintf(stderr, "veltram: %s\n%s", error.c_str(), app::usage().c_str());
+    return 2;
+  }
+  if (opt.help) {
+    std::printf("%s", app::usage().c_str());
+    return 0;
+  }
+
+  eng::App app;
+  if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
+  eng::Platform::setTouchScheme(opt.touch);
+  eng::Platform::setHeadless(opt.headless);
+
+#ifdef VELTRAM_HAVE_STORE
+  eng::Store& store = eng::Store::global();
+  store.open(opt.store.empty() ? eng::Store::defaultPath() : opt.store);
+  // The game relies on the store reaching the disk when the application pauses or quits.
+  app.addPauseHook([](bool paused) {
+    if (paused) eng::Store::global().flush();
+  });
+  app.addQuitHook([] { eng::Store::global().flush(); });
+#else
+  if (!opt.store.empty()) eng::Log::warning("--store ignored: this build has no store");
+#endif
+
+#ifdef VELTRAM_HAVE_GAME_SCENES
+  registerGameScenes(app.scenes());
+#endif
+  demo::registerDemoScenes(app.scenes());
+
+  if (opt.listScenes) {
+    for (int i = 0; i < app.scenes().sceneCount(); ++i) std::printf("%d %s\n", i, app.scenes().nameAt(i).c_str());
+    return 0;
+  }
+  std::string start = opt.scene.empty() ? app.scenes().nameAt(0) : opt.scene;
+  if (!app.scenes().loadNow(start)) {
+    std::fprintf(stderr, "veltram: no scene named '%s' (try --list-scenes)\n", start.c_str());
+    return 2;
+  }
+
+  int code = 0;
+  if (opt.headless) {
+    eng::HeadlessHostOptions ho;
+    ho.width = opt.width > 0 ? opt.width : 1920;
+    ho.height = opt.height > 0 ? opt.height : 1080;
+    ho.gl = !opt.screenshot.empty();
+    eng::HeadlessHost host(app, ho);
+    double seconds = opt.seconds > 0 ? opt.seconds : 10.0;
+    auto total = (long long)std::ceil(seconds / ho.frameTime - 1e-9);
+    auto shotFrame = (long long)std::ceil(opt.screenshotAt / ho.frameTime - 1e-9);
+    bool shot = opt.screenshot.empty();
+    long long n = 0;
+    while (n < total) {
+      bool go = host.step();
+      ++n;
+      if (!shot && n >= std::max(1LL, shotFrame)) {
+        shot = true;
+        if (host.screenshot(opt.screenshot)) std::printf("screenshot written: %s\n", opt.screenshot.c_str());
+        else code = 1;
+      }
+      if (!go) break;
+    }
+    if (!shot) {
+      if (host.screenshot(opt.screenshot)) std::printf("screenshot written: %s\n", opt.screenshot.c_str());
+      else code = 1;
+    }
+    std::printf("headless run, %s\n", host.hasGL() ? host.renderer().glDescription().c_str() : "no GL (culling and batching only)");
+    report(app, host.stats(), start);
+    host.shutdown();
+  } else {
+    eng::SdlHostOptions so;
+    so.width = opt.width > 0 ? opt.width : 1280;
+    so.height = opt.height > 0 ? opt.height : 720;
+    so.touchFromMouse = opt.touch;
+    so.vsync = opt.vsync;
+    so.maxSeconds = opt.seconds;
+    so.screenshotPath = opt.screenshot;
+    so.screenshotAt = opt.screenshotAt;
+    eng::SdlHost host(app, so);
+    if (!host.open()) {
+      std::fprintf(stderr, "veltram: no window (try --headless)\n");
+      app.shutdown();
+      return 1;
+    }
+    code = host.run();
+    std::printf("window run, %s\n", host.renderer().glDescription().c_str());
+    report(app, host.stats(), start);
+  }
+  return code;
+}
