@@ -99,7 +99,7 @@ void ContactTracker::scan(btDispatcher& dispatcher, std::vector<Event>& out) {
     auto it = index_.find(k);
     if (it != index_.end() && active_[it->second].trigger != t.trigger) {
       // The collider turned into a trigger or back: a different kind of contact.
-      out.push_back(eventOf(false, active_[it->second].trigger, t.a, t.b));
+      out.push_back(exitOf(active_[it->second]));
       erase(it->second);
       it = index_.end();
     }
@@ -108,7 +108,7 @@ void ContactTracker::scan(btDispatcher& dispatcher, std::vector<Event>& out) {
       continue;
     }
     index_.emplace(k, active_.size());
-    active_.push_back({t.a, t.b, t.trigger, scanId_});
+    active_.push_back({t.a, t.b, t.trigger, scanId_, false, false});
     Event e = eventOf(true, t.trigger, t.a, t.b);
     if (!t.trigger) e.relativeVelocity = approachVelocity(*t.a, *t.b);
     e.contacts.assign(t.contacts, t.contacts + t.count);
@@ -116,7 +116,7 @@ void ContactTracker::scan(btDispatcher& dispatcher, std::vector<Event>& out) {
   }
   for (size_t i = active_.size(); i-- > 0;) {
     if (active_[i].seen == scanId_) continue;
-    out.push_back(eventOf(false, active_[i].trigger, active_[i].a, active_[i].b));
+    out.push_back(exitOf(active_[i]));
     erase(i);
   }
   for (Event& e : enters) out.push_back(std::move(e));
@@ -135,6 +135,18 @@ ContactTracker::Event ContactTracker::eventOf(bool enter, bool trigger, Collider
   return e;
 }
 
+ContactTracker::Event ContactTracker::exitOf(const Pair& p) {
+  Event e = eventOf(false, p.trigger, p.a, p.b);
+  e.toA = p.toldA;
+  e.toB = p.toldB;
+  return e;
+}
+
+ContactTracker::Pair* ContactTracker::find(const Collider* a, const Collider* b) {
+  auto it = index_.find(keyOf(a, b));
+  return it == index_.end() ? nullptr : &active_[it->second];
+}
+
 void ContactTracker::erase(size_t i) {
   index_.erase(Key{active_[i].a, active_[i].b});
   if (i + 1 != active_.size()) {
@@ -147,7 +159,7 @@ void ContactTracker::erase(size_t i) {
 void ContactTracker::drop(const Collider& c, std::vector<Event>& out) {
   for (size_t i = active_.size(); i-- > 0;) {
     if (active_[i].a != &c && active_[i].b != &c) continue;
-    out.push_back(eventOf(false, active_[i].trigger, active_[i].a, active_[i].b));
+    out.push_back(exitOf(active_[i]));
     erase(i);
   }
 }
@@ -157,39 +169,46 @@ void ContactTracker::clear() {
   index_.clear();
 }
 
-bool ContactTracker::isActive(const Collider* a, const Collider* b) const {
-  return index_.count(keyOf(a, b)) != 0;
-}
-
-void ContactTracker::deliver(const std::vector<Event>& events) const {
+void ContactTracker::deliver(const std::vector<Event>& events) {
   for (const Event& e : events) {
     Collider* a = e.refA.get();
     Collider* b = e.refB.get();
     if (!a || !b || a->removed() || b->removed()) continue;
     RigidBody* bodyA = e.bodyA.get();
     RigidBody* bodyB = e.bodyB.get();
-    auto stillOn = [&] { return !e.enter || isActive(a, b); };
-    if (!stillOn()) continue;
-    if (e.trigger) {
-      if (e.enter) {
-        sendToSide(*a, bodyA, [b](Component& c) { c.OnTriggerEnter(*b); });
-        if (stillOn()) sendToSide(*b, bodyB, [a](Component& c) { c.OnTriggerEnter(*a); });
+    Collision forA{b, &b->object(), bodyB, glm::vec3(0.0f), {}};
+    Collision forB{a, &a->object(), bodyA, glm::vec3(0.0f), {}};
+    if (!e.trigger && e.enter) {
+      forA = {b, &b->object(), bodyB, e.relativeVelocity, e.contacts};
+      forB = {a, &a->object(), bodyA, -e.relativeVelocity, e.contacts};
+      for (ContactPoint& p : forB.contacts) p.normal = -p.normal;
+    }
+    if (!e.enter) {
+      if (e.trigger) {
+        if (e.toA) sendToSide(*a, bodyA, [b](Component& c) { c.OnTriggerExit(*b); });
+        if (e.toB) sendToSide(*b, bodyB, [a](Component& c) { c.OnTriggerExit(*a); });
       } else {
-        sendToSide(*a, bodyA, [b](Component& c) { c.OnTriggerExit(*b); });
-        sendToSide(*b, bodyB, [a](Component& c) { c.OnTriggerExit(*a); });
+        if (e.toA) sendToSide(*a, bodyA, [&forA](Component& c) { c.OnCollisionExit(forA); });
+        if (e.toB) sendToSide(*b, bodyB, [&forB](Component& c) { c.OnCollisionExit(forB); });
       }
       continue;
     }
-    Collision forA{b, &b->object(), bodyB, e.relativeVelocity, e.contacts};
-    Collision forB{a, &a->object(), bodyA, -e.relativeVelocity, e.contacts};
-    for (ContactPoint& p : forB.contacts) p.normal = -p.normal;
-    if (e.enter) {
-      sendToSide(*a, bodyA, [&forA](Component& c) { c.OnCollisionEnter(forA); });
-      if (stillOn()) sendToSide(*b, bodyB, [&forB](Component& c) { c.OnCollisionEnter(forB); });
-    } else {
-      sendToSide(*a, bodyA, [&forA](Component& c) { c.OnCollisionExit(forA); });
-      sendToSide(*b, bodyB, [&forB](Component& c) { c.OnCollisionExit(forB); });
-    }
+    // A callback may end the pair (a pickup switching itself off). Side b still hears the enter
+    // and then the exit, whichever side happens to come first.
+    Pair* p = find(a, b);
+    if (!p) continue;
+    p->toldA = true;
+    if (e.trigger) sendToSide(*a, bodyA, [b](Component& c) { c.OnTriggerEnter(*b); });
+    else sendToSide(*a, bodyA, [&forA](Component& c) { c.OnCollisionEnter(forA); });
+    if (b->removed()) continue;
+    p = find(a, b);
+    if (p) p->toldB = true;
+    if (e.trigger) sendToSide(*b, bodyB, [a](Component& c) { c.OnTriggerEnter(*a); });
+    else sendToSide(*b, bodyB, [&forB](Component& c) { c.OnCollisionEnter(forB); });
+    if (p || a->removed()) continue;
+    Collision left{a, &a->object(), bodyA, glm::vec3(0.0f), {}};
+    if (e.trigger) sendToSide(*b, bodyB, [a](Component& c) { c.OnTriggerExit(*a); });
+    else sendToSide(*b, bodyB, [&left](Component& c) { c.OnCollisionExit(left); });
   }
 }
 

@@ -89,6 +89,15 @@ using namespace detail;
 namespace {
 
 // Damping that makes velocity decay as exp(-drag·t) under Bullet's (1 - d)^dt rule.
+bool finite(const Pose& p) {
+  return std::isfinite(p.position.x + p.position.y + p.position.z) &&
+         std::isfinite(p.rotation.x + p.rotation.y + p.rotation.z + p.rotation.w);
+}
+
+void warnNotFinite(const Object& o) {
+  Log::warning("'" + o.name() + "' has a position or rotation that is not a number: physics keeps its last one");
+}
+
 float dampingOf(float drag) { return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 0.999f); }
 
 btVector3 axisFactors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y,
@@ -390,6 +399,10 @@ void PhysicsWorld::place(Collider& c, RigidBody* owner) {
   }
 
   Pose pose = shapePose(c);
+  if (!finite(pose)) {
+    warnNotFinite(c.object());
+    pose = Pose{};
+  }
   if (c.isCharacterController()) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, cs.shape.get());
     auto rb = std::make_unique<btRigidBody>(info);
@@ -461,6 +474,10 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   // Keep the simulated pose unless game code wrote the transform since the last sync.
   const bool teleported = !bs.inWorld || t.worldStamp() != bs.stamp;
   Pose objPose = teleported ? transformPose(t) : bs.objectPose();
+  if (!finite(objPose)) {
+    warnNotFinite(b.object());
+    objPose = finite(bs.curPose) ? bs.curPose : Pose{};
+  }
   if (bs.inWorld) removeObject(*bs.body);
   bs.inWorld = false;
 
@@ -641,9 +658,14 @@ void PhysicsWorld::syncPoses(float dt) {
       std::uint64_t s = t.worldStamp();
       if (s == cs.stamp) continue;
       cs.stamp = s;
+      Pose pose = shapePose(*c);
+      if (!finite(pose)) {
+        warnNotFinite(c->object());
+        continue;
+      }
       const bool isStatic = cs.handle.motion == Motion::Static;
       if (isStatic) wakeAround(*cs.object);  // where it was
-      cs.object->setWorldTransform(shapePose(*c).toBt());
+      cs.object->setWorldTransform(pose.toBt());
       bt_->world.updateSingleAabb(cs.object.get());
       if (isStatic) wakeAround(*cs.object);  // where it is now
     } else if (cs.owner) {
@@ -683,6 +705,10 @@ void PhysicsWorld::syncPoses(float dt) {
     if (s == bs.stamp) continue;
     bs.stamp = s;
     Pose p = transformPose(t);
+    if (!finite(p)) {
+      warnNotFinite(b->object());
+      continue;
+    }
     btTransform comFrame = (p * Pose{bs.com, glm::quat(1, 0, 0, 0)}).toBt();
     btRigidBody& rb = *bs.body;
     rb.setWorldTransform(comFrame);

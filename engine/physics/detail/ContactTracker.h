@@ -24,6 +24,7 @@ public:
     Collider* b = nullptr;
     Ref<Collider> refA, refB;
     Ref<RigidBody> bodyA, bodyB;  // the bodies each side belonged to when the event arose
+    bool toA = true, toB = true;         // exits go only to sides that heard the enter
     glm::vec3 relativeVelocity{0.0f};    // b's velocity minus a's
     std::vector<ContactPoint> contacts;  // normals toward a
   };
@@ -33,10 +34,9 @@ public:
   // Ends every pair of `c` (it was switched off).
   void drop(const Collider& c, std::vector<Event>& out);
   void clear();
-  bool isActive(const Collider* a, const Collider* b) const;
   size_t activeCount() const { return active_.size(); }
   // Calls the hooks of both sides; skips enters of pairs that a callback has ended meanwhile.
-  void deliver(const std::vector<Event>& events) const;
+  void deliver(const std::vector<Event>& events);
 
 private:
   struct Key {
@@ -56,6 +56,7 @@ private:
     Collider* b;
     bool trigger;
     std::uint64_t seen;
+    bool toldA, toldB;  // the enter has reached that side
   };
   static constexpr int kMaxContacts = 4;
   struct Touch {
@@ -67,6 +68,8 @@ private:
   };
   void erase(size_t i);
   static Event eventOf(bool enter, bool trigger, Collider* a, Collider* b);
+  static Event exitOf(const Pair& p);
+  Pair* find(const Collider* a, const Collider* b);
 
   std::vector<Pair> active_;
   std::unordered_map<Key, size_t, KeyHash> index_;

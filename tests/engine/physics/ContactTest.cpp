@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsTestSupport.h"
 
 using namespace eng;
@@ -170,4 +172,53 @@ TEST_F(ContactTest, IgnoredLayersPassThroughEachOther) {
   seconds(1.0f);
   EXPECT_LT(ghost->transform().position().z, 3.0f);
   EXPECT_EQ(wallRec->collisionEnters, 1);
+}
+
+namespace {
+// The pickup pattern: a trigger switched off by whoever hears the enter first.
+struct PickupTaker : Component {
+  Collider* take = nullptr;
+  void OnTriggerEnter(Collider&) override {
+    if (take) take->setEnabled(false);
+  }
+};
+// The bullet pattern: removed on its first collision.
+struct OneShot : Component {
+  void OnCollisionEnter(const Collision&) override { object().destroy(); }
+};
+}  // namespace
+
+TEST_F(ContactTest, CallbacksThatEndTheirOwnContactsStayConsistent) {
+  // The key switches itself off, or the one who walks in takes it: either way both sides hear one
+  // enter and one exit, whichever side is called first.
+  for (bool keyTakesItself : {true, false}) {
+    Object* key = box("Key", {0, 5, 0}, {1, 1, 1});
+    key->getComponent<BoxCollider>()->setTrigger(true);
+    auto* keyRec = key->addComponent<Recorder>();
+    Object* d = drifter({-3, 5, 0}, {6, 0, 0});
+    auto* dr = d->addComponent<Recorder>();
+    (keyTakesItself ? key : d)->addComponent<PickupTaker>()->take = key->getComponent<Collider>();
+    seconds(1.0f);
+    EXPECT_EQ(dr->log, (std::vector<std::string>{"TE:Key", "TX:Key"})) << keyTakesItself;
+    EXPECT_EQ(keyRec->log, (std::vector<std::string>{"TE:Drifter", "TX:Drifter"})) << keyTakesItself;
+    key->destroy();
+    d->destroy();
+    frames(1);
+  }
+
+  Object* wall = box("Wall", {0, 5, 6}, {4, 4, 0.5f});
+  auto* wallRec = wall->addComponent<Recorder>();
+  Object* shot = drifter({0, 5, 3}, {0, 0, 20});
+  shot->addComponent<OneShot>();
+  seconds(0.5f);
+  EXPECT_EQ(wallRec->collisionEnters, 1);
+  EXPECT_EQ(wallRec->collisionExits, 1) << "the removed bullet leaves the wall's contacts";
+
+  // Bad poses from game code are refused, not simulated.
+  Object* lost = drifter({0, 20, 0}, {1, 0, 0});
+  frames(1);
+  lost->transform().setPosition({std::nanf(""), 0, 0});
+  frames(2);
+  EXPECT_TRUE(Log::contains("not a number"));
+  EXPECT_TRUE(std::isfinite(lost->getComponent<RigidBody>()->position().x));
 }
