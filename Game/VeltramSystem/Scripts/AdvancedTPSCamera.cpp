@@ -1,0 +1,5 @@
+#include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
+
+namespace VeltramSystem {
+AdvancedTPSCamera* AdvancedTPSCamera::Instance = nullptr;
+}

@@ -1,0 +1,232 @@
+#include "Game/VeltramSystem/Scripts/HeroController.h"
+
+#include <algorithm>
+
+#include "Game/VeltramSystem/Scripts/AudioManager.h"
+#include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "Game/VeltramSystem/Scripts/GameManager.h"
+#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/VeltramSystem/Scripts/SavedState.h"
+#include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/Store.h"
+
+namespace VeltramSystem {
+
+HeroController* HeroController::instance = nullptr;
+
+static const eng::OperationRegistrar<HeroController> kHeroOps{
+    {"GetDamagePlayer", &HeroController::GetDamagePlayer},
+    {"Heal", &HeroController::Heal},
+    {"AddHealth", &HeroController::AddHealth},
+    {"UpdateCoin", &HeroController::UpdateCoin},
+    {"Grab_Key", &HeroController::Grab_Key},
+    {"PlayRealizeSound", &HeroController::PlayRealizeSound},
+    {"ResetCollider", &HeroController::ResetCollider},
+    {"SaveLocation", &HeroController::SaveLocation},
+};
+
+namespace {
+GameCanvas_Controller* hud() { return GameCanvas_Controller::instance; }
+AudioManager* audio() { return AudioManager::instance; }
+}  // namespace
+
+void HeroController::Awake() {
+  publishInstance(instance);
+  TotalHealth = float(Health);
+  Animator = getComponent<eng::Animator>();
+  Coin = eng::Store::global().getInt(SaveKeys::Coin, 0);
+  cold = getComponent<eng::CharacterController>();
+  _mouseAction = eng::InputAction("fire", eng::InputAction::Type::Button);
+  _mouseAction.addBinding("<Mouse>/leftButton");
+  _mouseAction.addBinding("<Gamepad>/rightTrigger");  // the pad's fire button
+  _mouseAction.enable();
+}
+
+void HeroController::Start() {
+  Health = 100;
+  TotalHealth = 100.0f;
+  if (hud()) hud()->Update_Health_Bar();
+  characterController = getComponent<eng::CharacterController>();
+  thirdPersonController = getComponent<ThirdPersonController>();
+  if (thirdPersonController) {
+    thirdPersonController->MoveSpeed = Speed;
+    thirdPersonController->SprintSpeed = SprintSpeed;
+  }
+  auto& store = eng::Store::global();
+  _name = store.getString(SaveKeys::Name, "");
+  if (hud()) {
+    // An avatar index outside the pictures shows the first picture.
+    int avatar = store.getInt(SaveKeys::Avatar, 0);
+    if (avatar < 0 || avatar >= int(ProfileImage.size())) avatar = 0;
+    hud()->Update_ProfileDetails(_name, ProfileImage.empty() ? nullptr : ProfileImage[size_t(avatar)]);
+  }
+  loadKeys();
+  loadPosition();
+  if (GameManager::Instance && GameManager::Instance->SaveCharacterLocationInPeriod)
+    invokeRepeating("SaveLocation", 3.0f, 3.0f);
+}
+
+void HeroController::loadKeys() {
+  for (int id : SavedState::ParseKeys(eng::Store::global().getString(SaveKeys::Keys, ""))) Keys_Grabbed.push_back(id);
+}
+
+void HeroController::loadPosition() {
+  auto& store = eng::Store::global();
+  if (!store.hasKey(SaveKeys::LastLocation)) return;
+  auto saved = SavedState::ParseLocation(store.getString(SaveKeys::LastLocation));
+  if (!saved) return;
+  glm::vec3 target = *saved;
+  // A point saved high in the air (flying) would kill the hero on the way down: put him on the
+  // ground below it instead. Anything lower keeps the exact saved point.
+  unsigned ground = thirdPersonController ? thirdPersonController->GroundLayers : ~0u;
+  if (auto hit = eng::Physics::raycast(target, {0, -1, 0}, 10000.0f, ground, eng::QueryTriggers::Ignore);
+      hit && hit->distance > kSafeLoadDrop)
+    target = hit->point;
+  if (thirdPersonController) thirdPersonController->setEnabled(false);
+  if (characterController) characterController->setEnabled(false);
+  transform().setPosition(target);
+  if (thirdPersonController) thirdPersonController->setEnabled(true);
+  if (characterController) characterController->setEnabled(true);
+}
+
+void HeroController::SaveLocation() {
+  auto& store = eng::Store::global();
+  store.setString(SaveKeys::LastLocation, SavedState::FormatLocation(transform().position()));
+  store.flush();
+}
+
+void HeroController::Update() {
+  if (Health <= 0 || _gettingHit) return;
+  if (!InteractedItem && hud()) hud()->HideInteractionText(false);
+
+  GameManager* gm = GameManager::Instance;
+  if (gm && gm->controllerType == ControllerType::KeyboardMouse) {
+    if (gm->interactAction.wasReleasedThisFrame()) CheckInteractionInputs();
+    CheckWeaponSwitchInputs();
+    bool blocked = hud() && (hud()->isPaused || (hud()->Panel_Inventory && hud()->Panel_Inventory->activeInHierarchy()));
+    if (_mouseAction.isPressed() && !blocked) CheckWeaponHitInputs();
+  }
+
+  if (auto* swim = audioSourceSwim.get()) {
+    bool swimming = thirdPersonController && thirdPersonController->isSwimming;
+    if (swimming && !swim->isPlaying()) swim->play();
+    else if (!swimming && swim->isPlaying()) swim->stop();
+  }
+
+  if (characterController) {
+    if (!characterController->isGrounded()) {
+      isFalling = true;
+    } else if (isFalling) {
+      if (glm::length(previousVelocity) > kLethalLandingSpeed) GetDamagePlayer(Health);
+      isFalling = false;
+    }
+    previousVelocity = characterController->velocity();
+  }
+}
+
+void HeroController::GetDamagePlayer(int damage) {
+  if (Health <= 0) return;
+  // During the hit reaction further damage is ignored, except damage that kills: a hard landing
+  // or an exploding aircraft must never leave the hero alive in a broken state.
+  if (_gettingHit && damage < Health) return;
+  Health -= damage;
+  if (Animator) Animator->setTrigger("GetHit");
+  if (!isHitting) startSequence(hitReaction());
+  if (Health <= 0) {
+    Health = 0;
+    if (hud()) hud()->HideInteractionText(false);
+    if (audio()) audio()->Play_Die();
+    if (characterController) characterController->setEnabled(false);
+    if (thirdPersonController) thirdPersonController->setEnabled(false);
+    if (Animator) Animator->setTrigger("Die");
+    if (hud()) hud()->startSequence(hud()->ShowGameOverPanel());
+  } else if (audio()) {
+    audio()->Play_GetDamage();
+  }
+  if (hud()) {
+    hud()->Update_Health_Bar();
+    hud()->Show_Damage_Effect();
+  }
+}
+
+eng::Sequence HeroController::hitReaction() {
+  _gettingHit = true;
+  if (thirdPersonController) {
+    thirdPersonController->MoveSpeed = 0.0f;
+    thirdPersonController->SprintSpeed = 0.0f;
+  }
+  co_await eng::Wait(0.25f);
+  _gettingHit = false;
+  if (thirdPersonController) {
+    thirdPersonController->MoveSpeed = Speed;
+    thirdPersonController->SprintSpeed = SprintSpeed;
+  }
+}
+
+void HeroController::Heal() {
+  Health = int(TotalHealth);
+  if (hud()) hud()->Update_Health_Bar();
+  if (audio()) audio()->Play_Healing();
+}
+
+void HeroController::AddHealth(int adding) {
+  Health += adding;
+  if (float(Health) > TotalHealth) Health = int(TotalHealth);
+  if (hud()) hud()->Update_Health_Bar();
+}
+
+void HeroController::UpdateCoin(int amount) {
+  Coin += amount;
+  eng::Store::global().setInt(SaveKeys::Coin, Coin);
+  if (audio()) audio()->Play_Coin();
+  if (hud()) hud()->Update_Text_Coin();
+}
+
+void HeroController::Grab_Key(int ID) {
+  if (std::find(Keys_Grabbed.begin(), Keys_Grabbed.end(), ID) != Keys_Grabbed.end()) return;
+  auto& store = eng::Store::global();
+  store.setString(SaveKeys::Keys, SavedState::AppendKey(store.getString(SaveKeys::Keys, ""), ID));
+  store.flush();
+  Keys_Grabbed.push_back(ID);
+}
+
+void HeroController::PlayRealizeSound() { startSequence(landingSequence()); }
+
+eng::Sequence HeroController::landingSequence() {
+  if (auto* s = audioSourceRealize.get()) s->play();
+  co_await eng::WaitRealtime(1.5f);
+  if (auto* s = audioSourceLanding.get()) s->play();
+  co_await eng::WaitRealtime(0.4f);
+  if (eng::Object* fx = DamageEffect.get()) {
+    fx->setActive(true);
+    fx->transform().setParent(nullptr, true);  // stays where it is in the world
+  }
+  co_await eng::WaitRealtime(1.5f);
+  if (eng::Object* fx = DamageEffect.get()) {
+    fx->setActive(false);
+    fx->transform().setParent(&transform(), false);
+    fx->transform().setLocalPosition({0, 0, 0});
+    fx->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+  }
+}
+
+void HeroController::ResetCollider() {
+  if (!cold) return;
+  cold->setEnabled(false);
+  cold->setEnabled(true);
+}
+
+// Interaction and weapons arrive with their own work.
+void HeroController::CheckInteractionInputs() {}
+void HeroController::CheckWeaponSwitchInputs() {}
+void HeroController::CheckWeaponHitInputs() {}
+void HeroController::GetActionOnWeapon() {}
+void HeroController::ShootingModeOff() {}
+
+}  // namespace VeltramSystem

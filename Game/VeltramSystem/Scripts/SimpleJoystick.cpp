@@ -1,0 +1,5 @@
+#include "Game/VeltramSystem/Scripts/SimpleJoystick.h"
+
+namespace VeltramSystem {
+SimpleJoystick* SimpleJoystick::Instance = nullptr;
+}
