@@ -20,3 +20,6 @@ void RegisterGameScenes(eng::SceneManager& scenes) {
 std::string FirstScene() { return "City"; }
 
 }  // namespace Scenes
+
+// The executable's entry to the game's scenes (see app/GameScenes.h).
+void registerGameScenes(eng::SceneManager& scenes) { Scenes::RegisterGameScenes(scenes); }
