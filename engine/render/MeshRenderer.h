@@ -41,7 +41,7 @@ public:
   // World-space box of the mesh (empty without a mesh).
   Bounds worldBounds() const;
   // Whether any camera drew it in the last rendered frame.
-  bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastRenderedFrame(); }
+  bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ == lastRenderedFrame(); }
 
   // Every enabled renderer on an active object.
   static const std::vector<MeshRenderer*>& all();

@@ -1,0 +1,123 @@
+// The demo city drawn headless on SDL's offscreen GL: the screenshot must be a real picture.
+// Skipped where no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include <stb_image.h>
+
+#include "app/demo/DemoCity.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/platform/HeadlessHost.h"
+
+namespace {
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  glm::vec3 at(int x, int y) const {
+    size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
+    return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f};
+  }
+  glm::vec3 mean(int x0, int y0, int x1, int y1) const {
+    glm::vec3 s{0};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) s += at(x, y);
+    return s / float((x1 - x0) * (y1 - y0));
+  }
+};
+
+Picture load(const std::string& path) {
+  Picture p;
+  int n = 0;
+  unsigned char* d = stbi_load(path.c_str(), &p.w, &p.h, &n, 4);
+  if (d) {
+    p.px.assign(d, d + size_t(p.w) * size_t(p.h) * 4);
+    stbi_image_free(d);
+  }
+  return p;
+}
+
+TEST(OffscreenRender, DemoCityScreenshotIsARealPicture) {
+  eng::Log::setEcho(false);
+  eng::App app;
+  demo::registerDemoScenes(app.scenes());
+  ASSERT_TRUE(app.scenes().loadNow("Demo"));
+  eng::HeadlessHostOptions o;
+  o.gl = true;
+  o.width = 480;
+  o.height = 270;
+  eng::HeadlessHost host(app, o);
+  if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
+  host.run(30);
+  std::string path = ::testing::TempDir() + "veltram_demo_offscreen.png";
+  ASSERT_TRUE(host.screenshot(path));
+  Picture p = load(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(p.w, 480);
+  ASSERT_EQ(p.h, 270);
+
+  // Many colours and real contrast: not blank, not one colour.
+  std::set<unsigned> colours;
+  float lo = 1, hi = 0;
+  for (int y = 0; y < p.h; y += 2)
+    for (int x = 0; x < p.w; x += 2) {
+      glm::vec3 c = p.at(x, y);
+      colours.insert(unsigned(c.r * 31) << 10 | unsigned(c.g * 31) << 5 | unsigned(c.b * 31));
+      float l = (c.r + c.g + c.b) / 3;
+      lo = std::min(lo, l);
+      hi = std::max(hi, l);
+    }
+  EXPECT_GT(colours.size(), 200u);
+  EXPECT_GT(hi - lo, 0.4f);
+
+  // Rows are the right way up: sky (blue, bright) along the top, the city below it.
+  glm::vec3 top = p.mean(p.w / 2, 0, p.w, 12);
+  EXPECT_GT(top.b, top.r);
+  EXPECT_GT(top.b, 0.5f);
+  glm::vec3 low = p.mean(p.w / 3, p.h - 40, p.w, p.h - 1);
+  EXPECT_GT(glm::length(top - low), 0.1f);
+
+  // The radar picture drawn by the second camera into a texture shows in the bottom-left corner.
+  float s = float(p.h) / 1080.0f;
+  int r0 = int(std::ceil(30 * s)), r1 = int(std::floor(240 * s));
+  std::set<unsigned> radar;
+  for (int y = p.h - r1; y < p.h - r0; ++y)
+    for (int x = r0; x < r1; ++x) {
+      glm::vec3 c = p.at(x, y);
+      radar.insert(unsigned(c.r * 15) << 8 | unsigned(c.g * 15) << 4 | unsigned(c.b * 15));
+    }
+  EXPECT_GT(radar.size(), 8u);
+
+  const eng::RenderStats& st = host.renderer().stats();
+  EXPECT_EQ(st.cameras, 2);
+  EXPECT_TRUE(st.shadows);
+  EXPECT_LT(st.drawCalls, 200);  // a few hundred buildings, cars and people in few calls
+  EXPECT_GT(st.particles, 0);
+}
+
+TEST(OffscreenRender, ContextComesAndGoesWithHosts) {
+  eng::Log::setEcho(false);
+  for (int i = 0; i < 2; ++i) {
+    eng::App app;
+    demo::registerDemoScenes(app.scenes());
+    app.scenes().loadNow("DemoNight");
+    eng::HeadlessHostOptions o;
+    o.gl = true;
+    o.width = 160;
+    o.height = 90;
+    eng::HeadlessHost host(app, o);
+    if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
+    host.run(3);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(host.renderer().readPixels(px, w, h));
+    EXPECT_EQ(w, 160);
+  }
+}
+
+}  // namespace

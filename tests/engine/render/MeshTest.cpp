@@ -1,0 +1,109 @@
+// Generated primitives and compound meshes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <glm/ext/matrix_transform.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+
+namespace {
+
+// Every triangle faces the way its vertex normals point (front faces are (b-a)×(c-a)), every
+// normal is unit length and every index is in range.
+void expectConsistent(const eng::Mesh& m) {
+  ASSERT_EQ(m.indices.size() % 3, 0u);
+  for (const auto& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+  for (size_t i = 0; i < m.indices.size(); i += 3) {
+    ASSERT_LT(m.indices[i], m.vertices.size());
+    ASSERT_LT(m.indices[i + 1], m.vertices.size());
+    ASSERT_LT(m.indices[i + 2], m.vertices.size());
+    const auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+    glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    ASSERT_GT(glm::length(face), 0.0f) << "degenerate triangle " << i / 3;
+    EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3 << " faces inwards";
+  }
+}
+
+struct Primitive {
+  const char* name;
+  std::function<std::shared_ptr<eng::Mesh>()> make;
+  size_t vertices, triangles;
+  glm::vec3 min, max;
+  // Outward test: a normal points away from the solid's axis or centre.
+  std::function<glm::vec3(glm::vec3)> centreFor;
+};
+
+TEST(Mesh, PrimitivesAreClosedOutwardAndSized) {
+  eng::Log::setEcho(false);
+  auto centre = [](glm::vec3) { return glm::vec3(0); };
+  auto axisY = [](glm::vec3 p) { return glm::vec3(0, p.y, 0); };
+  const Primitive prims[] = {
+      {"box", [] { return eng::Mesh::box({2, 4, 6}); }, 24, 12, {-1, -2, -3}, {1, 2, 3}, centre},
+      {"plane", [] { return eng::Mesh::plane({10, 20}, 4); }, 25, 32, {-5, 0, -10}, {5, 0, 10}, [](glm::vec3 p) { return p - glm::vec3(0, 1, 0); }},
+      {"quad", [] { return eng::Mesh::quad({2, 2}); }, 4, 2, {-1, -1, 0}, {1, 1, 0}, [](glm::vec3 p) { return p + glm::vec3(0, 0, 1); }},
+      {"sphere", [] { return eng::Mesh::sphere(0.5f, 24, 16); }, 25 * 17, 24 * 16 * 2 - 2 * 24, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, centre},
+      {"capsule", [] { return eng::Mesh::capsule(0.5f, 2.0f, 16, 8); }, 17 * 18, 16 * 17 * 2 - 2 * 16, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f},
+       [](glm::vec3 p) { return glm::vec3(0, glm::clamp(p.y, -0.5f, 0.5f), 0); }},
+      {"cylinder", [] { return eng::Mesh::cylinder(0.5f, 2.0f, 20); }, 42 + 2 * 22, 40 + 2 * 20, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, axisY},
+      {"cone", [] { return eng::Mesh::cone(0.5f, 1.0f, 20); }, 42 + 22, 20 + 20, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, centre},
+  };
+  for (const Primitive& p : prims) {
+    SCOPED_TRACE(p.name);
+    auto m = p.make();
+    EXPECT_EQ(m->vertices.size(), p.vertices);
+    EXPECT_EQ(m->triangleCount(), p.triangles);
+    expectConsistent(*m);
+    EXPECT_NEAR(glm::length(m->bounds().min - p.min), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(m->bounds().max - p.max), 0.0f, 1e-4f);
+    for (const auto& v : m->vertices) EXPECT_GE(glm::dot(v.normal, v.position - p.centreFor(v.position)), -1e-4f);
+  }
+}
+
+TEST(Mesh, BoxUvsTileByMetreWhenAsked) {
+  auto m = eng::Mesh::box({4, 2, 1}, 0.5f);  // one repeat every 2 m
+  float maxU = 0;
+  for (const auto& v : m->vertices) maxU = std::max(maxU, v.uv.x);
+  EXPECT_FLOAT_EQ(maxU, 2.0f);  // the 4 m wide faces
+}
+
+TEST(MeshBuilder, MergesPartsWithTheirColoursAndPlacement) {
+  eng::MeshBuilder b;
+  auto box = eng::Mesh::box();
+  b.add(*box, glm::vec3(0, 0.5f, 0), glm::quat(1, 0, 0, 0), glm::vec3(1), glm::vec4(1, 0, 0, 1));
+  b.add(box, {3, 0, 0}, glm::vec4(0, 0, 1, 1), eng::angleAxis(90, {0, 0, 1}), glm::vec3(2, 1, 1));
+  auto car = b.build("Car");
+  EXPECT_EQ(car->name(), "Car");
+  ASSERT_EQ(car->vertices.size(), 48u);
+  EXPECT_EQ(car->triangleCount(), 24u);
+  expectConsistent(*car);
+  EXPECT_EQ(car->vertices[0].color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(car->vertices[30].color, glm::vec4(0, 0, 1, 1));
+  // The second part, scaled 2 along its x then turned 90° about z, stands 2 m tall at x = 3.
+  EXPECT_NEAR(car->bounds().max.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(car->bounds().min.y, -1.0f, 1e-4f);
+  EXPECT_NEAR(car->bounds().max.x, 3.5f, 1e-4f);
+}
+
+TEST(MeshBuilder, MirroredPartsKeepFacingOutwards) {
+  eng::MeshBuilder b;
+  b.add(*eng::Mesh::sphere(), glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)));
+  expectConsistent(*b.build("Mirrored"));
+}
+
+TEST(Mesh, ValidateDropsBadTriangles) {
+  eng::Log::setEcho(false);
+  eng::Log::clear();
+  auto m = eng::Mesh::quad();
+  m->indices.push_back(0);
+  m->indices.push_back(1);
+  m->indices.push_back(99);
+  EXPECT_FALSE(m->validate());
+  EXPECT_EQ(m->triangleCount(), 2u);
+  EXPECT_TRUE(eng::Log::contains("bad indices"));
+  EXPECT_TRUE(m->validate());
+}
+
+}  // namespace
