@@ -1,0 +1,119 @@
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "Game/VeltramSystem/Scripts/HeroController.h"
+#include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "scenes/HeroRig.h"
+#include "scenes/HumanoidBody.h"
+#include "scenes/StaticGeometry.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace VeltramSystem;
+
+// A floor with a shallow water volume 21 m ahead, and the hero wearing his body.
+struct HumanoidBodyTest : eng::test::SceneFixture {
+  eng::Object* heroObject = nullptr;
+  HeroController* hero = nullptr;
+  Scenes::HumanoidPose* pose = nullptr;
+
+  void SetUp() override {
+    eng::Audio::loadGameClips();
+    eng::Audio::reset();
+    load([this](eng::Scene& s) {
+      auto& geo = Scenes::StaticGeometry::of(s);
+      geo.box({.name = "Floor", .center = {0, -0.5f, 0}, .size = {200, 1, 200}, .visible = false});
+      geo.water({.name = "Pond", .surfaceCenter = {0, 0.6f, 26}, .size = {10, 10}, .depth = 1.2f});
+      Scenes::BuildGameManager(s, ControllerType::KeyboardMouse);
+      Scenes::BuildAudioManager(s);
+      Scenes::BuildMainCamera(s, {0, 2, -4}, 0.0f);
+      heroObject = Scenes::BuildHero(s, {{0, 0, 0}, 0.0f});
+      Scenes::AttachHumanoidBody(*heroObject, glm::vec4(0.8f, 0.2f, 0.2f, 1));
+    });
+    hero = heroObject->getComponent<HeroController>();
+    pose = heroObject->find("Body")->getComponent<Scenes::HumanoidPose>();
+    step(3);
+  }
+
+  // The largest thigh swing over `seconds` with `keys` held.
+  float thighSwing(std::initializer_list<const char*> keys, float seconds) {
+    for (const char* k : keys) keyDown(k);
+    float peak = 0.0f;
+    for (int i = 0; i < int(seconds * 60); ++i) {
+      step();
+      peak = std::max(peak, std::abs(pose->current.upperLegL.x));
+    }
+    for (const char* k : keys) keyUp(k);
+    return peak;
+  }
+};
+
+TEST_F(HumanoidBodyTest, BodyIsMadeOfPosableParts) {
+  eng::Object* body = heroObject->find("Body");
+  ASSERT_NE(body, nullptr);
+  for (const char* path : {"Rig/Hips", "Rig/Hips/Spine", "Rig/Hips/Spine/Head", "Rig/Hips/Spine/UpperArm_L/LowerArm_L",
+                           "Rig/Hips/Spine/UpperArm_R/LowerArm_R", "Rig/Hips/UpperLeg_L/LowerLeg_L", "Rig/Hips/UpperLeg_R/LowerLeg_R"})
+    EXPECT_NE(body->find(path), nullptr) << path;
+  ASSERT_NE(pose, nullptr);
+
+  // A second call dresses him again instead of adding a second body.
+  Scenes::AttachHumanoidBody(*heroObject, glm::vec4(0.1f, 0.6f, 0.2f, 1));
+  step();
+  size_t rigs = 0;
+  for (size_t i = 0; i < body->childCount(); ++i) rigs += body->child(i)->name() == "Rig";
+  EXPECT_EQ(rigs, 1u);
+  EXPECT_EQ(body->getComponents<Scenes::HumanoidPose>().size(), 1u);
+  step(2);
+  EXPECT_EQ(pose->pose, "Idle");
+}
+
+TEST_F(HumanoidBodyTest, StridesGrowWithSpeed) {
+  EXPECT_LT(thighSwing({}, 0.5f), 5.0f);
+  float walk = thighSwing({"w"}, 1.5f);
+  EXPECT_EQ(pose->pose, "Walk");
+  float sprint = thighSwing({"w", "leftShift"}, 1.5f);
+  EXPECT_EQ(pose->pose, "Sprint");
+  EXPECT_GT(walk, 15.0f);
+  EXPECT_GT(sprint, walk + 8.0f);
+}
+
+TEST_F(HumanoidBodyTest, JumpAndSwimPoses) {
+  stepSeconds(0.6f);  // past the jump timeout of a fresh game
+  tapKey("space");
+  step(12);
+  EXPECT_EQ(pose->pose, "Jump");
+  EXPECT_LT(pose->current.upperLegL.x, -20.0f);  // knees tucked up
+  stepSeconds(1.5f);
+  EXPECT_EQ(pose->pose, "Idle");
+
+  // Into the pond: level in the water while stroking, upright while treading.
+  keyDown("w");
+  keyDown("leftShift");
+  ASSERT_TRUE(stepUntil([&] { return pose->pose == "Swim"; }, 8.0f));
+  keyUp("leftShift");
+  stepSeconds(0.5f);
+  EXPECT_GT(pose->current.rigRotation.x, 60.0f);
+  keyUp("w");
+  stepSeconds(1.0f);
+  EXPECT_LT(pose->current.rigRotation.x, 20.0f);
+}
+
+TEST_F(HumanoidBodyTest, HitFlinchesAndDeathLaysHimDown) {
+  hero->GetDamagePlayer(10);
+  step(4);
+  EXPECT_EQ(pose->pose, "Hit");
+  EXPECT_LT(pose->current.spine.x, -8.0f);  // thrown back
+  stepSeconds(0.5f);
+  EXPECT_EQ(pose->pose, "Idle");
+
+  hero->GetDamagePlayer(1000);
+  stepSeconds(1.5f);
+  EXPECT_EQ(pose->pose, "Die");
+  EXPECT_LT(pose->current.rigRotation.x, -80.0f);
+  // Lying down: the head is near the floor.
+  glm::vec3 head = heroObject->find("Body/Rig/Hips/Spine/Head")->transform().position();
+  EXPECT_LT(head.y, 0.5f);
+}
