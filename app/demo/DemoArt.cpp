@@ -12,18 +12,31 @@ namespace demo {
 
 namespace {
 
-// A storey of wall with one window, 64 × 64 texels; the glass takes the middle.
+// Four storeys by four windows of wall, 256 × 256 texels. The lit version lights a random
+// half of the windows, so a tower at night is not a uniform grid of light.
 std::shared_ptr<eng::Texture> windowTexture(bool lit) {
-  const int n = 64;
+  const int n = 256, cell = 64;
   std::vector<std::uint8_t> px(size_t(n) * n * 4);
+  std::uint32_t seed = 12345;
+  bool on[4][4];
+  for (auto& row : on)
+    for (bool& w : row) {
+      seed = seed * 1664525u + 1013904223u;
+      w = (seed >> 24) % 5 < 2;
+    }
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      bool glass = x >= 12 && x < 52 && y >= 14 && y < 48;
-      bool frame = !glass && x >= 10 && x < 54 && y >= 12 && y < 50;
-      glm::vec3 c = glass ? glm::vec3(0.28f, 0.36f, 0.46f) + glm::vec3(0.10f) * float(y - 14) / 34.0f
+      int cx = x % cell, cy = y % cell;
+      bool glass = cx >= 12 && cx < 52 && cy >= 14 && cy < 48;
+      bool frame = !glass && cx >= 10 && cx < 54 && cy >= 12 && cy < 50;
+      glm::vec3 c = glass ? glm::vec3(0.28f, 0.36f, 0.46f) + glm::vec3(0.10f) * float(cy - 14) / 34.0f
                   : frame ? glm::vec3(0.55f)
                           : glm::vec3(0.86f, 0.84f, 0.80f);
-      if (lit) c = glass ? glm::vec3(1.0f, 0.82f, 0.5f) * 0.9f : glm::vec3(0.0f);
+      if (lit) {
+        bool bright = on[y / cell][x / cell];
+        c = glass && bright ? glm::vec3(1.0f, 0.82f, 0.5f) * (0.75f + 0.25f * float((x / cell + y / cell) % 2))
+                            : glm::vec3(0.0f);
+      }
       size_t i = (size_t(y) * n + size_t(x)) * 4;
       px[i] = std::uint8_t(c.r * 255);
       px[i + 1] = std::uint8_t(c.g * 255);
@@ -60,11 +73,11 @@ std::shared_ptr<eng::Texture> roadTexture() {
 
 std::shared_ptr<eng::Mesh> buildingMesh(float footprint, int floors) {
   float h = float(floors) * DemoArt::kFloor;
-  auto box = eng::Mesh::box({footprint, h, footprint}, 1.0f / DemoArt::kFloor);
+  auto box = eng::Mesh::box({footprint, h, footprint}, 0.25f / DemoArt::kFloor);  // 4 × 4 windows a tile
   for (auto& v : box->vertices) {
     v.position.y += h * 0.5f;  // stands on its base
     if (std::fabs(v.normal.y) > 0.5f) {
-      v.uv = {0.02f, 0.02f};   // a plain wall texel: roofs show no windows
+      v.uv = {0.005f, 0.005f};  // a plain wall texel: roofs show no windows
       v.color = glm::vec4(0.62f, 0.62f, 0.64f, 1.0f);
     }
   }
@@ -72,7 +85,7 @@ std::shared_ptr<eng::Mesh> buildingMesh(float footprint, int floors) {
   b.add(*box, glm::mat4(1.0f));
   // A parapet around the roof.
   auto rim = eng::Mesh::box({footprint + 0.4f, 0.6f, 0.4f});
-  for (auto& v : rim->vertices) v.uv = {0.02f, 0.02f};
+  for (auto& v : rim->vertices) v.uv = {0.005f, 0.005f};
   for (int i = 0; i < 4; ++i) {
     glm::quat q = eng::angleAxis(90.0f * float(i), {0, 1, 0});
     b.add(*rim, glm::vec3(q * glm::vec3(0, h + 0.3f, footprint * 0.5f)), q, glm::vec3(1), glm::vec4(0.7f, 0.7f, 0.72f, 1));

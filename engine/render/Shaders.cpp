@@ -19,13 +19,11 @@ layout(location = 9) in vec3 iN0;
 layout(location = 10) in vec3 iN1;
 layout(location = 11) in vec3 iN2;
 uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
 uniform vec4 uMainST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
-out vec4 vShadow;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -33,7 +31,6 @@ void main() {
   vNormal = mat3(iN0, iN1, iN2) * aNormal;
   vUV = aUV * uMainST.xy + uMainST.zw;
   vColor = aColor * iTint;
-  vShadow = uShadowMatrix * w;
   gl_Position = uViewProj * w;
 }
 )";
@@ -45,7 +42,6 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
-in vec4 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uEmissionMap;
@@ -62,6 +58,9 @@ uniform vec4 uLightPos[8];    // xyz position, w range
 uniform vec4 uLightDir[8];    // xyz direction, w cos(half angle) or -2 for a point light
 uniform vec3 uLightColor[8];
 uniform int uShadowOn;
+// Applied per pixel rather than per vertex: software GL shades vertices on one thread and pixels
+// on all of them.
+uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform int uFogMode;
@@ -70,7 +69,8 @@ uniform vec3 uFogParams;      // density, start, end
 out vec4 fragColor;
 
 float shadowAt(vec3 n, vec3 l) {
-  vec3 s = vShadow.xyz / vShadow.w;
+  vec4 sh = uShadowMatrix * vec4(vWorld, 1.0);
+  vec3 s = sh.xyz / sh.w;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
   float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - max(dot(n, l), 0.0)));
   float z = s.z - bias;
