@@ -1,0 +1,380 @@
+// The "city frame" workload: the benchmark city (201 static boxes), its navigation mesh, 100
+// walkers, 30 cars, 50 falling boxes and the hero, stepped headless at 50 Hz with one physics
+// step per frame. Prints one JSON line: frame times and their parts, the mesh build and cached
+// load, the city build, peak memory and the work counters (equal on every run with one seed).
+//
+//   city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout city_layout.json]
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/city_frame/CarDriver.h"
+#include "bench/city_frame/CityLayout.h"
+#include "bench/city_frame/DroppedBox.h"
+#include "bench/city_frame/FrameClock.h"
+#include "bench/city_frame/FrameStats.h"
+#include "bench/city_frame/HeroWalk.h"
+#include "bench/city_frame/StreetGrid.h"
+#include "bench/city_frame/Walker.h"
+#include "bench/city_frame/WorkCounters.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+
+using namespace cityframe;
+
+namespace {
+
+// Collision layers and who meets whom: characters never touch cars; boxes touch everything.
+constexpr int kWorldLayer = 0, kCharacterLayer = 1, kCarLayer = 2, kBoxLayer = 3;
+
+constexpr int kWalkers = 100;
+constexpr int kCars = 30;
+constexpr int kBoxCount = 50;
+
+struct Options {
+  std::uint64_t seed = 20240601;
+  int warmup = 100;
+  int frames = 1500;
+  std::string layout = CITY_FRAME_LAYOUT;
+};
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+bool parseInt(const char* text, long lo, long hi, long* out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!end || *end || end == text || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool parseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") return false;
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "city_frame: %s needs a value\n", a.c_str());
+      return false;
+    }
+    const char* v = argv[++i];
+    long n = 0;
+    if (a == "--seed" && parseInt(v, 0, 0x7fffffffL, &n)) o->seed = std::uint64_t(n);
+    else if (a == "--warmup" && parseInt(v, 0, 1000000, &n)) o->warmup = int(n);
+    else if (a == "--frames" && parseInt(v, 1, 1000000, &n)) o->frames = int(n);
+    else if (a == "--layout") o->layout = v;
+    else {
+      std::fprintf(stderr, "city_frame: bad option or value: %s %s\n", a.c_str(), v);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A fresh folder per run, so the first mesh load is always a real build.
+struct TempDir {
+  std::string path;
+  TempDir() {
+    std::string base = std::filesystem::temp_directory_path().string() + "/city-frame-navmesh-XXXXXX";
+    std::vector<char> tmpl(base.begin(), base.end());
+    tmpl.push_back('\0');
+    if (const char* made = mkdtemp(tmpl.data())) path = made;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+// FNV-1a over the bits of every moving thing's final position: a stronger repeat check than the
+// counters alone.
+struct StateHash {
+  std::uint64_t h = 1469598103934665603ull;
+  void add(const glm::vec3& v) {
+    for (float f : {v.x, v.y, v.z}) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &f, sizeof bits);
+      for (int k = 0; k < 4; ++k) h = (h ^ ((bits >> (8 * k)) & 0xffu)) * 1099511628211ull;
+    }
+  }
+};
+
+void printStats(std::string& out, const char* name, const std::vector<double>& ms) {
+  FrameStats s = FrameStats::of(ms);
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "\"%s\":{\"mean\":%.4f,\"median\":%.4f,\"p95\":%.4f,\"max\":%.4f},", name, s.mean,
+                s.median, s.p95, s.max);
+  out += buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!parseOptions(argc, argv, &opt)) {
+    std::fprintf(stderr, "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE]\n");
+    return 2;
+  }
+  std::string error;
+  const std::vector<CityBox> city = loadCityLayout(opt.layout, &error);
+  if (city.empty()) {
+    std::fprintf(stderr, "city_frame: %s\n", error.c_str());
+    return 1;
+  }
+
+  eng::Log::setEcho(false);
+  eng::Random::seed(opt.seed);
+  eng::App app;
+  app.scenes().add("CityFrame", [](eng::Scene&) {});
+  app.scenes().loadNow("CityFrame");
+  eng::Scene& scene = *app.scenes().active();
+
+  // Systems in this order so the split marker lands between the physics world and the crowd.
+  FrameClock clock;
+  auto& open = scene.system<OpenMarker>();
+  auto& physics = scene.system<eng::PhysicsWorld>();
+  auto& split = scene.system<SplitMarker>();
+  auto& nav = scene.system<eng::NavSystem>();
+  auto& close = scene.system<CloseMarker>();
+  {
+    std::vector<eng::SceneSystem*> seen;
+    scene.forEachSystem([&](eng::SceneSystem& s) { seen.push_back(&s); });
+    const std::vector<eng::SceneSystem*> want = {&open, &physics, &split, &nav, &close};
+    if (seen != want) {
+      std::fprintf(stderr, "city_frame: the scene runs its systems in another order; the frame split would be wrong\n");
+      return 1;
+    }
+  }
+  open.clock = split.clock = close.clock = &clock;
+
+  eng::Physics::resetLayerCollisions();
+  eng::Physics::ignoreLayerCollision(kCharacterLayer, kCarLayer);
+
+  // The city: ground and buildings as static boxes.
+  const auto cityStart = Clock::now();
+  for (size_t i = 0; i < city.size(); ++i) {
+    eng::Object* o = scene.createObject(i == 0 ? "Ground" : "Building_" + std::to_string(i));
+    o->setLayer(kWorldLayer);
+    o->transform().setPosition(city[i].center);
+    o->addComponent<eng::BoxCollider>(city[i].halfExtents * 2.0f);
+  }
+  physics.syncTransforms();
+  const double cityBuildMs = msSince(cityStart);
+
+  // The navigation mesh from the same boxes: a cold build into an empty cache, then the cached load.
+  eng::NavGeometry geometry;
+  for (const CityBox& b : city) geometry.addBox(b.center, b.halfExtents);
+  TempDir cache;
+  if (cache.path.empty()) {
+    std::fprintf(stderr, "city_frame: no temporary folder for the mesh cache\n");
+    return 1;
+  }
+  eng::NavMeshSettings navSettings;  // the city's defaults: r 0.4, h 1.8, cell 0.3 × 0.2, climb 0.9, 45°
+  navSettings.cacheDir = cache.path;
+  const auto buildStart = Clock::now();
+  auto built = eng::NavMeshBuilder::loadOrBuild(geometry, navSettings);
+  const double buildWallMs = msSince(buildStart);
+  if (!built || built->fromCache) {
+    std::fprintf(stderr, "city_frame: the navigation mesh was not built fresh\n");
+    return 1;
+  }
+  const double buildMs = built->milliseconds;
+  const int polygons = built->polygonCount();
+  const double tileKb = double(built->data().size()) / 1024.0;
+  built.reset();
+  const auto loadStart = Clock::now();
+  const bool baked = nav.bake(geometry, navSettings);
+  const double loadWallMs = msSince(loadStart);
+  if (!baked || !nav.navMesh()->fromCache) {
+    std::fprintf(stderr, "city_frame: the navigation mesh did not come from the cache\n");
+    return 1;
+  }
+  const double loadMs = nav.navMesh()->milliseconds;
+
+  WorkCounters counters;
+  const auto actorsStart = Clock::now();
+
+  std::vector<eng::NavMeshAgent*> walkers;
+  for (int i = 0; i < kWalkers; ++i) {
+    eng::Object* o = scene.createObject("Walker_" + std::to_string(i));
+    o->setLayer(kCharacterLayer);
+    o->transform().setPosition(randomStreetPointOnMesh(nav));
+    auto* rb = o->addComponent<eng::RigidBody>();
+    rb->setKinematic(true);  // the crowd moves it; it shoves boxes, nothing shoves it
+    o->addComponent<eng::CapsuleCollider>(0.4f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
+    auto* agent = o->addComponent<eng::NavMeshAgent>();
+    agent->speed = 1.5f;
+    agent->radius = 0.4f;
+    agent->height = 1.8f;
+    auto* w = o->addComponent<Walker>();
+    w->agent = agent;
+    w->nav = &nav;
+    w->counters = &counters;
+    walkers.push_back(agent);
+  }
+
+  std::vector<CarDriver*> cars;
+  for (int i = 0; i < kCars; ++i) {
+    eng::Object* o = scene.createObject("Car_" + std::to_string(i));
+    o->setLayer(kCarLayer);
+    o->addComponent<eng::BoxCollider>(glm::vec3(1.8f, 0.7f, 4.2f));
+    auto* rb = o->addComponent<eng::RigidBody>();
+    rb->setMass(1500.0f);
+    auto* driver = o->addComponent<CarDriver>();
+    driver->body = rb;
+    driver->counters = &counters;
+    driver->fleet = &cars;
+    const glm::vec3 spots[4] = {{-0.85f, 0, 1.35f}, {0.85f, 0, 1.35f}, {-0.85f, 0, -1.35f}, {0.85f, 0, -1.35f}};
+    const char* names[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
+    for (int k = 0; k < 4; ++k) {
+      eng::Object* wo = scene.createObject(names[k], o);
+      wo->setLayer(kCarLayer);
+      wo->transform().setLocalPosition(spots[k]);
+      auto* wheel = wo->addComponent<eng::WheelCollider>();
+      wheel->radius = 0.35f;
+      driver->wheels[size_t(k)] = wheel;
+    }
+    driver->placeOnStreet();
+    cars.push_back(driver);
+  }
+
+  std::vector<eng::RigidBody*> boxes;
+  for (int i = 0; i < kBoxCount; ++i) {
+    eng::Object* o = scene.createObject("Box_" + std::to_string(i));
+    o->setLayer(kBoxLayer);
+    const glm::vec3 size(eng::Random::range(0.3f, 0.8f), eng::Random::range(0.3f, 0.8f), eng::Random::range(0.3f, 0.8f));
+    o->addComponent<eng::BoxCollider>(size);
+    auto* rb = o->addComponent<eng::RigidBody>();
+    rb->setMass(50.0f);
+    auto* box = o->addComponent<DroppedBox>();
+    box->body = rb;
+    box->counters = &counters;
+    // Spread the drops over the 6 s period so some boxes are always in the air.
+    box->startAsDroppedBefore(i * DroppedBox::kStepsBetweenDrops / kBoxCount, 0.5f * size.y);
+    boxes.push_back(rb);
+  }
+
+  eng::Object* heroObject = scene.createObject("Hero");
+  heroObject->setLayer(kCharacterLayer);
+  heroObject->transform().setPosition({-15.0f, 0.1f, -19.0f});
+  auto* mover = heroObject->addComponent<eng::CharacterController>(0.4f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
+  auto* hero = heroObject->addComponent<HeroWalk>();
+  hero->mover = mover;
+  hero->counters = &counters;
+
+  physics.syncTransforms();
+  const double actorsBuildMs = msSince(actorsStart);
+
+  // Warm-up, then the measured frames. Speeds are sampled between frames, outside the timing.
+  constexpr double kFrame = 0.02;
+  for (int i = 0; i < opt.warmup; ++i) app.frame(kFrame);
+
+  const WorkCounters before = counters;
+  const std::uint64_t queries0 = nav.pathQueries(), steps0 = physics.stepCount(), crowd0 = nav.crowdSteps();
+  std::vector<double> frameMs, logicMs, navMs, physicsMs, otherMs;
+  frameMs.reserve(size_t(opt.frames));
+  logicMs.reserve(size_t(opt.frames));
+  navMs.reserve(size_t(opt.frames));
+  physicsMs.reserve(size_t(opt.frames));
+  otherMs.reserve(size_t(opt.frames));
+  double walkerSpeedSum = 0.0, carSpeedSum = 0.0, heroSpeedSum = 0.0;
+  for (int f = 0; f < opt.frames; ++f) {
+    clock.reset();
+    const auto t0 = Clock::now();
+    app.frame(kFrame);
+    const double total = msSince(t0);
+    frameMs.push_back(total);
+    physicsMs.push_back(clock.physics * 1e3);
+    navMs.push_back(clock.navigation * 1e3);
+    otherMs.push_back(clock.other * 1e3);
+    logicMs.push_back(total - (clock.physics + clock.navigation + clock.other) * 1e3);
+    for (eng::NavMeshAgent* a : walkers) walkerSpeedSum += glm::length(a->velocity());
+    for (CarDriver* c : cars) carSpeedSum += c->speed();
+    glm::vec3 hv = mover->velocity();
+    heroSpeedSum += std::sqrt(hv.x * hv.x + hv.z * hv.z);
+  }
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double peakMb = double(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+
+  StateHash hash;
+  for (eng::NavMeshAgent* a : walkers) hash.add(a->transform().position());
+  for (CarDriver* c : cars) hash.add(c->transform().position());
+  for (eng::RigidBody* b : boxes) hash.add(b->transform().position());
+  hash.add(heroObject->transform().position());
+
+  const double frames = double(opt.frames);
+  const std::uint64_t physicsSteps = physics.stepCount() - steps0;
+  size_t warnings = 0;
+  for (const eng::LogLine& l : eng::Log::lines())
+    if (l.level != eng::LogLevel::Debug) {
+      ++warnings;
+      if (warnings <= 5) std::fprintf(stderr, "city_frame: engine said: %s\n", l.text.c_str());
+    }
+
+  std::string out = "{\"bench\":\"city_frame\",";
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "\"seed\":%llu,\"warmup_frames\":%d,\"frames\":%d,\"fixed_step_s\":%.3f,",
+                (unsigned long long)opt.seed, opt.warmup, opt.frames, eng::Time::fixedDeltaTime());
+  out += buf;
+  out += "\"frame_ms\":{";
+  printStats(out, "total", frameMs);
+  printStats(out, "logic", logicMs);
+  printStats(out, "navigation", navMs);
+  printStats(out, "physics", physicsMs);
+  printStats(out, "other", otherMs);
+  std::snprintf(buf, sizeof buf, "\"hero_move_mean\":%.4f},", counters.heroMoveSeconds * 1e3 / (frames + opt.warmup));
+  out += buf;
+  std::snprintf(buf, sizeof buf,
+                "\"navmesh\":{\"build_ms\":%.2f,\"build_wall_ms\":%.2f,\"cached_load_ms\":%.3f,\"cached_load_wall_ms\":%.3f,"
+                "\"polygons\":%d,\"tile_kb\":%.1f},",
+                buildMs, buildWallMs, loadMs, loadWallMs, polygons, tileKb);
+  out += buf;
+  std::snprintf(buf, sizeof buf, "\"city_build_ms\":%.3f,\"actors_build_ms\":%.3f,\"peak_rss_mb\":%.1f,", cityBuildMs,
+                actorsBuildMs, peakMb);
+  out += buf;
+  std::snprintf(buf, sizeof buf,
+                "\"counters\":{\"path_queries\":%llu,\"arrivals\":%llu,\"walker_mean_speed\":%.6f,"
+                "\"car_mean_speed\":%.6f,\"car_resets\":%llu,\"box_drops\":%llu,\"hero_mean_speed\":%.6f,"
+                "\"physics_steps\":%llu,\"crowd_steps\":%llu,\"agents_on_mesh\":%d,\"state_hash\":\"%016llx\"},",
+                (unsigned long long)(nav.pathQueries() - queries0),
+                (unsigned long long)(counters.arrivals - before.arrivals), walkerSpeedSum / (frames * kWalkers),
+                carSpeedSum / (frames * kCars), (unsigned long long)(counters.carResets - before.carResets),
+                (unsigned long long)(counters.boxDrops - before.boxDrops), heroSpeedSum / frames,
+                (unsigned long long)physicsSteps, (unsigned long long)(nav.crowdSteps() - crowd0), nav.agentsOnMesh(),
+                (unsigned long long)hash.h);
+  out += buf;
+  std::snprintf(buf, sizeof buf, "\"engine_warnings\":%zu}", warnings);
+  out += buf;
+  std::printf("%s\n", out.c_str());
+  if (physicsSteps != std::uint64_t(opt.frames)) {
+    std::fprintf(stderr, "city_frame: %llu physics steps for %d frames\n", (unsigned long long)physicsSteps, opt.frames);
+    return 1;
+  }
+  return 0;
+}
