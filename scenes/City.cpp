@@ -64,7 +64,7 @@ eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, f
   if (!camera->getComponent<eng::Camera>()) {
     auto* c = camera->addComponent<eng::Camera>();
     c->fieldOfView = 60.0f;
-    c->nearClipPlane = 0.2f;
+    c->nearClipPlane = 0.3f;
     c->farClipPlane = 1500.0f;
   }
   eng::Object* hero = BuildHero(scene, {start, yaw});
@@ -156,11 +156,24 @@ private:
     look("Grass_West", {land.min.x, -0.2f, land.min.y}, {city.min.x, 0.0f, q}, kGrass, g);
     look("Grass_East", {city.max.x, -0.2f, land.min.y}, {land.max.x, 0.0f, q}, kGrass, g);
     look("Grass_South", {city.min.x, -0.2f, land.min.y}, {city.max.x, 0.0f, city.min.y}, kGrass, g);
+    // Rolling hills along the edge of the land hide where the world ends.
+    MergedMesh hills;
+    auto hill = [&](glm::vec2 at, std::uint32_t h) {
+      float r = 45.0f + 35.0f * unit(h);
+      hills.ellipsoid({at.x, -4.0f, at.y}, {r * 1.3f, r * (0.35f + 0.2f * unit(h + 7u)), r}, shade(kGrass, 0.78f + 0.2f * unit(h + 3u)), 16);
+    };
+    std::uint32_t n = 1;
+    for (float z = land.min.y; z < q - 20.0f; z += 55.0f) {
+      hill({land.min.x - 10.0f, z}, n++);
+      hill({land.max.x + 10.0f, z}, n++);
+    }
+    for (float x = land.min.x + 40.0f; x < land.max.x; x += 55.0f) hill({x, land.min.y - 10.0f}, n++);
+    geo_.visual("Hills", hills, CityMaterial::Ground, g);
   }
 
   void streets() {
     MergedMesh marks;
-    const float half = S_.streetWidth * 0.5f, y = 0.012f;
+    const float half = S_.streetWidth * 0.5f, y = 0.02f;
     auto segment = [&](glm::vec2 a, glm::vec2 b) {  // a to b along the street's centre line
       glm::vec2 d = b - a;
       float len = glm::length(d);
@@ -197,7 +210,7 @@ private:
     float k = S_.kerbHeight;
     solid("Pavement_" + id, {b.area.min.x, -0.1f, b.area.min.y}, {b.area.max.x, k, b.area.max.y}, kPavement, g);
     MergedMesh kerbs, windows, trims, props;
-    const float w = 0.3f, y = k + 0.008f;
+    const float w = 0.3f, y = k + 0.02f;
     glm::vec2 c = b.area.center(), sz = b.area.size();
     kerbs.quad({c.x, y, b.area.min.y + w / 2}, {0, 1, 0}, {sz.x, w}, kKerb);
     kerbs.quad({c.x, y, b.area.max.y - w / 2}, {0, 1, 0}, {sz.x, w}, kKerb);
@@ -243,10 +256,13 @@ private:
           std::uint32_t h = seed ^ std::uint32_t(side * 7919 + fl * 104729 + kx * 31);
           glm::vec4 low = kGlassLow, high = kGlassHigh;
           if (!tower && unit(h) < 0.22f) low = glm::vec4(0.52f, 0.47f, 0.40f, 1);  // curtains drawn
+          // Each pane takes one column of the night glow map, so rooms light up unevenly.
+          float col = float(hash32(h * 2654435761u) % kNightWindowColumns);
+          glm::vec4 uv{(col + 0.25f) / kNightWindowColumns, 0.0f, (col + 0.75f) / kNightWindowColumns, 1.0f};
           if (shopfront) {
-            windows.quad(at(a, y0 + 1.55f, 0.03f), n, {step - 0.35f, 2.4f}, low, high);
+            windows.quad(at(a, y0 + 1.55f, 0.05f), n, {step - 0.35f, 2.4f}, low, high, uv);
           } else {
-            windows.quad(at(a, y0 + 0.9f + paneH * 0.5f, 0.03f), n, {paneW, paneH}, low, high);
+            windows.quad(at(a, y0 + 0.9f + paneH * 0.5f, 0.05f), n, {paneW, paneH}, low, high, uv);
             if (b.kind == BuildingKind::Apartment)
               trims.box(at(a, y0 + 0.85f, 0.07f), alongX ? glm::vec3(paneW + 0.2f, 0.1f, 0.14f) : glm::vec3(0.14f, 0.1f, paneW + 0.2f), b.trim);
           }
@@ -270,8 +286,9 @@ private:
 
     // Cornice, parapet and roof covering.
     glm::vec2 c = f.center(), s = f.size();
-    trims.box({c.x, top - 0.2f, c.y}, {s.x + 0.3f, 0.4f, s.y + 0.3f}, b.trim);
-    props.quad({c.x, top + 0.01f, c.y}, {0, 1, 0}, {s.x - 0.4f, s.y - 0.4f}, kRoof);
+    // (Surfaces stacked on another keep a few centimetres apart so they never fight in depth.)
+    trims.box({c.x, top - 0.3f, c.y}, {s.x + 0.3f, 0.45f, s.y + 0.3f}, b.trim);
+    props.quad({c.x, top + 0.04f, c.y}, {0, 1, 0}, {s.x - 0.5f, s.y - 0.5f}, kRoof);
     const float ph = 0.7f, pt = 0.25f;
     if (b.hasStair) {
       parapetWithGap(b, parent, top, ph, pt);
@@ -398,7 +415,7 @@ private:
     MergedMesh paths, props, water;
     for (const Rect& r : p.paths) {
       glm::vec2 c = r.center(), s = r.size();
-      paths.quad({c.x, k + 0.04f, c.y}, {0, 1, 0}, s, kPath);
+      paths.quad({c.x, k + 0.06f, c.y}, {0, 1, 0}, s, kPath);
     }
     // The fountain: a stone basin, its water and a bowl on a column.
     glm::vec3 f{p.fountain.x, k + 0.03f, p.fountain.y};
@@ -515,8 +532,8 @@ private:
     for (int i = 0; i < 9; ++i) {
       float x = fs.min.x + fs.size().x * (float(i) + 0.5f) / 9.0f + (unit(std::uint32_t(i) * 13u) - 0.5f) * 40.0f;
       float r = 40.0f + unit(std::uint32_t(i) * 29u + 3u) * 45.0f;
-      hills.box({x, 0.0f, fs.min.y + 60.0f + unit(std::uint32_t(i) * 7u) * 40.0f}, {r * 2.2f, r * 0.7f, r * 1.6f},
-                shade(kGrass, 0.8f + 0.2f * unit(std::uint32_t(i))), glm::angleAxis(glm::radians(35.0f * float(i)), glm::vec3(0, 1, 0)));
+      hills.ellipsoid({x, 0.0f, fs.min.y + 60.0f + unit(std::uint32_t(i) * 7u) * 40.0f}, {r * 1.4f, r * 0.45f, r},
+                      shade(kGrass, 0.8f + 0.2f * unit(std::uint32_t(i))), 16);
     }
     geo_.visual("FarShore_Hills", hills, CityMaterial::Ground, g);
     // Piers on posts with bollards, and a slipway to climb out of the water.

@@ -277,18 +277,25 @@ void planStreetFurniture(CityLayout& L) {
   // The promenade along the quay.
   for (float x = L.city.min.x + 8.0f; x < L.city.max.x - 4.0f; x += 24.0f) addLamp({x, L.harbour.quayZ - 1.2f}, {0, -1});
 
-  // Pines scattered over the outskirts.
+  // Woods on the outskirts: clumps of pines and broadleaves, with a few loners between.
   Rng rng(mix(s.seed, 91, 3));
-  for (int k = 0; k < 260; ++k) {
-    glm::vec2 q{rng.range(L.land.min.x + 5, L.land.max.x - 5), rng.range(L.land.min.y + 5, L.land.max.y - 5)};
-    if (Rect{L.city.min - glm::vec2(12.0f), L.city.max + glm::vec2(12.0f, 40.0f)}.contains(q)) continue;
+  Rect keepClear{L.city.min - glm::vec2(12.0f), L.city.max + glm::vec2(12.0f, 40.0f)};
+  auto plant = [&](glm::vec2 q, bool pine) {
+    if (keepClear.contains(q) || !L.land.inset(4.0f).contains(q)) return;
     Tree t;
-    t.kind = rng.chance(0.6f) ? 1 : 0;
-    t.height = rng.range(7.0f, 12.0f);
-    t.crown = rng.range(2.2f, 3.5f);
+    t.kind = pine ? 1 : 0;
+    t.height = rng.range(7.0f, 13.0f);
+    t.crown = rng.range(2.2f, 3.6f);
     t.base = {q.x, 0.0f, q.y};
     L.trees.push_back(t);
+  };
+  for (int c = 0; c < 26; ++c) {
+    glm::vec2 centre{rng.range(L.land.min.x, L.land.max.x), rng.range(L.land.min.y, L.land.max.y)};
+    bool pines = rng.chance(0.6f);
+    int count = rng.range(8, 20);
+    for (int k = 0; k < count; ++k) plant(centre + glm::vec2(rng.range(-22.0f, 22.0f), rng.range(-22.0f, 22.0f)), pines || rng.chance(0.2f));
   }
+  for (int k = 0; k < 120; ++k) plant({rng.range(L.land.min.x, L.land.max.x), rng.range(L.land.min.y, L.land.max.y)}, rng.chance(0.5f));
 }
 
 void planHarbour(CityLayout& L) {

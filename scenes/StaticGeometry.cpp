@@ -82,6 +82,20 @@ const std::shared_ptr<eng::Mesh>& unitPlane() {
 
 }  // namespace
 
+std::shared_ptr<eng::Texture> cityNightWindowsTexture() {
+  static std::shared_ptr<eng::Texture> t;
+  if (t) return t;
+  // Warm lamplight of a few strengths, a cool screen glow, and dark rooms.
+  static const std::uint8_t cols[kNightWindowColumns][3] = {
+      {255, 214, 150}, {0, 0, 0},    {230, 190, 120}, {0, 0, 0},      {255, 230, 180}, {40, 34, 26}, {0, 0, 0},    {200, 160, 100},
+      {0, 0, 0},       {150, 190, 255}, {255, 200, 130}, {0, 0, 0}, {30, 26, 20},    {255, 220, 160}, {0, 0, 0}, {0, 0, 0}};
+  std::vector<std::uint8_t> px;
+  for (auto& c : cols) px.insert(px.end(), {c[0], c[1], c[2], 255});
+  t = eng::Texture::fromRGBA(kNightWindowColumns, 1, std::move(px), "CityNightWindows");
+  t->setFilter(eng::Texture::Filter::Nearest);
+  return t;
+}
+
 const char* cityMaterialName(CityMaterial m) {
   switch (m) {
     case CityMaterial::Buildings: return "CityBuildings";
@@ -147,12 +161,16 @@ void MergedMesh::sphere(const glm::vec3& center, float radius, const glm::vec4& 
   impl_->builder.add(Impl::sphere(segments), center, glm::quat(1, 0, 0, 0), glm::vec3(radius * 2), color);
 }
 
+void MergedMesh::ellipsoid(const glm::vec3& center, const glm::vec3& radii, const glm::vec4& color, int segments) {
+  impl_->builder.add(Impl::sphere(segments), center, glm::quat(1, 0, 0, 0), radii * 2.0f, color);
+}
+
 void MergedMesh::cone(const glm::vec3& base, float radius, float height, const glm::vec4& color, int segments) {
   impl_->builder.add(Impl::cone(segments), base, glm::quat(1, 0, 0, 0), glm::vec3(radius * 2, height, radius * 2), color);
 }
 
 void MergedMesh::quad(const glm::vec3& center, const glm::vec3& normal, const glm::vec2& size, const glm::vec4& color,
-                      const glm::vec4& topColor) {
+                      const glm::vec4& topColor, const glm::vec4& uvRect) {
   // The unit plane faces +Y; turn it to face `normal`, its local z going up a wall (or along
   // world z on a floor).
   glm::vec3 n = glm::normalize(normal);
@@ -164,15 +182,19 @@ void MergedMesh::quad(const glm::vec3& center, const glm::vec3& normal, const gl
   t[1] = glm::vec4(n, 0);
   t[2] = glm::vec4(along * size.y, 0);
   t[3] = glm::vec4(center, 1);
-  if (color == topColor) {
+  if (color == topColor && uvRect == glm::vec4(0, 0, 1, 1)) {
     impl_->builder.add(*unitPlane(), t, color);
     return;
   }
-  // A two-tone pane: the upper edge takes `topColor` (sky reflected in glass).
+  // A two-tone pane: the upper edge takes `topColor` (sky reflected in glass); its texture
+  // coordinates cover `uvRect` (u0, v0, u1, v1).
   eng::Mesh pane;
   pane.vertices = unitPlane()->vertices;
   pane.indices = unitPlane()->indices;
-  for (auto& v : pane.vertices) v.color = v.position.z > 0 ? topColor : color;
+  for (auto& v : pane.vertices) {
+    v.color = v.position.z > 0 ? topColor : color;
+    v.uv = {glm::mix(uvRect.x, uvRect.z, v.uv.x), glm::mix(uvRect.y, uvRect.w, v.uv.y)};
+  }
   impl_->builder.add(pane, t);
 }
 

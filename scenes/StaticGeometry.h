@@ -28,6 +28,7 @@ class Material;
 class Mesh;
 class Object;
 class Scene;
+class Texture;
 }  // namespace eng
 
 namespace Scenes {
@@ -38,6 +39,11 @@ enum class CityMaterial { Buildings, Windows, Lamps, Ground, Props, Water, Marki
 const char* cityMaterialName(CityMaterial m);
 // The shared material asset (created with its look on first use).
 std::shared_ptr<eng::Material> cityMaterial(CityMaterial m);
+
+// The glow map of the city's windows at night: window panes sample one of its columns each, so
+// some rooms are lit and some dark. For "CityWindows" "_EmissionMap" with "_EmissionColor" white.
+std::shared_ptr<eng::Texture> cityNightWindowsTexture();
+inline constexpr int kNightWindowColumns = 16;
 
 // A layer that blocks the hero but is never ground (ceilings, overhangs).
 inline constexpr int kObstacleLayer = 1;
@@ -99,11 +105,13 @@ public:
   // A vertical cylinder standing on `base`.
   void cylinder(const glm::vec3& base, float radius, float height, const glm::vec4& color, int segments = 8);
   void sphere(const glm::vec3& center, float radius, const glm::vec4& color, int segments = 8);
+  // A sphere stretched to `radii` (hills, bushes).
+  void ellipsoid(const glm::vec3& center, const glm::vec3& radii, const glm::vec4& color, int segments = 12);
   void cone(const glm::vec3& base, float radius, float height, const glm::vec4& color, int segments = 8);
   // A single-sided rectangle facing `normal` (window panes, markings); `size` spans the two
   // directions across the normal (for an upward normal: x along world x, y along world z).
   void quad(const glm::vec3& center, const glm::vec3& normal, const glm::vec2& size, const glm::vec4& color,
-            const glm::vec4& topColor);
+            const glm::vec4& topColor, const glm::vec4& uvRect = glm::vec4(0, 0, 1, 1));
   void quad(const glm::vec3& center, const glm::vec3& normal, const glm::vec2& size, const glm::vec4& color) {
     quad(center, normal, size, color, color);
   }

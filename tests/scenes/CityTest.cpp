@@ -68,6 +68,29 @@ TEST_F(CityTest, CarParkLedgesOneDeadlyOneSurvivable) {
   }
 }
 
+TEST_F(CityTest, StairsReachARoof) {
+  // The first stair of the plan (the city is built from the default plan).
+  Scenes::CityLayout plan = Scenes::MakeCityLayout();
+  const Scenes::Building* b = nullptr;
+  for (const auto& bd : plan.buildings)
+    if (bd.hasStair && !b) b = &bd;
+  ASSERT_NE(b, nullptr);
+  glm::vec3 run = b->stair.top - b->stair.bottom;
+  glm::vec3 dir = glm::normalize(glm::vec3(run.x, 0, run.z));
+  const char* key = std::abs(dir.z) > 0.5f ? (dir.z > 0 ? "w" : "s") : (dir.x > 0 ? "d" : "a");
+  open("City");
+  store().setString(SaveKeys::LastLocation,
+                    SavedState::FormatLocation(b->stair.bottom - dir * 1.0f + glm::vec3(0, 0.05f, 0)));
+  open("City");
+  step(5);
+  keyDown(key);
+  float top = b->stair.top.y;
+  bool up = stepUntil([&] { return heroPos().y > top - 0.1f; }, 15.0f);
+  keyUp(key);
+  EXPECT_TRUE(up) << "stopped at " << heroPos().y << " of " << top;
+  EXPECT_GT(hero->Health, 0);
+}
+
 TEST(CityLayoutTest, SameSeedSamePlanAndBuildingsStayOnTheirLots) {
   Scenes::CityLayout a = Scenes::MakeCityLayout(), b = Scenes::MakeCityLayout();
   ASSERT_EQ(a.buildings.size(), b.buildings.size());
