@@ -14,19 +14,17 @@ constexpr float kRadToDeg = 57.29577951f;
 constexpr float kRestHeight = 0.6f;  // body origin above the road with the springs settled
 constexpr float kClearance = 9.0f;   // from other cars when placed
 
-// Where the lane of (from → to) meets the lane of (to → next): the corner the car turns at.
-glm::vec3 cornerPoint(const Crossing& from, const Crossing& to, const Crossing& next) {
-  const glm::vec3 d1 = direction(from, to), d2 = direction(to, next);
-  const glm::vec3 r1 = rightOf(d1), r2 = rightOf(d2);
-  const bool straight = glm::dot(d1, d2) > 0.5f;
-  return to.position() + (straight ? r1 : r1 + r2) * CarDriver::kLaneOffset;
-}
-
 }  // namespace
 
 float CarDriver::speed() const {
   glm::vec3 v = body->velocity();
   return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+float CarDriver::routeError() const {
+  const glm::vec3 p = transform().position();
+  glm::vec3 q = route_.pointAt(route_.progress(p));
+  return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z));
 }
 
 void CarDriver::placeOnStreet() {
@@ -37,7 +35,7 @@ void CarDriver::placeOnStreet() {
     to_ = ways[size_t(eng::Random::range(0, int(ways.size())))];
     dir = direction(from_, to_);
     const float along = eng::Random::range(0.3f, 0.7f);
-    spot = glm::mix(from_.position(), to_.position(), along) + rightOf(dir) * kLaneOffset;
+    spot = glm::mix(from_.position(), to_.position(), along) + rightOf(dir) * LaneRoute::kLaneOffset;
     bool clear = true;
     if (fleet)
       for (const CarDriver* other : *fleet)
@@ -45,6 +43,7 @@ void CarDriver::placeOnStreet() {
     if (clear) break;
   }
   next_ = nextCrossing(from_, to_);
+  route_ = LaneRoute(from_, to_, next_);
   spot.y = kRestHeight;
   transform().setPositionAndRotation(spot, eng::lookRotation(dir));
   body->setVelocity(glm::vec3(0.0f));
@@ -56,6 +55,7 @@ void CarDriver::advance() {
   from_ = to_;
   to_ = next_;
   next_ = nextCrossing(from_, to_);
+  route_ = LaneRoute(from_, to_, next_);
 }
 
 void CarDriver::FixedUpdate() {
@@ -72,36 +72,27 @@ void CarDriver::FixedUpdate() {
     return;
   }
 
-  // Past the corner of this crossing: the next block begins.
-  {
-    const glm::vec3 d1 = direction(from_, to_), d2 = direction(to_, next_);
-    const glm::vec3 p = cornerPoint(from_, to_, next_);
-    const bool nearCrossing = glm::dot(pos - to_.position(), d1) > -(kStreetHalfWidth + 3.0f);
-    const bool turning = glm::dot(d1, d2) < 0.5f;
-    if (glm::dot(pos - p, d1) > 0.0f || (turning && nearCrossing && glm::dot(pos - p, d2) > 1.0f)) advance();
+  // Round the turn (or through the crossing): the next block begins.
+  float s = route_.progress(pos);
+  if (s >= (route_.turns() ? route_.turnEnd() : route_.crossingAt())) {
+    advance();
+    s = route_.progress(pos);
   }
 
-  const glm::vec3 d1 = direction(from_, to_), d2 = direction(to_, next_);
-  const glm::vec3 corner = cornerPoint(from_, to_, next_);
+  // Pure pursuit: steer the rear axle onto the arc through the route point `look` metres ahead.
   const glm::vec3 fwd = t.forward();
   const float forwardSpeed = glm::dot(body->velocity(), fwd);
-
-  // Pure pursuit of the point `look` metres ahead along the lane (round the corner when near it).
-  const float look = std::clamp(3.0f + 0.6f * std::abs(forwardSpeed), 4.0f, 9.0f);
-  const float toCorner = -glm::dot(pos - corner, d1);
-  const glm::vec3 aim = toCorner > look ? corner - d1 * (toCorner - look)
-                                         : corner + d2 * (look - std::max(toCorner, 0.0f));
+  const float look = std::clamp(2.0f + 0.5f * std::abs(forwardSpeed), 3.5f, 7.0f);
   const glm::vec3 rear = pos - fwd * (kWheelBase * 0.5f);
-  const glm::vec3 rightAxis = t.right();
-  const glm::vec3 to = aim - rear;
-  const float lx = glm::dot(to, rightAxis), lz = glm::dot(to, fwd);
+  const glm::vec3 to = route_.pointAt(route_.progress(rear) + look) - rear;
+  const float lx = glm::dot(to, t.right()), lz = glm::dot(to, fwd);
   const float alpha = std::atan2(lx, lz);
   const float reach = std::max(1.0f, std::sqrt(lx * lx + lz * lz));
   const float steer =
       std::clamp(std::atan(2.0f * kWheelBase * std::sin(alpha) / reach) * kRadToDeg, -kMaxSteer, kMaxSteer);
 
-  const float toCrossing = -glm::dot(pos - to_.position(), d1);
-  const bool slow = toCrossing < kSlowZone || std::abs(steer) > 8.0f;
+  const bool turning = route_.turns() && s >= route_.turnStart() - 1.0f;
+  const bool slow = route_.crossingAt() - s < kSlowZone || turning || std::abs(steer) > 10.0f;
   drive(slow ? kSlowSpeed : kCruiseSpeed, steer);
 }
 

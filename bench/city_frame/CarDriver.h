@@ -2,11 +2,12 @@
 // A car of the street grid: drives from crossing to crossing (a random next one, never back the
 // way it came), 2.5 m right of the centre line, at 8 m/s, slowing to 4 m/s within 15 m of the
 // crossing ahead and while turning. Steering is pure pursuit of a point a few metres ahead on
-// the lane; speed is a proportional throttle and brake on the wheels. A car slower than 0.5 m/s
+// its LaneRoute; speed is a proportional throttle and brake on the wheels. A car slower than 0.5 m/s
 // for 4 s (stuck, or on its roof) is put back on a street.
 #include <array>
 #include <vector>
 
+#include "bench/city_frame/LaneRoute.h"
 #include "bench/city_frame/StreetGrid.h"
 #include "bench/city_frame/WorkCounters.h"
 #include "engine/core/Component.h"
@@ -17,7 +18,6 @@ namespace cityframe {
 
 class CarDriver : public eng::Component {
 public:
-  static constexpr float kLaneOffset = 2.5f;
   static constexpr float kCruiseSpeed = 8.0f;
   static constexpr float kSlowSpeed = 4.0f;
   static constexpr float kSlowZone = 15.0f;
@@ -39,12 +39,15 @@ public:
 
   // Ground speed (m/s).
   float speed() const;
+  // How far (m) the car is from the line it follows (lane or turning arc).
+  float routeError() const;
 
 private:
   void advance();
   void drive(float targetSpeed, float steerDegrees);
 
   Crossing from_, to_, next_;
+  LaneRoute route_;
   float slowSeconds_ = 0.0f;
 };
 

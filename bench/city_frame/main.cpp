@@ -4,6 +4,7 @@
 // load, the city build, peak memory and the work counters (equal on every run with one seed).
 //
 //   city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout city_layout.json]
+//              [--csv per-frame-times.csv]
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -60,6 +61,7 @@ struct Options {
   int warmup = 100;
   int frames = 1500;
   std::string layout = CITY_FRAME_LAYOUT;
+  std::string csv;  // per-frame times, when given
 };
 
 using Clock = std::chrono::steady_clock;
@@ -87,6 +89,7 @@ bool parseOptions(int argc, char** argv, Options* o) {
     else if (a == "--warmup" && parseInt(v, 0, 1000000, &n)) o->warmup = int(n);
     else if (a == "--frames" && parseInt(v, 1, 1000000, &n)) o->frames = int(n);
     else if (a == "--layout") o->layout = v;
+    else if (a == "--csv") o->csv = v;
     else {
       std::fprintf(stderr, "city_frame: bad option or value: %s %s\n", a.c_str(), v);
       return false;
@@ -136,7 +139,7 @@ void printStats(std::string& out, const char* name, const std::vector<double>& m
 int main(int argc, char** argv) {
   Options opt;
   if (!parseOptions(argc, argv, &opt)) {
-    std::fprintf(stderr, "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE]\n");
+    std::fprintf(stderr, "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE] [--csv FILE]\n");
     return 2;
   }
   std::string error;
@@ -301,7 +304,7 @@ int main(int argc, char** argv) {
   navMs.reserve(size_t(opt.frames));
   physicsMs.reserve(size_t(opt.frames));
   otherMs.reserve(size_t(opt.frames));
-  double walkerSpeedSum = 0.0, carSpeedSum = 0.0, heroSpeedSum = 0.0;
+  double walkerSpeedSum = 0.0, carSpeedSum = 0.0, heroSpeedSum = 0.0, routeErrorSum = 0.0;
   for (int f = 0; f < opt.frames; ++f) {
     clock.reset();
     const auto t0 = Clock::now();
@@ -313,9 +316,23 @@ int main(int argc, char** argv) {
     otherMs.push_back(clock.other * 1e3);
     logicMs.push_back(total - (clock.physics + clock.navigation + clock.other) * 1e3);
     for (eng::NavMeshAgent* a : walkers) walkerSpeedSum += glm::length(a->velocity());
-    for (CarDriver* c : cars) carSpeedSum += c->speed();
+    for (CarDriver* c : cars) {
+      carSpeedSum += c->speed();
+      routeErrorSum += c->routeError();
+    }
     glm::vec3 hv = mover->velocity();
     heroSpeedSum += std::sqrt(hv.x * hv.x + hv.z * hv.z);
+  }
+
+  if (!opt.csv.empty()) {
+    if (FILE* f = std::fopen(opt.csv.c_str(), "w")) {
+      std::fprintf(f, "frame,total_ms,logic_ms,navigation_ms,physics_ms,other_ms\n");
+      for (size_t i = 0; i < frameMs.size(); ++i)
+        std::fprintf(f, "%zu,%.4f,%.4f,%.4f,%.4f,%.4f\n", i, frameMs[i], logicMs[i], navMs[i], physicsMs[i], otherMs[i]);
+      std::fclose(f);
+    } else {
+      std::fprintf(stderr, "city_frame: cannot write %s\n", opt.csv.c_str());
+    }
   }
 
   rusage usage{};
@@ -360,11 +377,11 @@ int main(int argc, char** argv) {
   out += buf;
   std::snprintf(buf, sizeof buf,
                 "\"counters\":{\"path_queries\":%llu,\"arrivals\":%llu,\"walker_mean_speed\":%.6f,"
-                "\"car_mean_speed\":%.6f,\"car_resets\":%llu,\"box_drops\":%llu,\"hero_mean_speed\":%.6f,"
+                "\"car_mean_speed\":%.6f,\"car_mean_route_error\":%.6f,\"car_resets\":%llu,\"box_drops\":%llu,\"hero_mean_speed\":%.6f,"
                 "\"physics_steps\":%llu,\"crowd_steps\":%llu,\"agents_on_mesh\":%d,\"state_hash\":\"%016llx\"},",
                 (unsigned long long)(nav.pathQueries() - queries0),
                 (unsigned long long)(counters.arrivals - before.arrivals), walkerSpeedSum / (frames * kWalkers),
-                carSpeedSum / (frames * kCars), (unsigned long long)(counters.carResets - before.carResets),
+                carSpeedSum / (frames * kCars), routeErrorSum / (frames * kCars), (unsigned long long)(counters.carResets - before.carResets),
                 (unsigned long long)(counters.boxDrops - before.boxDrops), heroSpeedSum / frames,
                 (unsigned long long)physicsSteps, (unsigned long long)(nav.crowdSteps() - crowd0), nav.agentsOnMesh(),
                 (unsigned long long)hash.h);
