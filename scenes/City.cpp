@@ -590,13 +590,15 @@ private:
 
   void trees() {
     eng::Object* g = group("Trees");
-    MergedMesh near, far;
+    // City trees in one mesh; the woods in four, one per quarter, so a camera culls those behind it.
+    MergedMesh near, far[4];
+    glm::vec2 mid = L_.city.center();
     for (const Tree& t : L_.trees) {
       bool inCity = Rect{L_.city.min - glm::vec2(2.0f), L_.city.max + glm::vec2(2.0f, 20.0f)}.contains({t.base.x, t.base.z});
-      MergedMesh& m = inCity ? near : far;
+      MergedMesh& m = inCity ? near : far[(t.base.x > mid.x ? 1 : 0) + (t.base.z > mid.y ? 2 : 0)];
       std::uint32_t h = std::uint32_t(std::abs(t.base.x * 131.0f + t.base.z * 71.0f));
       glm::vec4 leaf = shade({0.27f, 0.47f, 0.20f, 1}, 0.8f + 0.35f * unit(h));
-      int seg = inCity ? 9 : 6;
+      int seg = inCity ? 9 : 5;
       if (t.kind == 1) {
         m.cylinder(t.base, 0.18f, t.height * 0.35f, kBark, 6);
         m.cone(t.base + glm::vec3(0, t.height * 0.22f, 0), t.crown, t.height * 0.5f, shade(leaf, 0.8f), seg);
@@ -613,7 +615,7 @@ private:
                   .layer = Layers::Default, .parent = g});
     }
     geo_.visual("Trees_City", near, CityMaterial::Props, g);
-    geo_.visual("Trees_Outskirts", far, CityMaterial::Props, g);
+    for (int q = 0; q < 4; ++q) geo_.visual("Trees_Outskirts_" + std::to_string(q), far[q], CityMaterial::Props, g);
   }
 
   void markers() {
