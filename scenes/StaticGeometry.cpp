@@ -214,7 +214,7 @@ StaticGeometry::~StaticGeometry() = default;
 
 StaticGeometry& StaticGeometry::of(eng::Scene& scene) { return scene.system<StaticGeometry>(); }
 
-eng::Object* StaticGeometry::box(const BoxSpec& s) {
+eng::Object* StaticGeometry::box(const BoxDesc& s) {
   eng::Object* o = scene_.createObject(s.name, s.parent);
   o->setLayer(s.layer);
   if (!s.tag.empty()) o->setTag(s.tag);
@@ -236,7 +236,7 @@ eng::Object* StaticGeometry::box(const BoxSpec& s) {
   return o;
 }
 
-eng::Object* StaticGeometry::ramp(const RampSpec& s) {
+eng::Object* StaticGeometry::ramp(const RampDesc& s) {
   glm::vec3 d = s.to - s.from;
   float length = glm::length(d);
   glm::vec3 dir = length > 1e-4f ? d / length : glm::vec3(0, 0, 1);
@@ -259,7 +259,7 @@ eng::Object* StaticGeometry::ramp(const RampSpec& s) {
               .nav = s.nav});
 }
 
-eng::Object* StaticGeometry::water(const WaterSpec& s) {
+eng::Object* StaticGeometry::water(const WaterDesc& s) {
   eng::Object* o = scene_.createObject(s.name);
   o->setTag("Water");
   o->setLayer(VeltramSystem::Layers::Water);

@@ -48,7 +48,7 @@ inline constexpr int kNightWindowColumns = 16;
 // A layer that blocks the hero but is never ground (ceilings, overhangs).
 inline constexpr int kObstacleLayer = 1;
 
-struct BoxSpec {
+struct BoxDesc {
   std::string name = "";
   glm::vec3 center{0.0f};
   glm::vec3 size{1.0f};
@@ -68,7 +68,7 @@ struct BoxSpec {
 
 // A ramp (or the collider under a flight of stairs): a slab whose top runs from `from` to `to`
 // (the middle of its low and high edges), `width` across.
-struct RampSpec {
+struct RampDesc {
   std::string name = "";
   glm::vec3 from{0.0f};
   glm::vec3 to{0.0f, 1.0f, 4.0f};
@@ -84,7 +84,7 @@ struct RampSpec {
 
 // A water volume: a trigger tagged "Water" whose object sits at the water surface (the hero
 // floats 0.75 m below a volume's origin), reaching `depth` below it, with a visible surface.
-struct WaterSpec {
+struct WaterDesc {
   std::string name = "";
   glm::vec3 surfaceCenter{0.0f};
   glm::vec2 size{10.0f};  // x, z
@@ -132,9 +132,9 @@ public:
   ~StaticGeometry() override;
   static StaticGeometry& of(eng::Scene& scene);
 
-  eng::Object* box(const BoxSpec& spec);
-  eng::Object* ramp(const RampSpec& spec);
-  eng::Object* water(const WaterSpec& spec);
+  eng::Object* box(const BoxDesc& spec);
+  eng::Object* ramp(const RampDesc& spec);
+  eng::Object* water(const WaterDesc& spec);
   // An empty object marking a place (a start point, a spot kept for a later fixture).
   eng::Object* marker(const std::string& name, const glm::vec3& position, float yaw = 0.0f, eng::Object* parent = nullptr);
   // A merged mesh drawn at the origin (no collider); null when `parts` is empty.
