@@ -126,7 +126,12 @@ eng::Object* BuildMainCamera(eng::Scene& scene, const glm::vec3& position, float
   o->transform().setPosition(position);
   o->transform().setEulerAngles({10.0f, yaw, 0.0f});
   o->addComponent<eng::AudioListener>();
-  o->addComponent<AdvancedTPSCamera>();
+  auto* cam = o->addComponent<AdvancedTPSCamera>();
+  // Streets, floors and walls block the view; so do parked vehicles (the ridden one never blocks
+  // its own view). People and the hero's capsule do not.
+  cam->collisionLayers = Layers::mask(Layers::Default) | Layers::mask(Layers::Ground) | Layers::mask(Layers::Vehicle);
+  // The view target is left unset: the hero is built after the camera, so the camera takes the
+  // hero's camera root (HeroController::playerCameraRoot) when the scene starts.
   return o;
 }
 

@@ -1,5 +1,260 @@
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Game/VeltramSystem/Scripts/GameManager.h"
+#include "Game/VeltramSystem/Scripts/HeroController.h"
+#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/store/Store.h"
+
 namespace VeltramSystem {
+
 AdvancedTPSCamera* AdvancedTPSCamera::Instance = nullptr;
+
+static const eng::OperationRegistrar<AdvancedTPSCamera> kCameraOps{
+    {"toggleAimMode", &AdvancedTPSCamera::toggleAimMode},
+    {"DisableAimMode", &AdvancedTPSCamera::DisableAimMode},
+    {"SwitchCameraAngle", &AdvancedTPSCamera::SwitchCameraAngle},
+};
+
+namespace {
+
+constexpr int kGunLayer = 2;
+
+// The per-frame smoothing weight of the design: about 0.20 for the distance and 0.15 for the
+// rotation with the defaults.
+float weight(float x) { return 1.0f / (1.0f + 80.0f * std::exp(-0.02f * x)); }
+
+// A sensitivity the settings could never write (NaN, negative, absurd) must not wreck the view.
+float sensitivity() {
+  float s = eng::Store::global().getFloat(SaveKeys::MouseSensivity, 1.0f);
+  if (!std::isfinite(s)) return 1.0f;
+  return std::clamp(s, 0.0f, 20.0f);
 }
+
+bool heroGrounded(const HeroController& hero) {
+  return hero.thirdPersonController && hero.thirdPersonController->Grounded;
+}
+
+bool batVisible(const HeroController& hero) {
+  return hero.Weapon_BaseballBat && hero.Weapon_BaseballBat->activeInHierarchy();
+}
+
+// Aiming needs a gun in hand (not the bat) and the hero on the ground.
+bool canAim(const HeroController* hero) {
+  return hero && hero->WeaponsOnHands && !batVisible(*hero) && heroGrounded(*hero);
+}
+
+void setGunLayer(bool on) {
+  HeroController* hero = HeroController::instance;
+  eng::Animator* a = hero ? hero->Animator : nullptr;
+  if (!a || a->layerCount() <= kGunLayer) return;
+  float w = a->getLayerWeight(kGunLayer);
+  if (on && w == 0.0f) {
+    a->setLayerWeight(kGunLayer, 1.0f);
+    a->resetTrigger("ShootingModeOff");
+    a->setTrigger("ShootingModeOn");
+  } else if (!on && w == 1.0f) {
+    a->setLayerWeight(kGunLayer, 0.0f);
+    a->setTrigger("ShootingModeOff");
+    a->resetTrigger("ShootingModeOn");
+  }
+}
+
+// The touchpad arrives with the touch controls: it reports pixels moved times the frame time,
+// which this turns back into pixels of this frame. Until it exists touch look reads nothing.
+glm::vec2 touchpadPixels() { return glm::vec2(0.0f); }
+
+// The design's clicks go through the menu sound manager, which arrives with the menus.
+void playClickSound() {}
+
+}  // namespace
+
+void AdvancedTPSCamera::Awake() {
+  publishInstance(Instance);
+  mouseDeltaAction = eng::InputAction("cameraLook", eng::InputAction::Type::Value);
+  mouseDeltaAction.addBinding("<Mouse>/delta");
+  mouseDeltaAction.enable();
+  mouseRightAction = eng::InputAction("cameraAim", eng::InputAction::Type::Button);
+  mouseRightAction.addBinding("<Mouse>/rightButton");
+  mouseRightAction.addBinding("<Gamepad>/leftTrigger");
+  mouseRightAction.enable();
+  gamepadLookAction = eng::InputAction("cameraLookPad", eng::InputAction::Type::Value);
+  gamepadLookAction.addBinding("<Gamepad>/rightStick");
+  gamepadLookAction.enable();
+}
+
+void AdvancedTPSCamera::Start() {
+  cameraTransform = &transform();
+  // A scene that sets no target gets the hero's camera root, as on foot.
+  if (!viewTarget && HeroController::instance) viewTarget = HeroController::instance->playerCameraRoot;
+  glm::vec3 e = transform().eulerAngles();
+  h = e.y;
+  // Euler angles come in [0, 360): a camera tilted up 10° reads 350, which the pitch limits would
+  // turn into looking steeply down.
+  v = e.x > 180.0f ? e.x - 360.0f : e.x;
+  smoothDistance = lastDistance = distance;
+  newRotation = smoothRotation = eng::quatFromEuler({v, h, 0.0f});
+}
+
+int AdvancedTPSCamera::presetIndex(int count) const {
+  if (count <= 0) return 0;
+  int i = currentAngleIndex % count;
+  return i < 0 ? i + count : i;
+}
+
+void AdvancedTPSCamera::setViewTargetOffset(float x) {
+  if (eng::Object* t = viewTarget.get()) {
+    glm::vec3 p = t->transform().localPosition();
+    p.x = x;
+    t->transform().setLocalPosition(p);
+  }
+}
+
+void AdvancedTPSCamera::startAiming() {
+  aimingMode = true;
+  lastDistance = distance;
+  setViewTargetOffset(kAimShoulderOffset);
+  setGunLayer(true);
+}
+
+void AdvancedTPSCamera::endAiming() {
+  aimingMode = false;
+  distance = lastDistance;
+  height = kOnFootHeight;
+  setViewTargetOffset(0.0f);
+  setGunLayer(false);
+}
+
+void AdvancedTPSCamera::toggleAimMode() {
+  // The flag turns over only when aiming really starts or ends: a press with no gun in hand or
+  // in the air leaves the camera as it is.
+  if (!canAim(HeroController::instance)) return;
+  if (aimingMode) endAiming();
+  else startAiming();
+}
+
+void AdvancedTPSCamera::DisableAimMode() {
+  aimingMode = false;
+  setViewTargetOffset(0.0f);
+  setGunLayer(false);
+}
+
+void AdvancedTPSCamera::SwitchCameraAngle() {
+  int n = int(std::min(distances.size(), heights.size()));
+  if (n == 0) return;
+  currentAngleIndex = (presetIndex(n) + 1) % n;
+  playClickSound();
+}
+
+void AdvancedTPSCamera::LateUpdate() {
+  eng::Object* target = viewTarget.get();
+  if (!target) return;
+  float dt = eng::Time::deltaTime();
+  GameManager* gm = GameManager::Instance;
+  bool mobile = gm && gm->controllerType == ControllerType::Mobile;
+
+  // 1. Viewpoint of the target: a vehicle's chosen preset, or the on-foot one.
+  float ease = std::clamp(dt * cameraAngleChangeSpeed, 0.0f, 1.0f);
+  VehicleCameraSettings* settings = target->getComponent<VehicleCameraSettings>();
+  currentVehicleSettings.reset(settings);
+  if (settings && settings->viewpointCount() > 0) {
+    distances = settings->distances;
+    heights = settings->heights;
+    int i = presetIndex(settings->viewpointCount());
+    distance = eng::lerp(distance, distances[size_t(i)], ease);
+    height = eng::lerp(height, heights[size_t(i)], ease);
+  } else {
+    distance = eng::lerp(distance, kOnFootDistance, ease);
+    height = eng::lerp(height, kOnFootHeight, ease);
+  }
+
+  // 2. Look input. A frozen game (pause, inventory, game over) frees the cursor for the panels,
+  // so pointer movement then must not swing the view behind them.
+  bool frozen = eng::Time::timeScale() <= 0.0f;
+  float s = sensitivity();
+  if (!frozen) {
+    if (mobile) {
+      glm::vec2 look = touchpadPixels() * kLookUnitsPerPixel;
+      h += look.x * 2.0f * horizontalRotationSpeed * s;
+      v -= look.y * 2.0f * verticalRotationSpeed * s;
+    } else {
+      glm::vec2 look = mouseDeltaAction.readVec2() * kLookUnitsPerPixel +
+                       gamepadLookAction.readVec2() * (kStickLookUnitsPerSecond * dt);
+      h += look.x * horizontalRotationSpeed * 0.5f * s;
+      v -= look.y * verticalRotationSpeed * 0.5f * s;
+      HeroController* hero = HeroController::instance;
+      if (mouseRightAction.wasReleasedThisFrame()) {
+        if (aimingMode && hero && hero->WeaponsOnHands && heroGrounded(*hero)) endAiming();
+      } else if (mouseRightAction.wasPressedThisFrame()) {
+        if (!aimingMode && canAim(hero)) startAiming();
+      }
+    }
+  }
+
+  // 3. Limits.
+  if (h < -360.0f) h += 360.0f;
+  if (h > 360.0f) h -= 360.0f;
+  if (v < -360.0f) v += 360.0f;
+  if (v > 360.0f) v -= 360.0f;
+  h = std::clamp(h, -360.0f, 360.0f);
+  v = std::clamp(v, minVerticalAngle, maxVerticalAngle);
+
+  // 4.
+  newRotation = eng::quatFromEuler({v, h, 0.0f});
+
+  // 5. Distance: the close aiming view, or the wheel zoom (one notch is one metre).
+  if (aimingMode) {
+    distance = 1.5f;
+    height = 0.2f;
+  } else if (!mobile) {
+    if (!frozen) distance -= eng::Input::mouse().scroll().y;
+    distance = std::clamp(distance, minDistance, maxDistance);
+  }
+
+  // 6. Smoothing, per frame.
+  smoothDistance += (distance - smoothDistance) * weight(distanceSpeed);
+  smoothRotation = glm::slerp(smoothRotation, newRotation, weight(100.0f / rotationDampening));
+
+  // 7.
+  glm::vec3 targetPosition = target->transform().position();
+  newPosition = targetPosition + smoothRotation * glm::vec3(0.0f, height, -smoothDistance);
+
+  // 8. Collision: pull in in front of whatever blocks the view. The target's own body (the
+  // ridden vehicle) never blocks its own view.
+  glm::vec3 origin = targetPosition + glm::vec3(0.0f, height, 0.0f);
+  eng::QueryIgnore ignore;
+  ignore.body = target->getComponentInParent<eng::RigidBody>();
+  if (auto hit = eng::Physics::sphereCast(origin, kCollisionRadius, newPosition - origin, distance, collisionLayers,
+                                          eng::QueryTriggers::Ignore, ignore))
+    newPosition = hit->point + hit->normal * collisionOffset;
+
+  // 9. No roll.
+  glm::vec3 e = eng::eulerFromQuat(smoothRotation);
+  smoothRotation = eng::quatFromEuler({e.x, e.y, 0.0f});
+
+  // 10., 11.
+  transform().setPositionAndRotation(newPosition, smoothRotation);
+  shakeOffset = glm::vec3(0.0f);
+  if (fCamShakeImpulse > 0.0f) shakeCamera();
+}
+
+void AdvancedTPSCamera::shakeCamera() {
+  float i = fCamShakeImpulse;
+  shakeOffset = glm::vec3(eng::Random::range(-i, i), eng::Random::range(-i, i), eng::Random::range(-i, i)) * 0.25f;
+  transform().setPosition(transform().position() + shakeOffset);
+  fCamShakeImpulse -= eng::Time::deltaTime() * fCamShakeImpulse * 4.0f;
+  if (fCamShakeImpulse < 0.01f) fCamShakeImpulse = 0.0f;
+}
+
+}  // namespace VeltramSystem

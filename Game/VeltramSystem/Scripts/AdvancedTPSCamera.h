@@ -1,16 +1,97 @@
 #pragma once
-// The third-person camera. Its orbit, zoom, collision and shake come with the camera work; the
-// fields other components read exist already.
+// The third-person camera: orbits a view target (the hero's camera root on foot, the vehicle
+// while riding) at a distance and height that ease toward per-vehicle viewpoints, turns with the
+// mouse, the touchpad or the gamepad's right stick, zooms with the wheel, pulls in when geometry
+// blocks the view, shakes on impacts and switches to a close over-the-shoulder view while aiming.
+// Runs after all movement of the frame (LateUpdate).
+//
+// Look input is measured in look units: a thousand pixels of mouse or finger travel make one
+// unit, so the design's per-frame gains (250 and 150, halved for the mouse, doubled for the
+// touchpad) turn 0.125° / 0.075° per mouse pixel and 0.25° / 0.15° per touchpad pixel at
+// sensitivity 1. The right stick at full tilt gives 1.2 units a second (150° / 90° per second).
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "Game/Scripts/VehicleCameraSettings.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/input/InputAction.h"
+
+namespace eng {
+class Object;
+class Transform;
+}  // namespace eng
 
 namespace VeltramSystem {
 
 class AdvancedTPSCamera : public eng::Behaviour {
 public:
-  static AdvancedTPSCamera* Instance;
-  bool aimingMode = false;
+  // Pointer pixels per look unit, and look units per second of full right-stick tilt.
+  static constexpr float kLookUnitsPerPixel = 0.001f;
+  static constexpr float kStickLookUnitsPerSecond = 1.2f;
+  // The on-foot viewpoint when the target carries no vehicle camera settings.
+  static constexpr float kOnFootDistance = 6.0f;
+  static constexpr float kOnFootHeight = 0.65f;
+  static constexpr float kAimShoulderOffset = 0.4f;
+  static constexpr float kCollisionRadius = 0.3f;
 
-  void Awake() override { publishInstance(Instance); }
+  eng::Ref<eng::Object> viewTarget;
+  std::uint32_t collisionLayers = 1u;  // layer mask, scene setting
+  float distance = 6.0f;
+  float distanceSpeed = 150.0f;
+  float collisionOffset = 0.3f;
+  float minDistance = 4.0f;
+  float maxDistance = 12.0f;
+  float height = 1.5f;
+  float horizontalRotationSpeed = 250.0f;
+  float verticalRotationSpeed = 150.0f;
+  float rotationDampening = 0.75f;
+  float minVerticalAngle = -60.0f;
+  float maxVerticalAngle = 60.0f;
+  float h = 0.0f;
+  float v = 0.0f;
+  float smoothDistance = 6.0f;
+  glm::vec3 newPosition{0.0f};
+  glm::quat newRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat smoothRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  eng::Transform* cameraTransform = nullptr;
+  float fCamShakeImpulse = 0.0f;
+  static AdvancedTPSCamera* Instance;
+  eng::InputAction mouseDeltaAction;
+  eng::InputAction mouseRightAction;  // also the gamepad's left trigger
+  float cameraAngleChangeSpeed = 3.0f;
+  eng::Ref<VehicleCameraSettings> currentVehicleSettings;
+  std::vector<float> distances;
+  std::vector<float> heights;
+  int currentAngleIndex = 0;
+  bool aimingMode = false;
+  float lastDistance = 6.0f;
+
+  // Beyond the design: the gamepad's right stick turns the camera as the mouse does.
+  eng::InputAction gamepadLookAction;
+  // Displacement the shake added this frame (zero without a shake), for the state report.
+  glm::vec3 shakeOffset{0.0f};
+
+  void toggleAimMode();
+  void DisableAimMode();
+  void SwitchCameraAngle();
+  void shakeCamera();
+
+  // The viewpoint index in use for `count` viewpoints: the chosen index wraps when a vehicle has
+  // fewer viewpoints than the one before (the chosen index itself is kept across vehicles).
+  int presetIndex(int count) const;
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+
+private:
+  void startAiming();
+  void endAiming();
+  void setViewTargetOffset(float x);
 };
 
 }  // namespace VeltramSystem

@@ -1,5 +1,6 @@
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 
+#include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
@@ -52,7 +53,7 @@ void GameManager::Start() {
     eng::Input::setCursorVisible(true);
     eng::Input::setCursorLocked(false);
   } else {
-    // The HUD switches to its keyboard layout here once it exists in the scene.
+    if (GameCanvas_Controller* hud = GameCanvas_Controller::instance) hud->Configure_For_PCConsole();
     eng::Input::setCursorVisible(false);
     eng::Input::setCursorLocked(true);
   }

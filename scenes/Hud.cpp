@@ -1,0 +1,698 @@
+#include "scenes/Hud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
+#include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+
+namespace Scenes {
+
+using eng::Button;
+using eng::Image;
+using eng::Object;
+using eng::RectTransform;
+using eng::Slider;
+using eng::Text;
+using eng::TextAnchor;
+using eng::UiFactory;
+using VeltramSystem::ControllerType;
+using VeltramSystem::GameCanvas_Controller;
+
+// ---------------------------------------------------------------------------------------------
+// Pictures: shapes drawn from signed distances, antialiased over one pixel.
+
+namespace {
+
+constexpr int kPictureSize = 128;
+
+struct Shape {
+  // Signed distance in picture units (the picture spans -1..1, y up); negative inside.
+  std::function<float(glm::vec2)> distance;
+  glm::vec4 color{1.0f};
+};
+
+float circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
+float ring(glm::vec2 p, glm::vec2 c, float r, float halfWidth) { return std::abs(circle(p, c, r)) - halfWidth; }
+float segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
+  glm::vec2 pa = p - a, ba = b - a;
+  float t = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+  return glm::length(pa - ba * t) - r;
+}
+float triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+  // Distance to the edges, negative inside (any winding).
+  auto edge = [&](glm::vec2 u, glm::vec2 v) {
+    glm::vec2 e = v - u, w = p - u;
+    glm::vec2 q = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+    return glm::dot(q, q);
+  };
+  float d = std::sqrt(std::min({edge(a, b), edge(b, c), edge(c, a)}));
+  auto side = [&](glm::vec2 u, glm::vec2 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+  float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+  bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+  return inside ? -d : d;
+}
+
+std::shared_ptr<eng::Texture> paint(const std::string& name, const std::vector<Shape>& shapes) {
+  const int n = kPictureSize;
+  const float px = 2.0f / float(n);
+  std::vector<std::uint8_t> pixels(size_t(n) * n * 4, 0);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      // Row 0 is the top of the picture.
+      glm::vec2 p(-1.0f + (float(x) + 0.5f) * px, 1.0f - (float(y) + 0.5f) * px);
+      glm::vec4 out(0.0f);
+      for (const Shape& s : shapes) {
+        float cover = std::clamp(0.5f - s.distance(p) / px, 0.0f, 1.0f) * s.color.a;
+        if (cover <= 0.0f) continue;
+        // Premultiplied "over".
+        glm::vec3 rgb = glm::vec3(s.color) * cover + glm::vec3(out) * (1.0f - cover);
+        out = glm::vec4(rgb, cover + out.a * (1.0f - cover));
+      }
+      std::uint8_t* d = &pixels[(size_t(y) * n + x) * 4];
+      glm::vec3 straight = out.a > 0.0f ? glm::vec3(out) / out.a : glm::vec3(1.0f);
+      for (int k = 0; k < 3; ++k) d[k] = std::uint8_t(std::clamp(straight[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+      d[3] = std::uint8_t(std::clamp(out.a, 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+  auto t = eng::Texture::fromRGBA(n, n, std::move(pixels), name);
+  t->setFilter(eng::Texture::Filter::Linear);
+  return t;
+}
+
+// A tinted touch button's face: a soft disc with a rim.
+std::vector<Shape> buttonFace() {
+  return {{[](glm::vec2 p) { return circle(p, {0, 0}, 0.95f); }, {1, 1, 1, 0.28f}},
+          {[](glm::vec2 p) { return ring(p, {0, 0}, 0.91f, 0.045f); }, {1, 1, 1, 0.9f}}};
+}
+
+std::vector<Shape> withFace(std::vector<Shape> icon) {
+  std::vector<Shape> all = buttonFace();
+  all.insert(all.end(), icon.begin(), icon.end());
+  return all;
+}
+
+std::shared_ptr<eng::Texture> makePicture(const std::string& name) {
+  const glm::vec4 white(1.0f);
+  if (name == "ring") return paint(name, {{[](glm::vec2 p) { return ring(p, {0, 0}, 0.9f, 0.06f); }, white}});
+  if (name == "interactSprite")
+    return paint(name, withFace({{[](glm::vec2 p) { return circle(p, {0, 0.05f}, 0.2f); }, white},
+                                 {[](glm::vec2 p) { return ring(p, {0, 0.05f}, 0.45f, 0.05f); }, {1, 1, 1, 0.8f}},
+                                 {[](glm::vec2 p) { return segment(p, {0, 0.05f}, {0, -0.6f}, 0.1f); }, white}}));
+  if (name == "nextSprite")
+    return paint(name, withFace({{[](glm::vec2 p) { return triangle(p, {-0.3f, 0.45f}, {-0.3f, -0.45f}, {0.5f, 0}); }, white}}));
+  if (name == "pause")
+    return paint(name, withFace({{[](glm::vec2 p) { return segment(p, {-0.22f, 0.35f}, {-0.22f, -0.35f}, 0.1f); }, white},
+                                 {[](glm::vec2 p) { return segment(p, {0.22f, 0.35f}, {0.22f, -0.35f}, 0.1f); }, white}}));
+  if (name == "jump")
+    return paint(name, withFace({{[](glm::vec2 p) {
+                                    return std::min(segment(p, {-0.4f, -0.15f}, {0, 0.3f}, 0.09f),
+                                                    segment(p, {0.4f, -0.15f}, {0, 0.3f}, 0.09f));
+                                  },
+                                  white}}));
+  if (name == "airJump")
+    return paint(name, withFace({{[](glm::vec2 p) {
+                                    float a = std::min(segment(p, {-0.38f, -0.35f}, {0, 0.02f}, 0.08f),
+                                                       segment(p, {0.38f, -0.35f}, {0, 0.02f}, 0.08f));
+                                    float b = std::min(segment(p, {-0.38f, 0.05f}, {0, 0.42f}, 0.08f),
+                                                       segment(p, {0.38f, 0.05f}, {0, 0.42f}, 0.08f));
+                                    return std::min(a, b);
+                                  },
+                                  white}}));
+  if (name == "hit")
+    return paint(name, withFace({{[](glm::vec2 p) { return ring(p, {0, 0}, 0.42f, 0.06f); }, white},
+                                 {[](glm::vec2 p) {
+                                    return std::min({segment(p, {0, 0.2f}, {0, 0.62f}, 0.055f),
+                                                     segment(p, {0, -0.2f}, {0, -0.62f}, 0.055f),
+                                                     segment(p, {0.2f, 0}, {0.62f, 0}, 0.055f),
+                                                     segment(p, {-0.2f, 0}, {-0.62f, 0}, 0.055f)});
+                                  },
+                                  white}}));
+  if (name == "aim")
+    return paint(name, withFace({{[](glm::vec2 p) { return ring(p, {0, 0}, 0.3f, 0.05f); }, white},
+                                 {[](glm::vec2 p) { return circle(p, {0, 0}, 0.08f); }, white}}));
+  if (name == "tick")
+    return paint(name, {{[](glm::vec2 p) {
+                           return std::min(segment(p, {-0.6f, 0.0f}, {-0.15f, -0.45f}, 0.13f),
+                                           segment(p, {-0.15f, -0.45f}, {0.65f, 0.5f}, 0.13f));
+                         },
+                         white}});
+  if (name == "coin")
+    return paint(name, {{[](glm::vec2 p) { return circle(p, {0, 0}, 0.95f); }, {0.86f, 0.62f, 0.12f, 1}},
+                        {[](glm::vec2 p) { return circle(p, {0, 0}, 0.78f); }, {1.0f, 0.82f, 0.25f, 1}},
+                        {[](glm::vec2 p) { return ring(p, {0, 0}, 0.55f, 0.07f); }, {0.86f, 0.62f, 0.12f, 1}}});
+  if (name == "heart")
+    return paint(name, {{[](glm::vec2 p) {
+                           float lobes = std::min(circle(p, {-0.33f, 0.25f}, 0.4f), circle(p, {0.33f, 0.25f}, 0.4f));
+                           return std::min(lobes, triangle(p, {-0.7f, 0.08f}, {0.7f, 0.08f}, {0, -0.8f}));
+                         },
+                         white}});
+  return paint("disc", {{[](glm::vec2 p) { return circle(p, {0, 0}, 0.96f); }, white}});
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Texture> HudPicture(const std::string& name) {
+  static std::map<std::string, std::shared_ptr<eng::Texture>> made;
+  std::string key = name;
+  static const char* known[] = {"disc", "ring", "interactSprite", "nextSprite", "tick", "coin",
+                                "pause", "jump", "airJump", "hit", "aim", "heart"};
+  if (std::find(std::begin(known), std::end(known), key) == std::end(known)) key = "disc";
+  auto& t = made[key];
+  if (!t) t = makePicture(key);
+  return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building blocks.
+
+namespace {
+
+const glm::vec4 kPanel{0.05f, 0.07f, 0.10f, 0.72f};
+const glm::vec4 kCard{0.10f, 0.12f, 0.16f, 0.97f};
+const glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.62f};
+const glm::vec4 kAccent{1.0f, 0.74f, 0.20f, 1.0f};
+const glm::vec4 kInk{0.08f, 0.08f, 0.10f, 1.0f};
+const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kDim{0.74f, 0.79f, 0.87f, 1.0f};
+const glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
+
+constexpr glm::vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+constexpr glm::vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
+
+RectTransform* rt(Object* o) { return o->getComponent<RectTransform>(); }
+RectTransform* rt(eng::Component* c) { return c->getComponent<RectTransform>(); }
+
+// Pinned by the corner (or edge point) given by `anchor`, that point `offset` away from it.
+template <class T>
+T* pin(T* w, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+  rt(w)->place(anchor, offset, size);
+  return w;
+}
+
+// Centred `offset` away from the anchor point (round buttons are laid out by their centres).
+template <class T>
+T* centreAt(T* w, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+  RectTransform* r = rt(w);
+  r->setAnchors(anchor, anchor);
+  r->setPivot({0.5f, 0.5f});
+  r->setSizeDelta(size);
+  r->setAnchoredPosition(offset);
+  return w;
+}
+
+Image* box(Object* parent, const std::string& name, glm::vec4 color = kPanel) {
+  return UiFactory::image(parent, name, color);
+}
+
+Text* label(Object* parent, const std::string& name, const std::string& content, float size,
+            glm::vec4 color = kWhite, TextAnchor align = TextAnchor::MiddleCenter, bool bold = false) {
+  Text* t = UiFactory::text(parent, name, content, size, color, align);
+  t->raycastTarget = false;
+  if (bold) t->fontStyle = Text::FontStyle::Bold;
+  return t;
+}
+
+// A round touch button: its picture carries the look, an optional caption sits under the icon.
+Button* roundButton(Object* parent, const std::string& name, const std::string& picture, const std::string& caption,
+                    glm::vec2 anchor, glm::vec2 centre, float diameter, glm::vec4 tint = kWhite) {
+  Button* b = UiFactory::button(parent, name, caption);
+  Image* face = b->getComponent<Image>();
+  face->sprite = eng::Sprite(HudPicture(picture));
+  face->color = tint;
+  Text* t = b->object().find("Text")->getComponent<Text>();
+  t->color = kWhite;
+  t->fontSize = std::max(16.0f, diameter * 0.16f);
+  t->fontStyle = Text::FontStyle::Bold;
+  rt(t)->stretch(0, 0, 0, 0);
+  t->alignment = TextAnchor::MiddleCenter;
+  // Text-only buttons carry their caption inside; icon buttons under the icon, outside the face.
+  if (picture != "disc") {
+    t->fontSize = 20.0f;
+    rt(t)->stretch(-30, -30, -30, diameter);
+  }
+  centreAt(b, anchor, centre, {diameter, diameter});
+  return b;
+}
+
+// A flat menu button.
+Button* menuButton(Object* parent, const std::string& name, const std::string& caption, glm::vec2 size,
+                   glm::vec4 color = kAccent, glm::vec4 ink = kInk) {
+  Button* b = UiFactory::button(parent, name, caption);
+  b->getComponent<Image>()->color = color;
+  Text* t = b->object().find("Text")->getComponent<Text>();
+  t->color = ink;
+  t->fontSize = std::min(34.0f, size.y * 0.42f);
+  t->fontStyle = Text::FontStyle::Bold;
+  rt(b)->setSizeDelta(size);
+  return b;
+}
+
+// A full-screen overlay: a dark backdrop that takes every press, with a centred card.
+struct Overlay {
+  Image* panel;
+  Object* card;
+};
+Overlay overlay(Object* parent, const std::string& name, glm::vec2 cardSize, const std::string& title,
+                glm::vec4 backdrop = kBackdrop) {
+  Image* panel = UiFactory::panel(parent, name, backdrop);
+  Image* card = box(&panel->object(), "Card", kCard);
+  centreAt(card, kCentre, {0, 0}, cardSize);
+  Image* stripe = box(&card->object(), "Stripe", kAccent);
+  pin(stripe, kTop, {0, 0}, {cardSize.x, 8});
+  if (!title.empty()) pin(label(&card->object(), "Title", title, 52, kWhite, TextAnchor::MiddleCenter, true), kTop,
+                          {0, -28}, {cardSize.x - 40, 76});
+  return {panel, &card->object()};
+}
+
+// A column of menu buttons under a card's title.
+void buttonColumn(Object* card, GameCanvas_Controller* hud,
+                  const std::vector<std::pair<std::string, std::string>>& buttons, float top, float width) {
+  float y = top;
+  for (const auto& [handler, caption] : buttons) {
+    Button* b = menuButton(card, handler, caption, {width, 84});
+    pin(b, kTop, {0, y}, {width, 84});
+    b->onClick.addCall(hud, handler);
+    y -= 102;
+  }
+}
+
+// A vertical power slider (the aircraft): min at the bottom.
+Slider* verticalSlider(Object* parent, const std::string& name, float min, float max, glm::vec2 anchor,
+                       glm::vec2 offset, glm::vec2 size) {
+  Slider* s = UiFactory::slider(parent, name, min, max, min);
+  Object* o = &s->object();
+  RectTransform* bg = rt(o->find("Background"));
+  bg->setAnchors({0.3f, 0}, {0.7f, 1});
+  bg->setSizeDelta({0, 0});
+  o->find("Background")->getComponent<Image>()->color = {0.1f, 0.12f, 0.15f, 0.8f};
+  RectTransform* fillArea = rt(o->find("Fill Area"));
+  fillArea->setAnchors({0.3f, 0}, {0.7f, 1});
+  fillArea->setSizeDelta({0, -20});
+  rt(o->find("Fill Area/Fill"))->setSizeDelta({0, 10});
+  o->find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
+  rt(o->find("Handle Slide Area"))->stretch(0, 10, 0, 10);
+  RectTransform* handle = rt(o->find("Handle Slide Area/Handle"));
+  handle->setSizeDelta({0, 30});
+  s->setDirection(Slider::Direction::BottomToTop);
+  pin(s, anchor, offset, size);
+  return s;
+}
+
+// A labelled horizontal setting row of the settings card.
+Slider* settingSlider(Object* card, const std::string& name, const std::string& caption, float min, float max,
+                      float value, float top, float width) {
+  pin(label(card, name + "_Label", caption, 28, kDim, TextAnchor::MiddleLeft), kTop, {0, top}, {width, 40});
+  Slider* s = UiFactory::slider(card, name, min, max, value);
+  s->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
+  pin(s, kTop, {0, top - 44}, {width, 52});
+  return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
+  const bool touch = scheme == ControllerType::Mobile;
+  eng::Canvas* canvas = UiFactory::canvas(scene, "GameCanvas", {1920, 1080}, 0.5f, 10);
+  Object* root = &canvas->object();
+  auto* hud = root->addComponent<GameCanvas_Controller>();
+  hud->Damage_Effect_Color = {1.0f, 0.0f, 0.0f, 0.5f};
+  auto wire = [hud](Button* b, const std::string& handler, eng::OpArg arg = {}) { b->onClick.addCall(hud, handler, arg); };
+  auto camera = [](Button* b, void (VeltramSystem::AdvancedTPSCamera::*op)()) {
+    // The camera is found when pressed: it may be built after the HUD.
+    b->onClick.add([op] {
+      if (auto* cam = VeltramSystem::AdvancedTPSCamera::Instance) (cam->*op)();
+    });
+  };
+
+  // The touchpad takes look drags anywhere the controls leave free, so it lies under them all.
+  Image* touchpad = UiFactory::panel(root, "Touchpad", kClear);
+  touchpad->object().setActive(touch);
+
+  // --- Top left: profile, objective (and, on touch, the radar).
+  Image* profile = pin(box(root, "Panel_Profile"), kTopLeft, {24, -24}, {440, 116});
+  Object* p = &profile->object();
+  Image* avatar = pin(box(p, "Image_Profile", {0.35f, 0.42f, 0.55f, 1}), kTopLeft, {10, -10}, {96, 96});
+  avatar->sprite = eng::Sprite(HudPicture("disc"), "Avatar_Default");
+  Image* nameBox = pin(box(p, "Text_Name", {1, 1, 1, 0.0f}), kTopLeft, {118, -8}, {312, 48});
+  Text* name = label(&nameBox->object(), "Text_PlayerName", "PLAYER", 30, kWhite, TextAnchor::MiddleLeft, true);
+  rt(name)->stretch(4, 0, 4, 0);
+  Image* heart = pin(box(p, "Image_HealthIcon", {0.95f, 0.3f, 0.3f, 1}), kTopLeft, {118, -68}, {34, 34});
+  heart->sprite = eng::Sprite(HudPicture("heart"));
+  Image* healthBack = pin(box(p, "Panel_Health", {0.18f, 0.05f, 0.05f, 0.9f}), kTopLeft, {160, -68}, {270, 34});
+  Image* health = box(&healthBack->object(), "Image_Health", {0.34f, 0.86f, 0.36f, 1});
+  rt(health)->stretch(3, 3, 3, 3);
+  health->type = Image::Type::Filled;
+  health->fillMethod = Image::FillMethod::Horizontal;
+  health->raycastTarget = false;
+
+  Image* objective = pin(box(root, "ObjectivePanel"), kTopLeft, {24, -152}, {440, 104});
+  Object* op = &objective->object();
+  pin(box(op, "Image_Icon", {1, 1, 1, 1}), kTopLeft, {12, -12}, {80, 80})->sprite = eng::Sprite(HudPicture("aim"));
+  Text* description = label(op, "Text_Description", "", 24, kWhite, TextAnchor::MiddleLeft);
+  pin(description, kTopLeft, {104, -6}, {250, 92});
+  description->bestFit = true;
+  description->minSize = 14;
+  description->maxSize = 26;
+  Image* countDown = pin(box(op, "Panel_ObjectiveCountDown", {1, 1, 1, 0.12f}), kTopRight, {-10, -16}, {72, 72});
+  rt(label(&countDown->object(), "Text_ObjectiveCountDown", "", 32, kAccent, TextAnchor::MiddleCenter, true))->stretch();
+  countDown->object().setActive(false);
+  objective->object().setActive(false);
+
+  // The HUD's map area: the radar and the map button. Bottom left on keyboard (its usual place),
+  // under the objective on touch, where the joystick leaves room.
+  Object* mapArea = UiFactory::group(root, "Panel_Map");
+  if (touch) pin(rt(mapArea), kTopLeft, {24, -276}, {360, 260});
+  else pin(rt(mapArea), kBottomLeft, {24, 24}, {360, 260});
+  Image* radar = pin(box(mapArea, "Panel_Radar", {0.05f, 0.07f, 0.10f, 0.85f}), kBottomLeft, {0, 0}, {260, 260});
+  Image* radarView = box(&radar->object(), "Background", {0.20f, 0.32f, 0.26f, 1});
+  rt(radarView)->stretch(6, 6, 6, 6);
+  rt(UiFactory::group(&radar->object(), "Root"))->stretch(6, 6, 6, 6);
+  Image* radarPoint = centreAt(box(&radar->object(), "RadarPoint", {1, 0.3f, 0.3f, 1}), kCentre, {0, 0}, {16, 16});
+  radarPoint->sprite = eng::Sprite(HudPicture("disc"));
+  radarPoint->object().setActive(false);
+  Image* view = centreAt(box(&radar->object(), "PlayerView", {1, 1, 1, 0.9f}), kCentre, {0, 0}, {30, 30});
+  view->sprite = eng::Sprite(HudPicture("nextSprite"));
+  view->object().transform().setLocalEulerAngles({0, 0, 90});  // the arrow points up the radar
+  roundButton(mapArea, "ButtonMap", "disc", "MAP", kBottomLeft, {310, 42}, 84, {0.2f, 0.25f, 0.32f, 0.9f});
+
+  // --- Top right: pause (touch), coins, clock and the manual time buttons.
+  float right = touch ? -136.0f : -24.0f;
+  Button* pause = roundButton(root, "Button_Pause", "pause", "", kTopRight, {-24 - 48, -24 - 48}, 96);
+  wire(pause, "Click_ButtonPause");
+  pause->object().setActive(touch);
+  Image* coins = pin(box(root, "Panel_Coin"), kTopRight, {right, -24}, {240, 76});
+  pin(box(&coins->object(), "Image_Coin", kWhite), {0, 0.5f}, {12, 0}, {52, 52})->sprite = eng::Sprite(HudPicture("coin"));
+  Text* coinText = label(&coins->object(), "Text_Coin", "0", 38, kAccent, TextAnchor::MiddleRight, true);
+  rt(coinText)->stretch(72, 0, 16, 0);
+  Image* clock = pin(box(root, "Panel_Clock"), kTopRight, {right, -112}, {240, 76});
+  rt(label(&clock->object(), "daytext", "DAY 1", 22, kDim, TextAnchor::UpperLeft, true))->stretch(14, 6, 14, 6);
+  rt(label(&clock->object(), "timetext", "08:00", 36, kWhite, TextAnchor::LowerRight, true))->stretch(14, 4, 14, 4);
+  Object* timeButtons = UiFactory::group(root, "Panel_TimeButtons");
+  pin(rt(timeButtons), kTopRight, {right, -200}, {240, 56});
+  const char* timeHandlers[] = {"SetDayManually", "SetNightManually", "ResumeAutoCycle"};
+  const char* timeCaptions[] = {"DAY", "NIGHT", "AUTO"};
+  for (int i = 0; i < 3; ++i)
+    pin(menuButton(timeButtons, timeHandlers[i], timeCaptions[i], {74, 56}, {0.2f, 0.25f, 0.32f, 0.9f}, kWhite),
+        kTopLeft, {i * 83.0f, 0}, {74, 56});
+
+  // --- The weapon bar: one button per owned weapon (keys 1-3 on keyboard).
+  Object* weapons = UiFactory::group(root, "Panel_Weapons");
+  pin(rt(weapons), kBottomRight, touch ? glm::vec2(-40, 580) : glm::vec2(-24, 24), {340, 104});
+  const char* weaponFields[] = {"Button_BaseballBat", "Button_Pistol", "Button_Uzi"};
+  const char* weaponCaptions[] = {"BAT", "PISTOL", "UZI"};
+  Object* weaponButtons[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    Button* b = menuButton(weapons, weaponFields[i], weaponCaptions[i], {104, 104}, {0.05f, 0.07f, 0.10f, 0.8f}, kWhite);
+    b->object().find("Text")->getComponent<Text>()->fontSize = 22;
+    pin(b, kBottomLeft, {i * 118.0f, 0}, {104, 104});
+    if (!touch)
+      pin(label(&b->object(), "KeyHint", std::to_string(i + 1), 20, kAccent, TextAnchor::UpperLeft, true), kTopLeft,
+          {8, -4}, {30, 26});
+    wire(b, "Click_GetWeapon", i + 1);
+    b->object().setActive(false);
+    weaponButtons[i] = &b->object();
+  }
+
+  // --- On-foot touch controls.
+  Image* characterPanel = UiFactory::panel(root, "CharacterPanel", kClear);
+  characterPanel->raycastTarget = false;
+  Object* cp = &characterPanel->object();
+  Object* joystick = UiFactory::group(cp, "Joystick");
+  pin(rt(joystick), kBottomLeft, {40, 40}, {300, 300});
+  Image* base = centreAt(box(joystick, "JoystickBase", {1, 1, 1, 0.55f}), kCentre, {0, 0}, {260, 260});
+  base->sprite = eng::Sprite(HudPicture("ring"));
+  Image* stick = centreAt(box(joystick, "Stick", {1, 1, 1, 0.75f}), kCentre, {0, 0}, {120, 120});
+  stick->sprite = eng::Sprite(HudPicture("disc"));
+  Button* hit = roundButton(cp, "Button_Hit", "hit", "", kBottomRight, {-150, 145}, 200, {1, 0.55f, 0.5f, 1});
+  wire(hit, "Click_Hit_Button");
+  hit->object().setActive(false);
+  wire(roundButton(cp, "Button_Jump", "jump", "JUMP", kBottomRight, {-350, 100}, 130), "Click_Button_Jump");
+  wire(roundButton(cp, "Button_AirJump", "airJump", "SUPER", kBottomRight, {-365, 265}, 104), "Click_Button_AirJump");
+  camera(roundButton(cp, "Button_Aim", "aim", "AIM", kBottomRight, {-225, 330}, 104),
+         &VeltramSystem::AdvancedTPSCamera::toggleAimMode);
+  Button* draw = roundButton(cp, "Button_WeaponInOut", "disc", "DRAW", kBottomRight, {-88, 345}, 100,
+                             {0.25f, 0.3f, 0.38f, 0.85f});
+  wire(draw, "Click_Button_WeaponInOut");
+  draw->object().setActive(false);
+  Button* bag = roundButton(cp, "Button_Inventory", "disc", "BAG", kBottomRight, {-88, 475}, 90,
+                            {0.25f, 0.3f, 0.38f, 0.85f});
+  wire(bag, "Show_Inventory");
+  bag->object().setActive(false);
+  characterPanel->object().setActive(touch);
+
+  // --- Riding: car, motorbike and boat pedals and steering; the aircraft's power sliders.
+  Image* vehiclePanel = UiFactory::panel(root, "VehiclePanel", kClear);
+  vehiclePanel->raycastTarget = false;
+  Object* vp = &vehiclePanel->object();
+  auto pedal = [&](const std::string& n, const std::string& caption, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+                   glm::vec4 tint) {
+    Image* img = pin(box(vp, n, tint), anchor, at, size);
+    pin(label(&img->object(), "Caption", caption, 26, kWhite, TextAnchor::MiddleCenter, true), kCentre, {0, 0}, size);
+    return img;
+  };
+  pedal("Steer_Left", "<", kBottomLeft, {30, 60}, {170, 170}, {1, 1, 1, 0.25f});
+  pedal("Steer_Right", ">", kBottomLeft, {216, 60}, {170, 170}, {1, 1, 1, 0.25f});
+  pedal("Pedal_Accelerate", "GAS", kBottomRight, {-40, 50}, {150, 250}, {0.35f, 0.85f, 0.4f, 0.45f});
+  pedal("Pedal_Brake", "BRAKE", kBottomRight, {-210, 50}, {150, 130}, {1, 0.75f, 0.2f, 0.45f});
+  pedal("Pedal_Reverse", "REV", kBottomRight, {-210, 196}, {150, 104}, {1, 0.35f, 0.3f, 0.45f});
+  vp->setActive(false);
+
+  Image* heliPanel = UiFactory::panel(root, "HelicopterPanel", kClear);
+  heliPanel->raycastTarget = false;
+  Slider* propeller = verticalSlider(&heliPanel->object(), "slider_Propeller", 0, 500, kBottomRight, {-48, 300}, {84, 380});
+  pin(label(&heliPanel->object(), "Caption", "POWER", 22, kDim, TextAnchor::MiddleCenter, true), kBottomRight, {-30, 690},
+      {120, 32});
+  heliPanel->object().setActive(false);
+
+  Image* planePanel = UiFactory::panel(root, "AeroplanePanel", kClear);
+  planePanel->raycastTarget = false;
+  Slider* engine = verticalSlider(&planePanel->object(), "Slider_EnginePower", 0, 100, kBottomRight, {-48, 300}, {84, 380});
+  pin(label(&planePanel->object(), "Caption", "THRUST", 22, kDim, TextAnchor::MiddleCenter, true), kBottomRight,
+      {-30, 690}, {120, 32});
+  planePanel->object().setActive(false);
+  // Wired after the ranges are set, so building notifies nobody.
+  propeller->onValueChanged.addCall(hud, "Propeller_Height_Update");
+  engine->onValueChanged.addCall(hud, "Change_Engine");
+
+  // Outside the on-foot panel: both serve riders too (getting off, the vehicle's viewpoints).
+  Button* interact = roundButton(root, "Button_Interact", "interactSprite", "", kBottomRight, {-380, 450}, 130);
+  wire(interact, "Click_Interact_Button");
+  interact->object().setActive(false);
+  Button* angle = roundButton(root, "Button_CameraAngle", "disc", "VIEW", kBottomRight, {-228, 475}, 90,
+                              {0.25f, 0.3f, 0.38f, 0.85f});
+  camera(angle, &VeltramSystem::AdvancedTPSCamera::SwitchCameraAngle);
+  angle->object().setActive(touch);
+
+  // --- Prompts, warnings and speech.
+  // The backdrop goes on the prompt's own object, ahead of the text, so it is drawn first and
+  // shows and hides with the prompt.
+  Object* promptObject = scene.createObject("InteractionText", root);
+  promptObject->addComponent<RectTransform>();
+  Image* promptBack = promptObject->addComponent<Image>();
+  promptBack->color = kPanel;
+  promptBack->raycastTarget = false;
+  Text* prompt = promptObject->addComponent<Text>();
+  prompt->fontSize = 34;
+  prompt->color = kWhite;
+  prompt->alignment = TextAnchor::MiddleCenter;
+  prompt->fontStyle = Text::FontStyle::Bold;
+  prompt->raycastTarget = false;
+  pin(prompt, kBottom, {0, 300}, {760, 70});
+  prompt->object().setActive(false);
+
+  Image* warning = pin(box(root, "Panel_Warning", {0.55f, 0.08f, 0.08f, 0.88f}), {0.5f, 0.74f}, {0, 0}, {620, 96});
+  rt(label(&warning->object(), "Text_Locked", "LOCKED!", 44, kWhite, TextAnchor::MiddleCenter, true))->stretch();
+  warning->object().setActive(false);
+  Image* objWarning =
+      pin(box(root, "Panel_Objective_Warning", {0.55f, 0.08f, 0.08f, 0.88f}), {0.5f, 0.74f}, {0, 0}, {820, 96});
+  Text* warningText = label(&objWarning->object(), "Text_Warning", "", 34, kWhite, TextAnchor::MiddleCenter, true);
+  rt(warningText)->stretch(16, 4, 16, 4);
+  warningText->bestFit = true;
+  warningText->minSize = 16;
+  warningText->maxSize = 34;
+  objWarning->object().setActive(false);
+
+  Image* speech = pin(box(root, "Panel_Speech", {0.05f, 0.07f, 0.10f, 0.85f}), kBottom, {0, touch ? 760.0f : 150.0f},
+                      {900, 170});
+  pin(label(&speech->object(), "Text_Speaker", "", 30, kAccent, TextAnchor::MiddleLeft, true), kTopLeft, {24, -10},
+      {852, 44});
+  Text* line = label(&speech->object(), "Text_SpeechText", "", 28, kWhite, TextAnchor::UpperLeft);
+  pin(line, kTopLeft, {24, -58}, {852, 100});
+  speech->object().setActive(false);
+
+  // --- Full-screen pictures: the damage flash and sleeping.
+  Image* damage = UiFactory::panel(root, "Image_Damage", kClear);
+  damage->raycastTarget = false;
+
+  // --- The big map (filled by the map manager's top-down camera).
+  Image* bigMap = UiFactory::panel(root, "Panel_BigMap", {0.03f, 0.04f, 0.06f, 0.94f});
+  Image* minimap = box(&bigMap->object(), "Minimap", {0.20f, 0.32f, 0.26f, 1});
+  rt(minimap)->stretch(40, 40, 140, 40);
+  roundButton(&bigMap->object(), "Click_Show_Map", "disc", "X", kTopRight, {-70, -70}, 96, {0.8f, 0.25f, 0.25f, 0.95f});
+  roundButton(&bigMap->object(), "Click_ZoomIn", "disc", "+", kRight, {-70, 70}, 96, {0.25f, 0.3f, 0.38f, 0.95f});
+  roundButton(&bigMap->object(), "Click_ZoomOut", "disc", "-", kRight, {-70, -70}, 96, {0.25f, 0.3f, 0.38f, 0.95f});
+  bigMap->object().setActive(false);
+
+  // --- Inventory: the inventory owns the entries; the HUD opens and closes the panel.
+  Overlay inv = overlay(root, "Panel_Inventory", {760, 700}, "INVENTORY");
+  struct Entry {
+    const char* name;
+    const char* caption;
+    const char* spare;
+    const char* magazine;
+  };
+  const Entry entries[] = {{"Item_BaseballBat", "BASEBALL BAT", nullptr, nullptr},
+                           {"Item_Pistol", "PISTOL", "Item_PistolAmmo_Text", "Item_Pistol_Current_Ammo_Text"},
+                           {"Item_Uzi", "UZI", "Item_UziAmmo_Text", "Item_Uzi_Current_Ammo_Text"},
+                           {"Item_Medkit", "MEDKIT", "Item_Medkit_Text", nullptr}};
+  for (int i = 0; i < 4; ++i) {
+    const Entry& e = entries[i];
+    Button* tile = menuButton(inv.card, e.name, "", {330, 220}, {1, 1, 1, 0.10f}, kWhite);
+    pin(tile, kTop, {(i % 2 == 0 ? -175.0f : 175.0f), -120.0f - (i / 2) * 236.0f}, {330, 220});
+    Object* t = &tile->object();
+    pin(label(t, "Caption", e.caption, 28, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -16}, {310, 44});
+    if (e.magazine) {
+      pin(label(t, "MagazineCaption", "IN GUN", 20, kDim), {0.25f, 0}, {0, 64}, {150, 30});
+      pin(label(t, e.magazine, "0", 40, kWhite, TextAnchor::MiddleCenter, true), {0.25f, 0}, {0, 20}, {150, 50});
+      pin(label(t, "SpareCaption", "SPARE", 20, kDim), {0.75f, 0}, {0, 64}, {150, 30});
+      pin(label(t, e.spare, "0", 40, kAccent, TextAnchor::MiddleCenter, true), {0.75f, 0}, {0, 20}, {150, 50});
+    } else if (e.spare) {
+      pin(label(t, "CountCaption", "COUNT", 20, kDim), kBottom, {0, 64}, {200, 30});
+      pin(label(t, e.spare, "0", 44, kAccent, TextAnchor::MiddleCenter, true), kBottom, {0, 20}, {200, 50});
+    }
+  }
+  Button* closeInv = menuButton(inv.card, "Click_CloseInventory", "CLOSE", {320, 80});
+  pin(closeInv, kBottom, {0, 28}, {320, 80});
+  wire(closeInv, "Click_CloseInventory");
+  inv.panel->object().setActive(false);
+
+  // --- Mission complete (the objective manager fills and shows it).
+  // Its first child is the box of six parts; the objective system hides the 4th to 6th (the
+  // buttons) after the last level.
+  Image* donePanel = UiFactory::panel(root, "Panel_ObjectiveDone", kBackdrop);
+  Image* doneCard = centreAt(box(&donePanel->object(), "DoneBox", kCard), kCentre, {0, 0}, {760, 600});
+  Object* doneBox = &doneCard->object();
+  Object* d1 = UiFactory::group(doneBox, "DoneBox_1");
+  pin(rt(d1), kTop, {0, 0}, {760, 110});
+  pin(box(d1, "Stripe", kAccent), kTop, {0, 0}, {760, 8});
+  rt(label(d1, "Caption", "MISSION COMPLETE", 48, kAccent, TextAnchor::MiddleCenter, true))->stretch(0, 0, 0, 16);
+  Object* d2 = UiFactory::group(doneBox, "DoneBox_2");
+  pin(rt(d2), kTop, {0, -118}, {720, 80});
+  pin(box(d2, "Image_ObjectiveDoneCoin", kWhite), {0.5f, 0.5f}, {-110, 0}, {64, 64})->sprite =
+      eng::Sprite(HudPicture("coin"));
+  pin(label(d2, "Text_ObjectiveDoneCoin", "", 44, kWhite, TextAnchor::MiddleLeft, true), {0.5f, 0.5f}, {60, 0},
+      {180, 64});
+  Object* d3 = UiFactory::group(doneBox, "DoneBox_3");
+  pin(rt(d3), kTop, {0, -204}, {720, 50});
+  rt(label(d3, "Caption", "Reward added to your coins", 26, kDim))->stretch();
+  const char* doneHandlers[] = {"Click_Next", "Click_Restart", "Click_BacktoMenu"};
+  const char* doneCaptions[] = {"NEXT LEVEL", "PLAY AGAIN", "MAIN MENU"};
+  for (int i = 0; i < 3; ++i) {
+    Object* slot = UiFactory::group(doneBox, "DoneBox_" + std::to_string(4 + i));
+    pin(rt(slot), kTop, {0, -290.0f - i * 100.0f}, {540, 84});
+    Button* b = menuButton(slot, doneHandlers[i], doneCaptions[i], {540, 84},
+                           i == 0 ? kAccent : glm::vec4(0.25f, 0.3f, 0.38f, 1), i == 0 ? kInk : kWhite);
+    rt(b)->stretch();
+    wire(b, doneHandlers[i]);
+  }
+  donePanel->object().setActive(false);
+
+  // --- Pause, settings, back-to-menu question, game over, ad loading, sleeping.
+  Overlay pauseMenu = overlay(root, "Panel_Pause", {640, 560}, "PAUSED");
+  buttonColumn(pauseMenu.card, hud,
+               {{"Click_Continue", "CONTINUE"}, {"Click_Settings", "SETTINGS"}, {"Click_Restart", "RESTART"},
+                {"Click_Menu", "MAIN MENU"}},
+               -124, 500);
+  pauseMenu.panel->object().setActive(false);
+
+  Overlay settings = overlay(root, "Panel_Settings", {760, 640}, "SETTINGS");
+  settingSlider(settings.card, "Slider_Mouse", "Camera sensitivity", 0.1f, 5.0f, 1.0f, -124, 620);
+  pin(label(settings.card, "DropDown_Quality_Label", "Graphics quality", 28, kDim, TextAnchor::MiddleLeft), kTop,
+      {0, -254}, {620, 40});
+  pin(UiFactory::dropdown(settings.card, "DropDown_Quality"), kTop, {0, -298}, {620, 64});
+  settingSlider(settings.card, "Slider_SoundFX", "Volume", 0.0f, 1.0f, 0.5f, -392, 620);
+  Button* closeSettings = menuButton(settings.card, "Click_Close_Settings", "BACK", {320, 80});
+  pin(closeSettings, kBottom, {0, 28}, {320, 80});
+  wire(closeSettings, "Click_Close_Settings");
+  settings.panel->object().setActive(false);
+
+  Overlay question = overlay(root, "Panel_Menu", {700, 380}, "MAIN MENU?", {0, 0, 0, 0.35f});
+  pin(label(question.card, "Caption", "Leave this game and go back to the main menu?", 28, kDim), kTop, {0, -110},
+      {620, 80})->horizontalOverflow = eng::HorizontalOverflow::Wrap;
+  Button* yes = menuButton(question.card, "Click_BacktoMenu", "YES", {280, 84});
+  pin(yes, kBottom, {-150, 32}, {280, 84});
+  wire(yes, "Click_BacktoMenu");
+  Button* no = menuButton(question.card, "Click_No", "NO", {280, 84}, {0.25f, 0.3f, 0.38f, 1}, kWhite);
+  pin(no, kBottom, {150, 32}, {280, 84});
+  wire(no, "Click_No");
+  question.panel->object().setActive(false);
+
+  Overlay gameOver = overlay(root, "Panel_GameOver", {640, 520}, "GAME OVER", {0.18f, 0.0f, 0.0f, 0.62f});
+  buttonColumn(gameOver.card, hud,
+               {{"Click_Restart", "RESTART"}, {"Click_Next", "LEVELS"}, {"Click_BacktoMenu", "MAIN MENU"}}, -124, 500);
+  if (!touch)
+    pin(label(gameOver.card, "PadHint", "Gamepad: A restart, B main menu", 22, kDim), kBottom, {0, 20}, {600, 32});
+  gameOver.panel->object().setActive(false);
+
+  Image* adLoading = UiFactory::panel(root, "Panel_AdLoading", {0.0f, 0.0f, 0.0f, 0.8f});
+  pin(label(&adLoading->object(), "Text_AdLoading", "LOADING...", 48, kWhite, TextAnchor::MiddleCenter, true), kCentre,
+      {0, 0}, {700, 80});
+  adLoading->object().setActive(false);
+
+  Image* sleeping = UiFactory::panel(root, "Image_Sleeping", {0.0f, 0.0f, 0.02f, 0.94f});
+  sleeping->raycastTarget = false;
+  pin(label(&sleeping->object(), "Text_Sleeping", "Sleeping...", 44, kDim), kCentre, {0, 0}, {700, 80});
+  sleeping->object().setActive(false);
+
+  // --- The controller's references.
+  hud->Panel_Map = mapArea;
+  hud->Panel_Inventory = &inv.panel->object();
+  hud->Image_Health = health;
+  hud->Text_Coin = coinText;
+  hud->Text_Name = &nameBox->object();
+  hud->Image_Profile = avatar;
+  hud->Panel_Warning = &warning->object();
+  hud->Panel_Objective_Warning = &objWarning->object();
+  hud->Image_Damage = damage;
+  hud->Joystick = joystick;
+  hud->Button_Hit = &hit->object();
+  hud->CharacterPanel = cp;
+  hud->VehiclePanel = vp;
+  hud->HelicopterPanel = &heliPanel->object();
+  hud->AeroplanePanel = &planePanel->object();
+  hud->Button_Interact = &interact->object();
+  hud->Panel_AdLoading = &adLoading->object();
+  hud->Panel_Pause = &pauseMenu.panel->object();
+  hud->Panel_Menu = &question.panel->object();
+  hud->Panel_GameOver = &gameOver.panel->object();
+  hud->Button_Pause = &pause->object();
+  hud->Panel_Settings = &settings.panel->object();
+  hud->slider_Propeller = propeller;
+  hud->Slider_EnginePower = engine;
+  hud->InteractionText = prompt;
+  hud->Button_BaseballBat = weaponButtons[0];
+  hud->Button_Pistol = weaponButtons[1];
+  hud->Button_Uzi = weaponButtons[2];
+  hud->Image_Sleeping = sleeping;
+  return root;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,218 @@
+// The HUD's overlay states: pause, settings, inventory and game over freeze and resume the game,
+// the pause and inventory keys, the real-time waits before the pause and game-over panels, and the
+// mended refusals (a cancelled pause menu, nothing after death).
+#include <gtest/gtest.h>
+
+#include "HudFixture.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
+
+using namespace gametest;
+using namespace VeltramSystem;
+using Strings = std::vector<std::string>;
+
+struct HudOverlayTest : HudFixture {};
+
+TEST_F(HudOverlayTest, PauseFreezesShowsThePanelAfterTwoRealSecondsAndContinueResumes) {
+  buildWithHud();
+  EXPECT_EQ(adRequests(), Strings{"HideQuendoBannerRectangle"});  // scene start
+  EXPECT_FALSE(shown("CharacterPanel"));  // keyboard layout
+  EXPECT_FALSE(shown("Button_Pause"));
+  EXPECT_TRUE(eng::Input::cursorLocked());
+
+  tapKey("escape");
+  EXPECT_TRUE(hud->isPaused);
+  EXPECT_EQ(timeScale(), 0.0f);
+  EXPECT_TRUE(shown("Panel_AdLoading"));
+  EXPECT_FALSE(shown("Panel_Map"));
+  EXPECT_FALSE(shown("Panel_Pause"));
+  EXPECT_FALSE(eng::Input::cursorLocked());
+  EXPECT_TRUE(eng::Input::cursorVisible());
+  float frozenAt = eng::Time::time();
+  stepSeconds(2.1f);
+  EXPECT_EQ(eng::Time::time(), frozenAt);  // game time stood still while the real-time wait ran
+  EXPECT_TRUE(shown("Panel_Pause"));
+  EXPECT_FALSE(shown("Panel_AdLoading"));
+  EXPECT_EQ(adRequests(), (Strings{"ShowBannerRectangle", "ShowInterstitial"}));
+
+  ASSERT_TRUE(eng::Ui::click("Click_Continue"));
+  EXPECT_FALSE(hud->isPaused);
+  EXPECT_EQ(timeScale(), 1.0f);
+  EXPECT_FALSE(shown("Panel_Pause"));
+  EXPECT_TRUE(shown("Panel_Map"));
+  EXPECT_TRUE(eng::Input::cursorLocked());
+  EXPECT_EQ(adRequests(), Strings{"HideQuendoBannerRectangle"});
+}
+
+TEST_F(HudOverlayTest, EscapeClosesSettingsThenTheInventoryElseTogglesPause) {
+  buildWithHud();
+  tapKey("escape");
+  stepSeconds(2.1f);
+  ASSERT_TRUE(eng::Ui::click("Click_Settings"));
+  EXPECT_TRUE(shown("Panel_Settings"));
+  EXPECT_FALSE(shown("Panel_Pause"));
+
+  // Escape closes only the settings: still paused and frozen, with the map and no pause panel.
+  tapKey("escape");
+  EXPECT_FALSE(shown("Panel_Settings"));
+  EXPECT_FALSE(shown("Panel_Pause"));
+  EXPECT_TRUE(shown("Panel_Map"));
+  EXPECT_TRUE(hud->isPaused);
+  EXPECT_EQ(timeScale(), 0.0f);
+  // The next escape continues.
+  tapKey("escape");
+  EXPECT_FALSE(hud->isPaused);
+  EXPECT_EQ(timeScale(), 1.0f);
+
+  // The inventory freezes; escape closes it (and does not pause).
+  tapKey("i");
+  EXPECT_TRUE(shown("Panel_Inventory"));
+  EXPECT_FALSE(shown("Panel_Map"));
+  EXPECT_EQ(timeScale(), 0.0f);
+  EXPECT_FALSE(eng::Input::cursorLocked());
+  tapKey("escape");
+  EXPECT_FALSE(shown("Panel_Inventory"));
+  EXPECT_FALSE(hud->isPaused);
+  EXPECT_EQ(timeScale(), 1.0f);
+  EXPECT_TRUE(eng::Input::cursorLocked());
+  // The inventory key toggles it too.
+  tapKey("i");
+  tapKey("i");
+  EXPECT_FALSE(shown("Panel_Inventory"));
+  EXPECT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(HudOverlayTest, InventoryKeyDoesNothingWhilePausedOrWhileTheBigMapIsOpen) {
+  buildWithHud();
+  tapKey("escape");
+  tapKey("i");
+  EXPECT_FALSE(shown("Panel_Inventory"));
+  tapKey("escape");
+  ASSERT_FALSE(hud->isPaused);
+
+  eng::Object* bigMap = object("Panel_BigMap");
+  ASSERT_NE(bigMap, nullptr);
+  bigMap->setActive(true);
+  tapKey("i");
+  EXPECT_FALSE(shown("Panel_Inventory"));
+  EXPECT_EQ(timeScale(), 1.0f);
+  bigMap->setActive(false);
+  tapKey("i");
+  EXPECT_TRUE(shown("Panel_Inventory"));
+}
+
+TEST_F(HudOverlayTest, ContinueBeforeThePauseMenuAppearsCancelsIt) {
+  buildWithHud();
+  tapKey("escape");
+  stepSeconds(1.0f);
+  ASSERT_TRUE(hud->pauseMenuPending());
+  tapKey("escape");
+  stepSeconds(2.0f);
+  EXPECT_FALSE(shown("Panel_Pause"));
+  EXPECT_FALSE(shown("Panel_AdLoading"));
+  EXPECT_EQ(timeScale(), 1.0f);
+  EXPECT_EQ(adRequests(), (Strings{"HideQuendoBannerRectangle", "ShowBannerRectangle", "HideQuendoBannerRectangle"}));
+
+  // Escape with the back-to-menu question open continues and takes the question away too.
+  tapKey("escape");
+  stepSeconds(2.1f);
+  ASSERT_TRUE(eng::Ui::click("Click_Menu"));
+  tapKey("escape");
+  EXPECT_FALSE(hud->isPaused);
+  EXPECT_FALSE(shown("Panel_Menu"));
+  EXPECT_FALSE(shown("Panel_Pause"));
+
+  // On touch the pause button pauses.
+  buildWithHud(ControllerType::Mobile);
+  ASSERT_TRUE(eng::Ui::tap("Button_Pause"));
+  EXPECT_TRUE(hud->isPaused);
+  EXPECT_EQ(timeScale(), 0.0f);
+}
+
+TEST_F(HudOverlayTest, GameOverWaitsOnRealTimeAndNothingUnfreezesTheGameAfterDeath) {
+  buildWithHud();
+  adRequests();
+  hero->GetDamagePlayer(1000);
+  stepSeconds(1.0f);
+  // Dead: pause and the inventory are refused from now on.
+  tapKey("escape");
+  EXPECT_FALSE(hud->isPaused);
+  tapKey("i");
+  EXPECT_FALSE(shown("Panel_Inventory"));
+  EXPECT_EQ(timeScale(), 1.0f);
+
+  stepSeconds(1.0f);  // 2 s after death (2 frames of the taps included)
+  EXPECT_EQ(timeScale(), 0.0f);
+  EXPECT_TRUE(shown("Panel_AdLoading"));
+  EXPECT_FALSE(shown("Panel_Map"));
+  EXPECT_FALSE(shown("Panel_GameOver"));
+  EXPECT_FALSE(eng::Input::cursorLocked());
+  stepSeconds(2.0f);  // while frozen: only real time can get here
+  EXPECT_TRUE(shown("Panel_GameOver"));
+  EXPECT_FALSE(shown("Panel_AdLoading"));
+  EXPECT_EQ(adRequests(), (Strings{"ShowBannerRectangle", "ShowInterstitial"}));
+
+  tapKey("escape");
+  hud->Click_Continue();
+  hud->Click_ButtonPause();
+  tapKey("i");
+  EXPECT_FALSE(hud->isPaused);
+  EXPECT_FALSE(shown("Panel_Pause"));
+  EXPECT_FALSE(shown("Panel_AdLoading"));
+  EXPECT_FALSE(shown("Panel_Inventory"));
+  EXPECT_EQ(timeScale(), 0.0f);
+  EXPECT_TRUE(adRequests().empty());
+
+  // A gamepad restarts from the game-over screen (the scene reloads at the end of the frame).
+  eng::Input::gamepad().setConnected(true);
+  eng::Input::gamepad().setButton(eng::GamepadButton::South, true);
+  step();
+  EXPECT_EQ(timeScale(), 1.0f);
+  EXPECT_EQ(adRequests(), Strings{"ShowInterstitial"});
+  step();
+  EXPECT_FALSE(shown("Panel_GameOver"));  // the reloaded scene starts without it
+}
+
+TEST_F(HudOverlayTest, WarningsAndTheDamageFlashKeepTheirOwnTimers) {
+  buildWithHud();
+  // Two warnings 1 s apart: the panel stays up 1.5 s after the second.
+  hud->Show_Warning("LOCKED!");
+  stepSeconds(1.0f);
+  hud->Show_Warning("You can't sleep before Sun Set!");
+  EXPECT_EQ(object("Text_Warning")->getComponent<eng::Text>()->text(), "You can't sleep before Sun Set!");
+  stepSeconds(1.0f);
+  EXPECT_TRUE(shown("Panel_Objective_Warning"));
+  stepSeconds(0.6f);
+  EXPECT_FALSE(shown("Panel_Objective_Warning"));
+
+  // Two hits 0.3 s apart: the flash clears 0.5 s after the first; each hit shakes the camera.
+  hud->Show_Damage_Effect();
+  EXPECT_EQ(object("Image_Damage")->getComponent<eng::Image>()->color, glm::vec4(1, 0, 0, 0.5f));
+  EXPECT_FLOAT_EQ(camera->fCamShakeImpulse, 0.25f);
+  stepSeconds(0.3f);
+  hud->Show_Damage_Effect();
+  stepSeconds(0.25f);
+  EXPECT_EQ(object("Image_Damage")->getComponent<eng::Image>()->color, glm::vec4(0.0f));
+}
+
+TEST_F(HudOverlayTest, PromptsAreTextOnKeyboardAndTheInteractButtonOnTouch) {
+  buildWithHud();
+  hud->ShowInteractionText("PRESS E TO INTERACT");
+  EXPECT_TRUE(shown("InteractionText"));
+  EXPECT_FALSE(shown("Button_Interact"));
+  hud->HideInteractionText(true);  // riding or not, the keyboard prompt goes
+  EXPECT_FALSE(shown("InteractionText"));
+
+  buildWithHud(ControllerType::Mobile);
+  EXPECT_TRUE(shown("CharacterPanel"));
+  hud->ShowInteractionText("PRESS E TO INTERACT");
+  EXPECT_TRUE(shown("Button_Interact"));
+  EXPECT_FALSE(shown("InteractionText"));
+  hud->HideInteractionText(true);  // a rider keeps the button to get off again
+  EXPECT_TRUE(shown("Button_Interact"));
+  hud->HideInteractionText(false);
+  EXPECT_FALSE(shown("Button_Interact"));
+  hud->canShowHand = false;
+  hud->ShowInteractionText("PRESS E TO GET ON");
+  EXPECT_FALSE(shown("Button_Interact"));
+}
