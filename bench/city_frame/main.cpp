@@ -305,6 +305,7 @@ int main(int argc, char** argv) {
   physicsMs.reserve(size_t(opt.frames));
   otherMs.reserve(size_t(opt.frames));
   double walkerSpeedSum = 0.0, carSpeedSum = 0.0, heroSpeedSum = 0.0, routeErrorSum = 0.0;
+  glm::vec3 heroWas = heroObject->transform().position();
   for (int f = 0; f < opt.frames; ++f) {
     clock.reset();
     const auto t0 = Clock::now();
@@ -320,8 +321,9 @@ int main(int argc, char** argv) {
       carSpeedSum += c->speed();
       routeErrorSum += c->routeError();
     }
-    glm::vec3 hv = mover->velocity();
-    heroSpeedSum += std::sqrt(hv.x * hv.x + hv.z * hv.z);
+    const glm::vec3 heroAt = heroObject->transform().position();
+    heroSpeedSum += glm::length(glm::vec2(heroAt.x - heroWas.x, heroAt.z - heroWas.z)) / kFrame;
+    heroWas = heroAt;
   }
 
   if (!opt.csv.empty()) {
