@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 
 class btCollisionShape;
@@ -18,13 +19,6 @@ class RigidBody;
 namespace detail {
 struct ColliderState;
 }
-
-struct Bounds {
-  glm::vec3 min{0.0f};
-  glm::vec3 max{0.0f};
-  glm::vec3 center() const { return (min + max) * 0.5f; }
-  glm::vec3 size() const { return max - min; }
-};
 
 class Collider : public Component {
 public:

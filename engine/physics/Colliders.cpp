@@ -112,7 +112,10 @@ Bounds Collider::bounds() const {
   }
   btVector3 lo, hi;
   s.shape->getAabb(t, lo, hi);
-  return {toGlm(lo), toGlm(hi)};
+  Bounds b;
+  b.encapsulate(toGlm(lo));
+  b.encapsulate(toGlm(hi));
+  return b;
 }
 
 void Collider::OnEnable() { scene().system<PhysicsWorld>().add(*this); }
