@@ -34,8 +34,9 @@ std::shared_ptr<eng::AnimatorController> HeroAnimatorController() {
   base.addState("Swim", 1.2f, true);
   base.addState("Hit", 0.25f);
   base.addState("Die", 1.5f);
-  base.addAnyStateTransition("Die").whenTrigger("Die");
+  // A lethal hit sets GetHit and Die together: Hit goes first so that Die, taken next, is final.
   base.addAnyStateTransition("Hit").whenTrigger("GetHit");
+  base.addAnyStateTransition("Die").whenTrigger("Die");
   base.addTransition("Hit", "Idle").afterExitTime(1.0f);
   for (const char* ground : {"Idle", "Walk", "Sprint"}) {
     base.addTransition(ground, "Swim").whenBool("Swim", true);

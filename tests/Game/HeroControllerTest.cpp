@@ -122,3 +122,10 @@ TEST_F(HeroControllerTest, PositionIsSavedEveryThreeSecondsAndSurvivesARestart) 
   EXPECT_NEAR(heroPos().x, 4.0f, 0.01f);
   EXPECT_NEAR(heroPos().z, 6.0f, 0.01f);
 }
+
+TEST_F(HeroControllerTest, ALethalHitEndsInTheDeathPose) {
+  build();
+  hero->GetDamagePlayer(100);
+  step(10);
+  EXPECT_TRUE(hero->Animator->isInState("Die"));
+}

@@ -5,6 +5,7 @@
 namespace VeltramSystem::Layers {
 
 inline constexpr int Default = 0;
+inline constexpr int Obstacle = 1;  // blocks people but never counts as ground (low ceilings)
 inline constexpr int IgnoreRaycast = 2;
 inline constexpr int Water = 4;
 inline constexpr int UI = 5;
