@@ -4,7 +4,7 @@
 // load, the city build, peak memory and the work counters (equal on every run with one seed).
 //
 //   city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout city_layout.json]
-//              [--csv per-frame-times.csv]
+//              [--csv per-frame-times.csv] [--avoidance none|low|medium|good|high]
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -62,16 +62,34 @@ struct Options {
   int frames = 1500;
   std::string layout = CITY_FRAME_LAYOUT;
   std::string csv;  // per-frame times, when given
+  eng::NavAvoidance avoidance = eng::NavAvoidance::Good;  // the agent default
 };
+
+bool parseAvoidance(const std::string& v, eng::NavAvoidance* out) {
+  const char* names[] = {"none", "low", "medium", "good", "high"};
+  for (int i = 0; i < 5; ++i)
+    if (v == names[i]) {
+      *out = eng::NavAvoidance(i);
+      return true;
+    }
+  return false;
+}
+
+const char* avoidanceName(eng::NavAvoidance a) {
+  const char* names[] = {"none", "low", "medium", "good", "high"};
+  return names[int(a)];
+}
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-bool parseInt(const char* text, long lo, long hi, long* out) {
+// A whole number in [lo, hi] and nothing else.
+template <class T>
+bool parseNumber(const char* text, long lo, long hi, T* out) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
   if (!end || *end || end == text || v < lo || v > hi) return false;
-  *out = v;
+  *out = T(v);
   return true;
 }
 
@@ -84,13 +102,15 @@ bool parseOptions(int argc, char** argv, Options* o) {
       return false;
     }
     const char* v = argv[++i];
-    long n = 0;
-    if (a == "--seed" && parseInt(v, 0, 0x7fffffffL, &n)) o->seed = std::uint64_t(n);
-    else if (a == "--warmup" && parseInt(v, 0, 1000000, &n)) o->warmup = int(n);
-    else if (a == "--frames" && parseInt(v, 1, 1000000, &n)) o->frames = int(n);
+    bool ok = true;
+    if (a == "--seed") ok = parseNumber(v, 0, 0x7fffffffL, &o->seed);
+    else if (a == "--warmup") ok = parseNumber(v, 0, 1000000, &o->warmup);
+    else if (a == "--frames") ok = parseNumber(v, 1, 1000000, &o->frames);
     else if (a == "--layout") o->layout = v;
     else if (a == "--csv") o->csv = v;
-    else {
+    else if (a == "--avoidance") ok = parseAvoidance(v, &o->avoidance);
+    else ok = false;
+    if (!ok) {
       std::fprintf(stderr, "city_frame: bad option or value: %s %s\n", a.c_str(), v);
       return false;
     }
@@ -139,7 +159,7 @@ void printStats(std::string& out, const char* name, const std::vector<double>& m
 int main(int argc, char** argv) {
   Options opt;
   if (!parseOptions(argc, argv, &opt)) {
-    std::fprintf(stderr, "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE] [--csv FILE]\n");
+    std::fprintf(stderr, "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE] [--csv FILE]\n                  [--avoidance none|low|medium|good|high]\n");
     return 2;
   }
   std::string error;
@@ -233,6 +253,7 @@ int main(int argc, char** argv) {
     agent->speed = 1.5f;
     agent->radius = 0.4f;
     agent->height = 1.8f;
+    agent->avoidance = opt.avoidance;
     auto* w = o->addComponent<Walker>();
     w->agent = agent;
     w->nav = &nav;
@@ -358,8 +379,10 @@ int main(int argc, char** argv) {
 
   std::string out = "{\"bench\":\"city_frame\",";
   char buf[512];
-  std::snprintf(buf, sizeof buf, "\"seed\":%llu,\"warmup_frames\":%d,\"frames\":%d,\"fixed_step_s\":%.3f,",
-                (unsigned long long)opt.seed, opt.warmup, opt.frames, eng::Time::fixedDeltaTime());
+  std::snprintf(buf, sizeof buf,
+                "\"seed\":%llu,\"warmup_frames\":%d,\"frames\":%d,\"fixed_step_s\":%.3f,\"avoidance\":\"%s\",",
+                (unsigned long long)opt.seed, opt.warmup, opt.frames, eng::Time::fixedDeltaTime(),
+                avoidanceName(opt.avoidance));
   out += buf;
   out += "\"frame_ms\":{";
   printStats(out, "total", frameMs);
