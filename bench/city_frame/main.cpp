@@ -56,6 +56,10 @@ constexpr int kWalkers = 100;
 constexpr int kCars = 30;
 constexpr int kBoxCount = 50;
 
+const char* const kUsage =
+    "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE] [--csv FILE]\n"
+    "                  [--avoidance none|low|medium|good|high]\n";
+
 struct Options {
   std::uint64_t seed = 20240601;
   int warmup = 100;
@@ -159,7 +163,7 @@ void printStats(std::string& out, const char* name, const std::vector<double>& m
 int main(int argc, char** argv) {
   Options opt;
   if (!parseOptions(argc, argv, &opt)) {
-    std::fprintf(stderr, "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE] [--csv FILE]\n                  [--avoidance none|low|medium|good|high]\n");
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   std::string error;
@@ -290,7 +294,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kBoxCount; ++i) {
     eng::Object* o = scene.createObject("Box_" + std::to_string(i));
     o->setLayer(kBoxLayer);
-    const glm::vec3 size(eng::Random::range(0.3f, 0.8f), eng::Random::range(0.3f, 0.8f), eng::Random::range(0.3f, 0.8f));
+    // Braces: the three draws happen in order (argument order in parentheses is unspecified).
+    const glm::vec3 size{eng::Random::range(0.3f, 0.8f), eng::Random::range(0.3f, 0.8f), eng::Random::range(0.3f, 0.8f)};
     o->addComponent<eng::BoxCollider>(size);
     auto* rb = o->addComponent<eng::RigidBody>();
     rb->setMass(50.0f);
