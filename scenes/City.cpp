@@ -16,9 +16,11 @@
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeroRig.h"
+#include "scenes/Hud.h"
 #include "scenes/HumanoidBody.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
+#include "scenes/TouchControls.h"
 
 namespace Scenes {
 
@@ -72,6 +74,9 @@ eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, f
   look.shirt = {0.72f, 0.20f, 0.15f, 1.0f};
   look.trousers = {0.17f, 0.23f, 0.36f, 1.0f};
   AttachHumanoidBody(*hero, look);
+  // The HUD with its touch controls (hidden with the keyboard scheme).
+  eng::Object* hud = BuildHud(scene, LaunchSettings::current().scheme);
+  AttachTouchControls(*hud, LaunchSettings::current().variant);
   return hero;
 }
 
