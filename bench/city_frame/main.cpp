@@ -382,7 +382,7 @@ int main(int argc, char** argv) {
       if (warnings <= 5) std::fprintf(stderr, "city_frame: engine said: %s\n", l.text.c_str());
     }
 
-  std::string out = "{\"bench\":\"city_frame\",";
+  std::string out = "{\"bench\":\"city_frame\",\"build\":\"" CITY_FRAME_BUILD_TYPE "\",";
   char buf[512];
   std::snprintf(buf, sizeof buf,
                 "\"seed\":%llu,\"warmup_frames\":%d,\"frames\":%d,\"fixed_step_s\":%.3f,\"avoidance\":\"%s\",",
