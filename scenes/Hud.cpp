@@ -97,7 +97,7 @@ std::shared_ptr<eng::Texture> paint(const std::string& name, const std::vector<S
 
 // A tinted touch button's face: a soft disc with a rim.
 std::vector<Shape> buttonFace() {
-  return {{[](glm::vec2 p) { return circle(p, {0, 0}, 0.95f); }, {1, 1, 1, 0.28f}},
+  return {{[](glm::vec2 p) { return circle(p, {0, 0}, 0.95f); }, {0.08f, 0.09f, 0.12f, 0.45f}},
           {[](glm::vec2 p) { return ring(p, {0, 0}, 0.91f, 0.045f); }, {1, 1, 1, 0.9f}}};
 }
 
@@ -237,7 +237,7 @@ Button* roundButton(Object* parent, const std::string& name, const std::string& 
   face->color = tint;
   Text* t = b->object().find("Text")->getComponent<Text>();
   t->color = kWhite;
-  t->fontSize = std::max(16.0f, diameter * 0.16f);
+  t->fontSize = caption.size() <= 1 ? diameter * 0.45f : std::max(16.0f, diameter * 0.16f);
   t->fontStyle = Text::FontStyle::Bold;
   rt(t)->stretch(0, 0, 0, 0);
   t->alignment = TextAnchor::MiddleCenter;
@@ -312,6 +312,13 @@ Slider* verticalSlider(Object* parent, const std::string& name, float min, float
   s->setDirection(Slider::Direction::BottomToTop);
   pin(s, anchor, offset, size);
   return s;
+}
+
+// An aircraft's power slider on the right, above the fire button, on a backdrop with its caption.
+Slider* powerSlider(Object* panel, const std::string& name, const std::string& caption, float max) {
+  Image* back = pin(box(panel, "Panel_" + caption, kPanel), kBottomRight, {-36, 290}, {108, 440});
+  pin(label(&back->object(), "Caption", caption, 20, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -6}, {108, 32});
+  return verticalSlider(&back->object(), name, 0, max, kBottom, {0, 12}, {84, 380});
 }
 
 // A labelled horizontal setting row of the settings card.
@@ -409,26 +416,12 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   pin(rt(timeButtons), kTopRight, {right, -200}, {240, 56});
   const char* timeHandlers[] = {"SetDayManually", "SetNightManually", "ResumeAutoCycle"};
   const char* timeCaptions[] = {"DAY", "NIGHT", "AUTO"};
-  for (int i = 0; i < 3; ++i)
-    pin(menuButton(timeButtons, timeHandlers[i], timeCaptions[i], {74, 56}, {0.2f, 0.25f, 0.32f, 0.9f}, kWhite),
-        kTopLeft, {i * 83.0f, 0}, {74, 56});
-
-  // --- The weapon bar: one button per owned weapon (keys 1-3 on keyboard).
-  Object* weapons = UiFactory::group(root, "Panel_Weapons");
-  pin(rt(weapons), kBottomRight, touch ? glm::vec2(-40, 580) : glm::vec2(-24, 24), {340, 104});
-  const char* weaponFields[] = {"Button_BaseballBat", "Button_Pistol", "Button_Uzi"};
-  const char* weaponCaptions[] = {"BAT", "PISTOL", "UZI"};
-  Object* weaponButtons[3] = {};
   for (int i = 0; i < 3; ++i) {
-    Button* b = menuButton(weapons, weaponFields[i], weaponCaptions[i], {104, 104}, {0.05f, 0.07f, 0.10f, 0.8f}, kWhite);
-    b->object().find("Text")->getComponent<Text>()->fontSize = 22;
-    pin(b, kBottomLeft, {i * 118.0f, 0}, {104, 104});
-    if (!touch)
-      pin(label(&b->object(), "KeyHint", std::to_string(i + 1), 20, kAccent, TextAnchor::UpperLeft, true), kTopLeft,
-          {8, -4}, {30, 26});
-    wire(b, "Click_GetWeapon", i + 1);
-    b->object().setActive(false);
-    weaponButtons[i] = &b->object();
+    Button* b = menuButton(timeButtons, timeHandlers[i], timeCaptions[i], {74, 56}, {0.2f, 0.25f, 0.32f, 0.9f}, kWhite);
+    Text* caption = b->object().find("Text")->getComponent<Text>();
+    caption->fontSize = 18;
+    caption->horizontalOverflow = eng::HorizontalOverflow::Overflow;
+    pin(b, kTopLeft, {i * 83.0f, 0}, {74, 56});
   }
 
   // --- On-foot touch controls.
@@ -456,6 +449,25 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
                             {0.25f, 0.3f, 0.38f, 0.85f});
   wire(bag, "Show_Inventory");
   bag->object().setActive(false);
+  // --- The weapon bar: one button per owned weapon (keys 1-3 on keyboard).
+  // On touch it belongs to the on-foot controls (hidden while riding).
+  Object* weapons = UiFactory::group(touch ? cp : root, "Panel_Weapons");
+  pin(rt(weapons), kBottomRight, touch ? glm::vec2(-40, 580) : glm::vec2(-24, 24), {340, 104});
+  const char* weaponFields[] = {"Button_BaseballBat", "Button_Pistol", "Button_Uzi"};
+  const char* weaponCaptions[] = {"BAT", "PISTOL", "UZI"};
+  Object* weaponButtons[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    Button* b = menuButton(weapons, weaponFields[i], weaponCaptions[i], {104, 104}, {0.05f, 0.07f, 0.10f, 0.8f}, kWhite);
+    b->object().find("Text")->getComponent<Text>()->fontSize = 22;
+    pin(b, kBottomLeft, {i * 118.0f, 0}, {104, 104});
+    if (!touch)
+      pin(label(&b->object(), "KeyHint", std::to_string(i + 1), 20, kAccent, TextAnchor::UpperLeft, true), kTopLeft,
+          {8, -4}, {30, 26});
+    wire(b, "Click_GetWeapon", i + 1);
+    b->object().setActive(false);
+    weaponButtons[i] = &b->object();
+  }
+
   characterPanel->object().setActive(touch);
 
   // --- Riding: car, motorbike and boat pedals and steering; the aircraft's power sliders.
@@ -468,25 +480,22 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
     pin(label(&img->object(), "Caption", caption, 26, kWhite, TextAnchor::MiddleCenter, true), kCentre, {0, 0}, size);
     return img;
   };
-  pedal("Steer_Left", "<", kBottomLeft, {30, 60}, {170, 170}, {1, 1, 1, 0.25f});
-  pedal("Steer_Right", ">", kBottomLeft, {216, 60}, {170, 170}, {1, 1, 1, 0.25f});
-  pedal("Pedal_Accelerate", "GAS", kBottomRight, {-40, 50}, {150, 250}, {0.35f, 0.85f, 0.4f, 0.45f});
-  pedal("Pedal_Brake", "BRAKE", kBottomRight, {-210, 50}, {150, 130}, {1, 0.75f, 0.2f, 0.45f});
-  pedal("Pedal_Reverse", "REV", kBottomRight, {-210, 196}, {150, 104}, {1, 0.35f, 0.3f, 0.45f});
+  const glm::vec4 steer{0.08f, 0.09f, 0.12f, 0.5f};
+  pedal("Steer_Left", "<", kBottomLeft, {30, 60}, {170, 170}, steer);
+  pedal("Steer_Right", ">", kBottomLeft, {216, 60}, {170, 170}, steer);
+  pedal("Pedal_Accelerate", "GAS", kBottomRight, {-40, 50}, {150, 250}, {0.16f, 0.55f, 0.24f, 0.75f});
+  pedal("Pedal_Brake", "BRAKE", kBottomRight, {-210, 50}, {150, 130}, {0.72f, 0.52f, 0.10f, 0.75f});
+  pedal("Pedal_Reverse", "REV", kBottomRight, {-210, 196}, {150, 104}, {0.68f, 0.18f, 0.16f, 0.75f});
   vp->setActive(false);
 
   Image* heliPanel = UiFactory::panel(root, "HelicopterPanel", kClear);
   heliPanel->raycastTarget = false;
-  Slider* propeller = verticalSlider(&heliPanel->object(), "slider_Propeller", 0, 500, kBottomRight, {-48, 300}, {84, 380});
-  pin(label(&heliPanel->object(), "Caption", "POWER", 22, kDim, TextAnchor::MiddleCenter, true), kBottomRight, {-30, 690},
-      {120, 32});
+  Slider* propeller = powerSlider(&heliPanel->object(), "slider_Propeller", "POWER", 500);
   heliPanel->object().setActive(false);
 
   Image* planePanel = UiFactory::panel(root, "AeroplanePanel", kClear);
   planePanel->raycastTarget = false;
-  Slider* engine = verticalSlider(&planePanel->object(), "Slider_EnginePower", 0, 100, kBottomRight, {-48, 300}, {84, 380});
-  pin(label(&planePanel->object(), "Caption", "THRUST", 22, kDim, TextAnchor::MiddleCenter, true), kBottomRight,
-      {-30, 690}, {120, 32});
+  Slider* engine = powerSlider(&planePanel->object(), "Slider_EnginePower", "THRUST", 100);
   planePanel->object().setActive(false);
   // Wired after the ranges are set, so building notifies nobody.
   propeller->onValueChanged.addCall(hud, "Propeller_Height_Update");

@@ -74,11 +74,12 @@ Json widget(eng::Object& o) {
 void walk(eng::Object& o, Json& visible, std::set<std::string>& seenVisible, Json& texts, Json& widgets) {
   bool composite = insideCompositeWidget(o);
   if (!composite && !isButtonCaption(o)) {
-    bool drawn = o.getComponent<eng::Image>() || o.getComponent<eng::Button>() || o.getComponent<eng::Selectable>();
-    if (drawn && o.activeInHierarchy() && seenVisible.insert(o.name()).second) visible.push_back(o.name());
-    if (auto* t = o.getComponent<eng::Text>(); t && o.activeInHierarchy() && !texts.contains(o.name()))
-      texts[o.name()] = t->text();
-    if ((drawn || o.getComponent<eng::Text>()) && !widgets.contains(o.name())) widgets[o.name()] = widget(o);
+    auto* text = o.getComponent<eng::Text>();
+    // Panels, groups, images and controls; a text on its own is a text, not a panel.
+    bool panel = o.getComponent<eng::RectTransform>() && (!text || o.getComponent<eng::Image>());
+    if (panel && o.activeInHierarchy() && seenVisible.insert(o.name()).second) visible.push_back(o.name());
+    if (text && o.activeInHierarchy() && !texts.contains(o.name())) texts[o.name()] = text->text();
+    if ((panel || text) && !widgets.contains(o.name())) widgets[o.name()] = widget(o);
   }
   for (size_t i = 0; i < o.childCount(); ++i)
     if (eng::Object* c = o.child(i)) walk(*c, visible, seenVisible, texts, widgets);

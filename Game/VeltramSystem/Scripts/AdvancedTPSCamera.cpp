@@ -7,6 +7,7 @@
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
+#include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
@@ -71,9 +72,14 @@ void setGunLayer(bool on) {
   }
 }
 
-// The touchpad arrives with the touch controls: it reports pixels moved times the frame time,
-// which this turns back into pixels of this frame. Until it exists touch look reads nothing.
-glm::vec2 touchpadPixels() { return glm::vec2(0.0f); }
+// The touchpad reports the pixels a finger moved times the frame time; back in pixels, the turn
+// per pixel is the same at any frame rate.
+glm::vec2 touchpadPixels() {
+  Touchpad* pad = Touchpad::Instance;
+  float dt = eng::Time::deltaTime();
+  if (!pad || !(dt > 1e-6f)) return glm::vec2(0.0f);
+  return glm::vec2(pad->HorizontalValue, pad->VerticalValue) / dt;
+}
 
 // The design's clicks go through the menu sound manager, which arrives with the menus.
 void playClickSound() {}
@@ -92,6 +98,10 @@ void AdvancedTPSCamera::Awake() {
   gamepadLookAction = eng::InputAction("cameraLookPad", eng::InputAction::Type::Value);
   gamepadLookAction.addBinding("<Gamepad>/rightStick");
   gamepadLookAction.enable();
+  cameraAngleAction = eng::InputAction("cameraAngle", eng::InputAction::Type::Button);
+  cameraAngleAction.addBinding("<Keyboard>/c");
+  cameraAngleAction.addBinding("<Gamepad>/rightStickPress");
+  cameraAngleAction.enable();
 }
 
 void AdvancedTPSCamera::Start() {
@@ -193,6 +203,7 @@ void AdvancedTPSCamera::LateUpdate() {
                        gamepadLookAction.readVec2() * (kStickLookUnitsPerSecond * dt);
       h += look.x * horizontalRotationSpeed * 0.5f * s;
       v -= look.y * verticalRotationSpeed * 0.5f * s;
+      if (cameraAngleAction.wasPressedThisFrame()) SwitchCameraAngle();
       HeroController* hero = HeroController::instance;
       if (mouseRightAction.wasReleasedThisFrame()) {
         if (aimingMode && hero && hero->WeaponsOnHands && heroGrounded(*hero)) endAiming();

@@ -70,8 +70,11 @@ public:
   bool aimingMode = false;
   float lastDistance = 6.0f;
 
-  // Beyond the design: the gamepad's right stick turns the camera as the mouse does.
+  // Beyond the design: the gamepad's right stick turns the camera as the mouse does, and the
+  // viewpoint switch has a key (C) and a pad button (right stick press), since the keyboard
+  // scheme keeps the cursor locked away from the on-screen button.
   eng::InputAction gamepadLookAction;
+  eng::InputAction cameraAngleAction;
   // Displacement the shake added this frame (zero without a shake), for the state report.
   glm::vec3 shakeOffset{0.0f};
 
