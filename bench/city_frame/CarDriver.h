@@ -1,9 +1,9 @@
 #pragma once
 // A car of the street grid: drives from crossing to crossing (a random next one, never back the
 // way it came), 2.5 m right of the centre line, at 8 m/s, slowing to 4 m/s within 15 m of the
-// crossing ahead and while turning. Steering is pure pursuit of a point a few metres ahead on
-// its LaneRoute; speed is a proportional throttle and brake on the wheels. A car slower than 0.5 m/s
-// for 4 s (stuck, or on its roof) is put back on a street.
+// crossing ahead and while turning. Steering is pure pursuit of a point a few metres ahead on its
+// LaneRoute; speed is a proportional throttle and brake on the wheels. A car slower than
+// 0.5 m/s for 4 s (stuck, or on its roof) is put back on a street.
 #include <array>
 #include <vector>
 
