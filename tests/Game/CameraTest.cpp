@@ -3,6 +3,7 @@
 // vehicle's viewpoints, and turns by a fixed angle per pixel of look input.
 #include <gtest/gtest.h>
 
+#include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "HudFixture.h"
 #include "engine/input/Input.h"
 
@@ -181,4 +182,23 @@ TEST_F(CameraTest, AimingStartsOnlyWithAGunInHandOnTheGround) {
   step();
   EXPECT_FALSE(camera->aimingMode);
   EXPECT_NEAR(camera->distance, 6.0f, 0.2f);  // back to the distance before aiming
+}
+
+TEST_F(CameraTest, TouchpadLookTurnsPerPixelOfFingerTravelAtAnyFrameRate) {
+  for (double fps : {60.0, 30.0}) {
+    SCOPED_TRACE(fps);
+    frameTime = 1.0 / fps;
+    buildWithHud(ControllerType::Mobile, [](eng::Scene& s) { s.createObject("Pad")->addComponent<Touchpad>(); });
+    Touchpad* pad = Touchpad::Instance;
+    ASSERT_NE(pad, nullptr);
+    float h0 = camera->h, v0 = camera->v;
+    // A finger on the pad that moved 100 px right and 40 px up in this frame.
+    pad->_isCurrentlyTweaking = true;
+    pad->_lastDragFrameNumber = eng::Time::frameCount() + 1;
+    pad->HorizontalValue = 100.0f * float(frameTime);
+    pad->VerticalValue = 40.0f * float(frameTime);
+    step();
+    EXPECT_NEAR(camera->h - h0, 25.0f, 0.01f);  // 0.25 degrees per pixel at sensitivity 1
+    EXPECT_NEAR(camera->v - v0, -6.0f, 0.01f);
+  }
 }

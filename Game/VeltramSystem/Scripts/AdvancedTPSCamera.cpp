@@ -195,7 +195,7 @@ void AdvancedTPSCamera::LateUpdate() {
   float s = sensitivity();
   if (!frozen) {
     if (mobile) {
-      glm::vec2 look = touchpadPixels() * kLookUnitsPerPixel;
+      glm::vec2 look = touchpadPixels() * kTouchLookUnitsPerPixel;
       h += look.x * 2.0f * horizontalRotationSpeed * s;
       v -= look.y * 2.0f * verticalRotationSpeed * s;
     } else {

@@ -5,10 +5,11 @@
 // blocks the view, shakes on impacts and switches to a close over-the-shoulder view while aiming.
 // Runs after all movement of the frame (LateUpdate).
 //
-// Look input is measured in look units: a thousand pixels of mouse or finger travel make one
-// unit, so the design's per-frame gains (250 and 150, halved for the mouse, doubled for the
-// touchpad) turn 0.125° / 0.075° per mouse pixel and 0.25° / 0.15° per touchpad pixel at
-// sensitivity 1. The right stick at full tilt gives 1.2 units a second (150° / 90° per second).
+// Look input is measured in look units, to which the design's per-frame gains (250 yaw and 150
+// pitch, halved for the mouse, doubled for the touchpad) apply: a thousand pixels of mouse travel
+// or two thousand of finger travel make one unit, so at sensitivity 1 a mouse pixel turns
+// 0.125° / 0.075° and a touchpad pixel 0.25° / 0.15° (yaw / pitch). The right stick at full tilt
+// gives 1.2 units a second (150° / 90° per second).
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +30,9 @@ namespace VeltramSystem {
 
 class AdvancedTPSCamera : public eng::Behaviour {
 public:
-  // Pointer pixels per look unit, and look units per second of full right-stick tilt.
+  // Look units per pixel of mouse and of finger travel, and per second of full right-stick tilt.
   static constexpr float kLookUnitsPerPixel = 0.001f;
+  static constexpr float kTouchLookUnitsPerPixel = 0.0005f;
   static constexpr float kStickLookUnitsPerSecond = 1.2f;
   // The on-foot viewpoint when the target carries no vehicle camera settings.
   static constexpr float kOnFootDistance = 6.0f;
