@@ -49,6 +49,18 @@ TEST_F(CameraTest, FollowsItsTargetAfterAllMovementOfTheFrame) {
   glm::vec3 expected = target->transform().position() + offset;
   EXPECT_NEAR(glm::distance(cameraPos(), expected), 0.0f, 1e-3f);
   EXPECT_GT(target->transform().position().x, 14.0f);
+
+  // A shake displaces the camera from that point by at most a quarter of the impulse per axis and
+  // dies out within a second.
+  camera->fCamShakeImpulse = 0.25f;
+  step();
+  glm::vec3 shake = cameraPos() - camera->newPosition;
+  EXPECT_NEAR(glm::distance(shake, camera->shakeOffset), 0.0f, 1e-5f);
+  EXPECT_GT(glm::length(shake), 0.0f);
+  EXPECT_LE(std::max({std::abs(shake.x), std::abs(shake.y), std::abs(shake.z)}), 0.0625f);
+  stepSeconds(0.9f);
+  EXPECT_EQ(camera->fCamShakeImpulse, 0.0f);
+  EXPECT_EQ(camera->shakeOffset, glm::vec3(0.0f));
 }
 
 TEST_F(CameraTest, AWallBehindTheTargetBringsTheCameraToThreeTenthsInFrontOfIt) {
