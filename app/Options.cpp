@@ -27,6 +27,8 @@ std::string usage() {
          "  --touch               touch control scheme on a desktop: the mouse acts as a finger\n"
          "  --quality N           graphics quality level: 0 low, 1 medium, 2 high\n"
          "  --no-vsync            do not wait for the display between frames\n"
+         "  --script FILE         run a play script (inputs, waits, state reports, checks; docs/scripting.md)\n"
+         "                        with --headless or in a window; exit code 1 when an expectation fails\n"
          "  --help                this text\n";
 }
 
@@ -58,6 +60,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--list-scenes") o.listScenes = true;
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--store") { if (!value(o.store)) return false; }
+    else if (a == "--script") { if (!value(o.script)) return false; }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--screenshot-at") { if (!number(o.screenshotAt, 0, 1e6)) return false; }
     else if (a == "--seconds") { if (!number(o.seconds, 0, 1e7)) return false; }

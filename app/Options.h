@@ -18,6 +18,7 @@ struct Options {
   bool vsync = true;
   bool help = false;
   bool listScenes = false;
+  std::string script;           // a play script to run (docs/scripting.md)
 };
 
 // False with a message in `error` for an unknown option or a bad value.

@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "app/demo/DemoCity.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@
 #endif
 #ifdef VELTRAM_HAVE_GAME_SCENES
 #include "app/GameScenes.h"
+#include "app/ScriptMode.h"
 #endif
 
 namespace {
@@ -56,6 +58,22 @@ int main(int argc, char** argv) {
   if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
   eng::Platform::setTouchScheme(opt.touch);
   eng::Platform::setHeadless(opt.headless);
+  // Every sound of the game is synthesised once, before any scene asks for a clip.
+  eng::Audio::loadGameClips();
+
+#ifdef VELTRAM_HAVE_GAME_SCENES
+  if (!opt.script.empty()) {
+    // A script brings its own store (a fresh temporary one unless it names a file).
+    registerGameScenes(app.scenes());
+    demo::registerDemoScenes(app.scenes());
+    return app::runScript(opt, app);
+  }
+#else
+  if (!opt.script.empty()) {
+    std::fprintf(stderr, "veltram: this build has no game scenes to script\n");
+    return 2;
+  }
+#endif
 
 #ifdef VELTRAM_HAVE_STORE
   eng::Store& store = eng::Store::global();
