@@ -35,7 +35,7 @@ struct CameraTest : HudFixture {
     });
     camera = AdvancedTPSCamera::Instance;
     camera->viewTarget = target;
-    step();
+    step(5);  // past the frames that ignore the cursor's capture jump
   }
   glm::vec3 cameraPos() const { return camera->object().transform().position(); }
 };
@@ -116,6 +116,21 @@ TEST_F(CameraTest, LookTurnsAFixedAnglePerPixelScaledBySensitivity) {
   stepSeconds(1.0f);
   EXPECT_NEAR(camera->h - h2, 150.0f, 0.5f);
   eng::Input::gamepad().setStick(eng::GamepadStick::Right, {0, 0});
+
+  // Capturing the cursor (play resumes) may be reported as a jump to the window centre: the
+  // frames right after it do not turn the view.
+  eng::Input::setCursorLocked(false);
+  step();
+  eng::Input::setCursorLocked(true);
+  step();
+  float hc = camera->h;
+  moveMouse({960, 540});
+  step();
+  EXPECT_FLOAT_EQ(camera->h, hc);
+  step(3);
+  moveMouse({100, 0});
+  step();
+  EXPECT_NEAR(camera->h - hc, 12.5f, 0.01f);
 
   // A frozen game frees the pointer for the panels: no turning behind them.
   eng::Time::setTimeScale(0.0f);

@@ -167,6 +167,18 @@ void AdvancedTPSCamera::SwitchCameraAngle() {
   playClickSound();
 }
 
+bool AdvancedTPSCamera::cursorJustCaptured() {
+  // The jump shows in the frames right after the capture request (the host applies it at the end
+  // of a frame and reports the jump with the next events); a few frames of real movement lost
+  // there go unnoticed, a swing of the view by half the window does not.
+  constexpr std::int64_t kFrames = 3;
+  bool locked = eng::Input::cursorLocked();
+  std::int64_t now = eng::Time::frameCount();
+  if (locked && !wasCursorLocked_) cursorLockedFrame_ = now;
+  wasCursorLocked_ = locked;
+  return locked && now - cursorLockedFrame_ <= kFrames;
+}
+
 void AdvancedTPSCamera::LateUpdate() {
   eng::Object* target = viewTarget.get();
   if (!target) return;
@@ -199,7 +211,8 @@ void AdvancedTPSCamera::LateUpdate() {
       h += look.x * 2.0f * horizontalRotationSpeed * s;
       v -= look.y * 2.0f * verticalRotationSpeed * s;
     } else {
-      glm::vec2 look = mouseDeltaAction.readVec2() * kLookUnitsPerPixel +
+      glm::vec2 mouse = cursorJustCaptured() ? glm::vec2(0.0f) : mouseDeltaAction.readVec2();
+      glm::vec2 look = mouse * kLookUnitsPerPixel +
                        gamepadLookAction.readVec2() * (kStickLookUnitsPerSecond * dt);
       h += look.x * horizontalRotationSpeed * 0.5f * s;
       v -= look.y * verticalRotationSpeed * 0.5f * s;

@@ -94,9 +94,15 @@ public:
   void LateUpdate() override;
 
 private:
+  // Whether this frame's mouse movement is the cursor's jump to the window centre on being
+  // captured, which window hosts may report as motion.
+  bool cursorJustCaptured();
   void startAiming();
   void endAiming();
   void setViewTargetOffset(float x);
+
+  bool wasCursorLocked_ = false;
+  std::int64_t cursorLockedFrame_ = -100;
 };
 
 }  // namespace VeltramSystem
