@@ -27,6 +27,7 @@ std::string usage() {
          "  --touch               touch control scheme on a desktop: the mouse acts as a finger\n"
          "  --quality N           graphics quality level: 0 low, 1 medium, 2 high\n"
          "  --no-vsync            do not wait for the display between frames\n"
+         "  --pass-timing         time each render pass (waits for the GL after each: slower)\n"
          "  --script FILE         run a play script (inputs, waits, state reports, checks; docs/scripting.md)\n"
          "                        with --headless or in a window; exit code 1 when an expectation fails\n"
          "  --help                this text\n";
@@ -57,6 +58,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--headless") o.headless = true;
     else if (a == "--touch") o.touch = true;
     else if (a == "--no-vsync") o.vsync = false;
+    else if (a == "--pass-timing") o.passTiming = true;
     else if (a == "--list-scenes") o.listScenes = true;
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--store") { if (!value(o.store)) return false; }

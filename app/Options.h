@@ -16,6 +16,7 @@ struct Options {
   bool touch = false;
   int quality = -1;             // -1: the app's default
   bool vsync = true;
+  bool passTiming = false;
   bool help = false;
   bool listScenes = false;
   std::string script;           // a play script to run (docs/scripting.md)

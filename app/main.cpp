@@ -24,11 +24,12 @@
 #ifdef VELTRAM_HAVE_GAME_SCENES
 #include "app/GameScenes.h"
 #include "app/ScriptMode.h"
+#include "scenes/LaunchSettings.h"
 #endif
 
 namespace {
 
-void report(eng::App& app, const eng::HostStats& st, const std::string& scene) {
+void report(eng::App& app, const eng::HostStats& st, const std::string& scene, bool passes) {
   const eng::RenderStats& r = st.last;
   std::printf("scene %s: %zu objects, %zu renderers enabled; %s\n", scene.c_str(), app.world().objects().size(),
               eng::MeshRenderer::all().size(), scene.rfind("Demo", 0) == 0 ? demo::lastCityCounts().text().c_str() : "");
@@ -37,7 +38,8 @@ void report(eng::App& app, const eng::HostStats& st, const std::string& scene) {
               r.cameras, r.drawCalls, r.drawCalls3D, r.shadowDrawCalls, r.skyDrawCalls, r.particleDrawCalls, r.drawCalls2D,
               r.renderersVisible, r.renderers, r.instances, r.triangles, r.vertices, r.particles, r.pointLights, r.shadows ? "on" : "off",
               eng::Quality::current().name.c_str());
-  std::printf("%s; physics 0 ms (no physics in this scene)\n", st.summary().c_str());
+  std::printf("%s%s\n", st.summary().c_str(), scene.rfind("Demo", 0) == 0 ? "; physics 0 ms (the demo has none)" : "");
+  if (passes) std::printf("%s\n", st.passSummary().c_str());
 }
 
 }  // namespace
@@ -62,6 +64,9 @@ int main(int argc, char** argv) {
   eng::Audio::loadGameClips();
 
 #ifdef VELTRAM_HAVE_GAME_SCENES
+  // The city's control scheme: touch when asked for (or on a device whose only pointer is a finger).
+  Scenes::LaunchSettings::current().scheme =
+      opt.touch ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
   if (!opt.script.empty()) {
     // A script brings its own store (a fresh temporary one unless it names a file).
     registerGameScenes(app.scenes());
@@ -109,6 +114,7 @@ int main(int argc, char** argv) {
     ho.height = opt.height > 0 ? opt.height : 1080;
     ho.gl = !opt.screenshot.empty();
     eng::HeadlessHost host(app, ho);
+    host.renderer().setPassTiming(opt.passTiming);
     double seconds = opt.seconds > 0 ? opt.seconds : 10.0;
     auto total = (long long)std::ceil(seconds / ho.frameTime - 1e-9);
     auto shotFrame = (long long)std::ceil(opt.screenshotAt / ho.frameTime - 1e-9);
@@ -129,7 +135,7 @@ int main(int argc, char** argv) {
       else code = 1;
     }
     std::printf("headless run, %s\n", host.hasGL() ? host.renderer().glDescription().c_str() : "no GL (culling and batching only)");
-    report(app, host.stats(), start);
+    report(app, host.stats(), start, opt.passTiming);
     host.shutdown();
   } else {
     eng::SdlHostOptions so;
@@ -141,6 +147,7 @@ int main(int argc, char** argv) {
     so.screenshotPath = opt.screenshot;
     so.screenshotAt = opt.screenshotAt;
     eng::SdlHost host(app, so);
+    host.renderer().setPassTiming(opt.passTiming);
     if (!host.open()) {
       std::fprintf(stderr, "veltram: no window (try --headless)\n");
       app.shutdown();
@@ -148,7 +155,7 @@ int main(int argc, char** argv) {
     }
     code = host.run();
     std::printf("window run, %s\n", host.renderer().glDescription().c_str());
-    report(app, host.stats(), start);
+    report(app, host.stats(), start, opt.passTiming);
   }
   return code;
 }

@@ -126,7 +126,7 @@ const DemoArt& art() {
     for (int f = 0; f < 2; ++f)
       for (int h = 0; h < 5; ++h) d.building[f][h] = buildingMesh(DemoArt::kFootprint[f], DemoArt::kFloors[h]);
     d.roofTop = eng::Mesh::box({2.5f, 1.6f, 2.5f});
-    d.ground = eng::Mesh::plane({1600, 1600}, 1);
+    d.ground = eng::Mesh::plane({100, 100}, 1);
     d.sidewalk = eng::Mesh::box({30.0f, 0.2f, 30.0f});
 
     d.tree = treeMesh();

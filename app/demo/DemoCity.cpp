@@ -135,19 +135,28 @@ void buildCity(eng::Scene& s, const CityOptions& opt) {
     a.buildingMat->setTexture("_EmissionMap", nullptr);
   }
 
-  // --- Ground, roads and sidewalks (each one mesh: one draw call).
-  addRenderer(s, "Ground", a.ground, a.groundMat, {0, -0.02f, 0});
+  // --- Ground and roads in tiles of one shared mesh each: instanced, so a lamp lights (and the
+  // renderer shades with it) only the tiles it reaches.
+  eng::Object* ground = s.createObject("Ground");
+  for (int gx = -8; gx < 8; ++gx)
+    for (int gz = -8; gz < 8; ++gz)
+      addRenderer(s, "GroundTile", a.ground, a.groundMat, {(float(gx) + 0.5f) * 100.0f, -0.02f, (float(gz) + 0.5f) * 100.0f},
+                  glm::vec4(1), ground)->getComponent<eng::MeshRenderer>()->castShadows = false;
   {
-    // Every street one textured strip (u across, v along: one centre dash per 12 m).
-    eng::MeshBuilder roads;
-    float len = kBlocks * kPitch + kRoad;
-    auto strip = eng::Mesh::box({kRoad, 0.04f, len}, 1.0f / kRoad);
-    for (int i = 0; i <= kBlocks; ++i) {
-      float c = roadCenter(i);
-      roads.add(*strip, {c, 0.0f, 0}, glm::quat(1, 0, 0, 0), glm::vec3(1));
-      roads.add(*strip, {0, 0.005f, c}, eng::angleAxis(90, {0, 1, 0}), glm::vec3(1));
-    }
-    addRenderer(s, "Roads", roads.build("Roads"), a.roadMat, {0, 0, 0})->getComponent<eng::MeshRenderer>()->castShadows = false;
+    // Street segments of one block's length, u across the road, v along it (a dash per 12 m).
+    auto segment = eng::Mesh::box({kRoad, 0.04f, kPitch}, 1.0f / kRoad);
+    segment->setName("RoadSegment");
+    eng::Object* roads = s.createObject("Roads");
+    for (int i = 0; i <= kBlocks; ++i)
+      for (int j = 0; j < kBlocks; ++j) {
+        float c = roadCenter(i), t = roadCenter(j) + kPitch * 0.5f;
+        for (int dir = 0; dir < 2; ++dir) {
+          eng::Object* o = addRenderer(s, "Road", segment, a.roadMat, dir == 0 ? glm::vec3(c, 0, t) : glm::vec3(t, 0.005f, c),
+                                       glm::vec4(1), roads);
+          if (dir == 1) o->transform().setLocalEulerAngles({0, 90, 0});
+          o->getComponent<eng::MeshRenderer>()->castShadows = false;
+        }
+      }
   }
 
   // --- Blocks: sidewalk slab, three buildings and a small park per block.

@@ -23,10 +23,12 @@ public:
 
 private:
   static void callback(void* self, unsigned char* stream, int bytes);
+  bool openDevice(int sampleRate);
   Mix mix_;
   unsigned device_ = 0;
   int rate_ = 0;
   bool subsystem_ = false;
+  bool driverInit_ = false;
 };
 
 }  // namespace eng

@@ -77,9 +77,7 @@ bool HeadlessHost::step() {
   ++stats_.frames;
   stats_.inputMs += (t1 - t0) * 1000.0;
   stats_.updateMs += (t2 - t1) * 1000.0;
-  stats_.renderMs += renderer_.stats().cpuMs;
-  stats_.drawCalls += renderer_.stats().drawCalls;
-  stats_.last = renderer_.stats();
+  stats_.addRender(renderer_.stats());
   stats_.wallSeconds = t3 - started_;
   return !app_.quitRequested();
 }

@@ -304,22 +304,21 @@ bool SdlHost::frame() {
   app_.frame(dt);
   double t2 = now();
   applyPlatformRequests();
-  renderer_.render(app_, drawW_, drawH_);
+  bool draw = !minimized_ && drawW_ > 0 && drawH_ > 0;
+  if (draw) renderer_.render(app_, drawW_, drawH_);
   double t3 = now();
   if (!options_.screenshotPath.empty() && !screenshotDone_ && t3 - started_ >= options_.screenshotAt) {
     screenshotDone_ = true;
     if (renderer_.screenshot(options_.screenshotPath)) Log::debug("screenshot written: " + options_.screenshotPath);
   }
   double t4 = now();
-  window_.swap();
+  if (draw) window_.swap();
   double t5 = now();
   ++stats_.frames;
   stats_.inputMs += ms(t0, t1);
   stats_.updateMs += ms(t1, t2);
-  stats_.renderMs += renderer_.stats().cpuMs;
   stats_.presentMs += ms(t4, t5);
-  stats_.drawCalls += renderer_.stats().drawCalls;
-  stats_.last = renderer_.stats();
+  stats_.addRender(renderer_.stats());
   stats_.wallSeconds = t5 - started_;
   if (quit_ || app_.quitRequested()) return false;
   if (options_.maxSeconds > 0 && t5 - started_ >= options_.maxSeconds) return false;

@@ -38,12 +38,20 @@ constexpr int kMaxLights = 8;
 struct Instance {
   glm::mat4 model;
   glm::vec4 tint;
-  glm::vec4 normal[3];  // inverse-transpose of the model's 3×3, computed once here, not per vertex
+  // Inverse-transpose of the model's 3×3, computed once here, not per vertex. The w components
+  // carry the point lights that reach the instance: how many, and their indices 3 bits each, so
+  // a pixel loops over its own few lamps only (software GL runs every iteration of a loop for
+  // every pixel, wanted or not).
+  glm::vec4 normal[3];
 };
 
-Instance makeInstance(const glm::mat4& model, const glm::vec4& tint) {
+struct LightList {
+  float count = 0, packed = 0;
+};
+
+Instance makeInstance(const glm::mat4& model, const glm::vec4& tint, LightList lights = {}) {
   glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
-  return {model, tint, {glm::vec4(n[0], 0), glm::vec4(n[1], 0), glm::vec4(n[2], 0)}};
+  return {model, tint, {glm::vec4(n[0], lights.count), glm::vec4(n[1], lights.packed), glm::vec4(n[2], 0)}};
 }
 
 struct DrawItem {
@@ -392,8 +400,7 @@ void collectOverlays(App& app, Batch2D& batch, int width, int height) {
 
 void Renderer::render(App& app, int width, int height) {
   auto t0 = std::chrono::steady_clock::now();
-  width = std::max(1, width);
-  height = std::max(1, height);
+  if (width < 1 || height < 1) return;
   width_ = width;
   height_ = height;
   Screen::setSize(width, height);
@@ -405,6 +412,20 @@ void Renderer::render(App& app, int width, int height) {
   const QualityLevel& quality = Quality::current();
   RenderSettings& settings = RenderSettings::active();
   GLState* g = gl_.get();
+
+  // Pass timing: wait for the GL at each boundary and charge the time to that pass.
+  auto mark = std::chrono::steady_clock::now();
+  auto pass = [&](double& slot) {
+    if (!passTiming_ || !g) return;
+    gl::Finish();
+    auto n = std::chrono::steady_clock::now();
+    slot += std::chrono::duration<double, std::milli>(n - mark).count();
+    mark = n;
+  };
+  if (passTiming_ && g) {
+    gl::Finish();
+    mark = std::chrono::steady_clock::now();
+  }
 
   // Cameras: render targets first, then the screen, each group by depth.
   std::vector<Camera*> cameras;
@@ -509,9 +530,11 @@ void Renderer::render(App& app, int width, int height) {
         gl::ActiveTexture(GL_TEXTURE0);
         GLuint mt = r.mainTex ? r.mainTex->glHandle() : 0;
         gl::BindTexture(GL_TEXTURE_2D, mt ? mt : Texture::white()->glHandle());
+        gl::Uniform1i(p["uHasMainTex"], mt ? 1 : 0);
         gl::ActiveTexture(GL_TEXTURE1);
-        GLuint et = r.emissionMap ? r.emissionMap->glHandle() : 0;
+        GLuint et = r.emissionOn && r.emissionMap ? r.emissionMap->glHandle() : 0;
         gl::BindTexture(GL_TEXTURE_2D, et ? et : Texture::white()->glHandle());
+        gl::Uniform1i(p["uHasEmissionMap"], et ? 1 : 0);
         gl::ActiveTexture(GL_TEXTURE0);
         if (b.material->doubleSided()) gl::Disable(GL_CULL_FACE);
         else gl::Enable(GL_CULL_FACE);
@@ -542,6 +565,40 @@ void Renderer::render(App& app, int width, int height) {
     glm::vec3 camPos = cam->transform().position();
     float drawDistance = cam->orthographic ? cam->farClipPlane : std::min(cam->farClipPlane, quality.drawDistance);
 
+    // Point and spot lights near this camera.
+    lights.count = 0;
+    {
+      std::vector<std::pair<float, Light*>> near;
+      for (Light* l : Light::all()) {
+        if (l->type == Light::Type::Directional || !l->isActiveAndEnabled() || !(l->range > 0)) continue;
+        if (glm::length(l->radiance()) <= 0) continue;
+        glm::vec3 p = l->transform().position();
+        if (!frustum.intersectsSphere(p, l->range)) continue;
+        near.emplace_back(glm::length(p - camPos) - l->range, l);
+      }
+      std::stable_sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
+      int maxLights = std::clamp(quality.maxPointLights, 0, kMaxLights);
+      for (auto& [d, l] : near) {
+        if (lights.count >= maxLights) break;
+        int i = lights.count++;
+        lights.pos[i] = glm::vec4(l->transform().position(), l->range);
+        float cosHalf = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
+        lights.dir[i] = glm::vec4(l->direction(), cosHalf);
+        lights.color[i] = l->radiance();
+      }
+      stats_.pointLights = lights.count;
+    }
+
+    // Which of those lights reach a renderer: a pixel then only walks the lamps that can touch it.
+    auto lightList = [&](const Bounds& b) {
+      unsigned n = 0, packed = 0;
+      for (int i = 0; i < lights.count; ++i) {
+        glm::vec3 c = glm::vec3(lights.pos[i]);
+        if (distanceToBounds(c, b) < lights.pos[i].w) packed |= unsigned(i) << (3 * n++);
+      }
+      return LightList{float(n), float(packed)};  // 24 bits: exact in a float
+    };
+
     // Cull and collect.
     items.clear();
     for (MeshRenderer* r : detail::Registered<MeshRenderer>::list()) {
@@ -558,7 +615,8 @@ void Renderer::render(App& app, int width, int height) {
       bool any = false;
       for (const auto& m : r->sharedMaterials()) {
         if (!m || m->shader() == Material::Shader::Skybox) continue;
-        items.push_back({m.get(), r->mesh.get(), makeInstance(model, r->tint), m->renderQueue(), glm::length(wb.center() - camPos)});
+        items.push_back({m.get(), r->mesh.get(), makeInstance(model, r->tint, lightList(wb)), m->renderQueue(),
+                         glm::length(wb.center() - camPos)});
         any = true;
       }
       if (any) {
@@ -646,31 +704,8 @@ void Renderer::render(App& app, int width, int height) {
         GLuint vbo = upload(instances.data(), instances.size() * sizeof(Instance));
         drawMeshBatches(vbo, batches, true);
         gl::Disable(GL_POLYGON_OFFSET_FILL);
+        pass(stats_.passMs.shadow);
       }
-    }
-
-    // Point and spot lights near this camera.
-    lights.count = 0;
-    {
-      std::vector<std::pair<float, Light*>> near;
-      for (Light* l : Light::all()) {
-        if (l->type == Light::Type::Directional || !l->isActiveAndEnabled() || !(l->range > 0)) continue;
-        if (glm::length(l->radiance()) <= 0) continue;
-        glm::vec3 p = l->transform().position();
-        if (!frustum.intersectsSphere(p, l->range)) continue;
-        near.emplace_back(glm::length(p - camPos) - l->range, l);
-      }
-      std::stable_sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-      int maxLights = std::clamp(quality.maxPointLights, 0, kMaxLights);
-      for (auto& [d, l] : near) {
-        if (lights.count >= maxLights) break;
-        int i = lights.count++;
-        lights.pos[i] = glm::vec4(l->transform().position(), l->range);
-        float cosHalf = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
-        lights.dir[i] = glm::vec4(l->direction(), cosHalf);
-        lights.color[i] = l->radiance();
-      }
-      stats_.pointLights = lights.count;
     }
 
     makeBatches(opaque);
@@ -697,6 +732,7 @@ void Renderer::render(App& app, int width, int height) {
       }
     }
     if (!g) continue;
+    pass(stats_.passMs.culling);
 
     // --- GL submission.
     Rect pr = cam->pixelRect();
@@ -755,7 +791,6 @@ void Renderer::render(App& app, int width, int height) {
     gl::Uniform3fv(lit["uAmbient"], 1, glm::value_ptr(ambient));
     gl::Uniform3fv(lit["uSunDir"], 1, glm::value_ptr(lights.sunDir));
     gl::Uniform3fv(lit["uSunColor"], 1, glm::value_ptr(lights.sunColor));
-    gl::Uniform1i(lit["uLightCount"], lights.count);
     if (lights.count > 0) {
       gl::Uniform4fv(lit["uLightPos"], lights.count, glm::value_ptr(lights.pos[0]));
       gl::Uniform4fv(lit["uLightDir"], lights.count, glm::value_ptr(lights.dir[0]));
@@ -783,6 +818,7 @@ void Renderer::render(App& app, int width, int height) {
       }
     GLuint instanceVbo = upload(instances.data(), instances.size() * sizeof(Instance));
     drawMeshBatches(instanceVbo, batches, false);
+    if (!toTexture) pass(stats_.passMs.opaque);
 
     if (sky) {
       const Material& m = *settings.skybox;
@@ -812,6 +848,7 @@ void Renderer::render(App& app, int width, int height) {
       gl::DrawArrays(GL_TRIANGLES, 0, 3);
     }
 
+    if (!toTexture) pass(stats_.passMs.sky);
     // Transparent meshes and particles, back to front.
     if (!blended.empty()) {
       gl::Enable(GL_BLEND);
@@ -890,6 +927,7 @@ void Renderer::render(App& app, int width, int height) {
     }
     gl::BindVertexArray(0);
     gl::Disable(GL_SCISSOR_TEST);
+    pass(toTexture ? stats_.passMs.targets : stats_.passMs.transparent);
   }
 
   // --- 2D overlays, at full resolution on top.
@@ -941,6 +979,7 @@ void Renderer::render(App& app, int width, int height) {
     }
   }
 
+  pass(stats_.passMs.overlay);
   stats_.drawCalls = stats_.drawCalls3D + stats_.shadowDrawCalls + stats_.particleDrawCalls + stats_.drawCalls2D + stats_.skyDrawCalls;
   stats_.shadows = shadow.on;
   stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -36,6 +36,16 @@ struct RenderStats {
   int pointLights = 0;      // lights shading the last camera
   bool shadows = false;
   double cpuMs = 0;         // CPU time of render(): culling, batching and GL submission
+  // With pass timing on: time until the GL finished each pass (the frame gets slower for it).
+  struct PassTimes {
+    double culling = 0;      // collecting, culling, batching (CPU) for every camera
+    double shadow = 0;       // the sun's shadow map
+    double targets = 0;      // cameras drawing into textures (a radar)
+    double opaque = 0;       // screen cameras: opaque batches
+    double sky = 0;
+    double transparent = 0;  // transparent surfaces and particles
+    double overlay = 0;      // scaled-picture blit and the 2D overlay
+  } passMs;
 };
 
 class Renderer {
@@ -53,9 +63,12 @@ public:
   bool hasGL() const { return gl_ != nullptr; }
   std::string glDescription() const;
 
-  // One frame into the default framebuffer of size width × height (pixels).
+  // One frame into the default framebuffer of size width × height (pixels), which also becomes the
+  // Screen size; nothing happens for an empty size.
   void render(App& app, int width, int height);
   const RenderStats& stats() const { return stats_; }
+  // Measure each pass by waiting for the GL at its end (profiling only: it stalls the pipeline).
+  void setPassTiming(bool on) { passTiming_ = on; }
   // The 2D overlay of the last frame, as the overlays emitted it.
   const Batch2D& overlay() const { return overlay_; }
 
@@ -69,6 +82,7 @@ private:
   std::unique_ptr<GLState> gl_;
   RenderStats stats_;
   Batch2D overlay_;
+  bool passTiming_ = false;
   int width_ = 0, height_ = 0;
   long long frame_ = 0;
 };

@@ -15,8 +15,8 @@ layout(location = 5) in vec4 iM1;
 layout(location = 6) in vec4 iM2;
 layout(location = 7) in vec4 iM3;
 layout(location = 8) in vec4 iTint;
-layout(location = 9) in vec3 iN0;
-layout(location = 10) in vec3 iN1;
+layout(location = 9) in vec4 iN0;   // w: how many point lights reach this instance
+layout(location = 10) in vec4 iN1;  // w: their indices, 3 bits each
 layout(location = 11) in vec3 iN2;
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
@@ -24,11 +24,15 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+flat out int vLightCount;
+flat out int vLightList;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = mat3(iN0, iN1, iN2) * aNormal;
+  vNormal = mat3(iN0.xyz, iN1.xyz, iN2) * aNormal;
+  vLightCount = int(iN0.w);
+  vLightList = int(iN1.w);
   vUV = aUV * uMainST.xy + uMainST.zw;
   vColor = aColor * iTint;
   gl_Position = uViewProj * w;
@@ -42,10 +46,16 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+flat in int vLightCount;
+flat in int vLightList;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uEmissionMap;
 uniform vec3 uEmission;
+// Textures are sampled only when there is one: a sample is among the dearest things for
+// software GL, and most surfaces are plain colours.
+uniform int uHasMainTex;
+uniform int uHasEmissionMap;
 uniform int uLit;
 uniform float uCutoff;
 uniform float uGloss;
@@ -53,7 +63,6 @@ uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uCameraPos;
-uniform int uLightCount;
 uniform vec4 uLightPos[8];    // xyz position, w range
 uniform vec4 uLightDir[8];    // xyz direction, w cos(half angle) or -2 for a point light
 uniform vec3 uLightColor[8];
@@ -73,14 +82,13 @@ float shadowAt(vec3 n, vec3 l) {
   vec3 s = sh.xyz / sh.w;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
   float bias = uShadowTexel * (1.5 + 2.0 * (1.0 - max(dot(n, l), 0.0)));
-  float z = s.z - bias;
-  float o = uShadowTexel;
-  float sum = texture(uShadowMap, vec3(s.xy + vec2(-o, -o), z)) + texture(uShadowMap, vec3(s.xy + vec2(o, -o), z)) +
-              texture(uShadowMap, vec3(s.xy + vec2(-o, o), z)) + texture(uShadowMap, vec3(s.xy + vec2(o, o), z));
+  // One filtered compare: the hardware's 2 × 2 percentage-closer filter, a fraction of the cost of
+  // several taps on software GL.
+  float lit = texture(uShadowMap, vec3(s.xy, s.z - bias));
   // Fade out at the far edge of the shadow map so its border never shows as a line.
   vec2 e = min(s.xy, 1.0 - s.xy);
-  float fade = smoothstep(0.0, 0.06, min(e.x, e.y));
-  return mix(1.0, sum * 0.25, fade);
+  float fade = clamp(min(e.x, e.y) * 16.0, 0.0, 1.0);
+  return mix(1.0, lit, fade);
 }
 
 float fogFactor(float d) {
@@ -91,7 +99,8 @@ float fogFactor(float d) {
 }
 
 void main() {
-  vec4 albedo = uColor * texture(uMainTex, vUV) * vColor;
+  vec4 albedo = uColor * vColor;
+  if (uHasMainTex == 1) albedo *= texture(uMainTex, vUV);
 #ifdef ALPHA_TEST
   if (albedo.a < uCutoff) discard;  // its own program: discard would cost early depth tests
 #endif
@@ -107,9 +116,12 @@ void main() {
     if (uShadowOn == 1 && ndl > 0.0) sh = shadowAt(n, l);
     light += uSunColor * ndl * sh;
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), exp2(uGloss * 10.0 + 1.0)) * uGloss * 0.6 * sh * step(0.0, ndl);
+    // Schlick's stand-in for pow(x, e): one division instead of a logarithm and an exponential.
+    float x = max(dot(n, h), 0.0), e = exp2(uGloss * 10.0 + 1.0);
+    float spec = x / (e - (e - 1.0) * x) * uGloss * 0.6 * sh * step(0.0, ndl);
     vec3 specular = uSunColor * spec;
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int k = 0; k < vLightCount; ++k) {
+      int i = (vLightList >> (3 * k)) & 7;
       vec3 d = uLightPos[i].xyz - vWorld;
       float dist = length(d);
       vec3 dl = d / max(dist, 1e-4);
@@ -123,7 +135,8 @@ void main() {
     }
     col = col * light + specular;
   }
-  col += uEmission * texture(uEmissionMap, vUV).rgb;
+  if (uHasEmissionMap == 1) col += uEmission * texture(uEmissionMap, vUV).rgb;
+  else col += uEmission;
   if (uFogMode != 0) col = mix(uFogColor, col, fogFactor(length(uCameraPos - vWorld)));
   fragColor = vec4(col, albedo.a);
 }

@@ -150,7 +150,7 @@ unsigned Texture::glHandle() const {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     GLint mag = filter_ == Filter::Nearest ? GL_NEAREST : GL_LINEAR;
     GLint min = filter_ == Filter::Nearest ? GL_NEAREST
-                : filter_ == Filter::Mipmapped && !renderTarget_ ? GL_LINEAR_MIPMAP_LINEAR
+                : filter_ == Filter::Mipmapped && !renderTarget_ ? GL_LINEAR_MIPMAP_NEAREST  // no blend between levels: half the cost
                                                                  : GL_LINEAR;
     if (filter_ == Filter::Mipmapped && !renderTarget_ && !uploaded) gl::GenerateMipmap(GL_TEXTURE_2D);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
