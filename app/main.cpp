@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   eng::Audio::loadGameClips();
 
 #ifdef VELTRAM_HAVE_GAME_SCENES
-  // The city's control scheme: touch when asked for (or on a device whose only pointer is a finger).
+  // The city's control scheme: touch with --touch (a phone build sets it from its device).
   Scenes::LaunchSettings::current().scheme =
       opt.touch ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
   if (!opt.script.empty()) {

@@ -1,5 +1,6 @@
 #include "scenes/HeroRig.h"
 
+#include "Game/Scripts/VehicleCameraSettings.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
@@ -25,6 +26,7 @@ std::shared_ptr<eng::AnimatorController> HeroAnimatorController() {
   auto c = std::make_shared<eng::AnimatorController>("Hero");
   c->addFloat("Speed").addFloat("MotionSpeed", 1.0f).addBool("Grounded", true).addBool("FreeFall").addBool("Swim");
   c->addTrigger("Jump").addTrigger("SuperJump").addTrigger("GetHit").addTrigger("Die");
+  c->addTrigger("ShootingModeOn").addTrigger("ShootingModeOff");
   auto& base = c->layer(0);
   base.addState("Idle", 2.0f, true);
   base.addState("Walk", 1.0f, true);
@@ -71,9 +73,12 @@ eng::Object* BuildHero(eng::Scene& scene, const HeroSettings& s) {
   auto* animator = hero->addComponent<eng::Animator>();
   animator->setController(HeroAnimatorController());
 
-  eng::Object* body = scene.createObject("Body", hero);
+  // The camera root is the hero's first child and carries the on-foot camera viewpoints (the
+  // tutorial removes them from there).
   eng::Object* cameraRoot = scene.createObject("PlayerCameraRoot", hero);
   cameraRoot->transform().setLocalPosition({0.0f, 1.375f, 0.0f});
+  cameraRoot->addComponent<VehicleCameraSettings>();
+  eng::Object* body = scene.createObject("Body", hero);
 
   auto* tpc = hero->addComponent<ThirdPersonController>();
   tpc->GroundLayers = Layers::GroundMask;
