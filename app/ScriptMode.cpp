@@ -34,7 +34,7 @@ private:
   eng::HeadlessHost& host_;
 };
 
-// The same with a window (frames follow real time there).
+// The same with a window, at the same fixed frame time, so a run plays as it does headless.
 class WindowScriptHost : public ScriptedPlay::ScriptHost {
 public:
   explicit WindowScriptHost(eng::SdlHost& host) : host_(host) {}
@@ -133,6 +133,7 @@ int runScript(const Options& options, eng::App& app) {
     so.height = start.height;
     so.touchFromMouse = start.scheme == "touch";
     so.vsync = false;
+    so.fixedFrameTime = start.frameTime;
     eng::SdlHost host(app, so);
     if (!host.open()) {
       std::fprintf(stderr, "veltram: no window could be opened; run with --headless\n");

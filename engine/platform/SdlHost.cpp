@@ -292,7 +292,9 @@ bool SdlHost::frame() {
   if (!window_.isOpen()) return false;
   double t0 = now();
   if (stats_.frames == 0) started_ = lastFrame_ = t0;
-  double dt = stats_.frames == 0 ? 1.0 / 60.0 : std::clamp(t0 - lastFrame_, 0.0, 0.25);
+  double dt = options_.fixedFrameTime > 0 ? options_.fixedFrameTime
+             : stats_.frames == 0            ? 1.0 / 60.0
+                                             : std::clamp(t0 - lastFrame_, 0.0, 0.25);
   lastFrame_ = t0;
   poll();
   if (hook_) hook_(stats_.frames);

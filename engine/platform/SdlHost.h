@@ -36,6 +36,9 @@ struct SdlHostOptions {
   bool audio = true;
   // Stop after this much real time (0: until the app quits or the window closes).
   double maxSeconds = 0;
+  // Frame time given to the app each frame; 0 measures real time. Scripted runs fix it so that a
+  // run with a window plays exactly like the same run headless.
+  double fixedFrameTime = 0;
   // A screenshot (PNG) taken once, at the first frame at or after `screenshotAt` seconds.
   std::string screenshotPath;
   double screenshotAt = 0;
