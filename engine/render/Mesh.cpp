@@ -257,6 +257,12 @@ unsigned Mesh::glVertexArray() const {
     gl::BindVertexArray(vao_);
   }
   if (uploaded_ != version_) {
+    // An index past the vertices would make GL read outside the buffer: such triangles go first.
+    for (std::uint32_t i : indices)
+      if (i >= vertices.size()) {
+        const_cast<Mesh*>(this)->validate();
+        break;
+      }
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);

@@ -62,18 +62,36 @@ void ParticleSystem::stop(StopBehavior behavior) {
   playing_ = false;
   paused_ = false;
   emitting_ = false;
-  if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
+  if (behavior == StopBehavior::StopEmittingAndClear) clear();
 }
 
 void ParticleSystem::pause() {
   if (playing_) paused_ = true;
 }
 
-void ParticleSystem::clear() { particles_.clear(); }
+void ParticleSystem::clear() {
+  particles_.clear();
+  simBounds_ = Bounds{};
+  maxSize_ = 0;
+  maxSpeed2_ = 0;
+}
+
+Bounds ParticleSystem::bounds() const {
+  if (particles_.empty() || simBounds_.empty) return Bounds{};
+  Bounds b = simulationSpace == SimulationSpace::Local ? simBounds_.transformed(transform().localToWorldMatrix()) : simBounds_;
+  // Stretched streaks reach further than their size.
+  float grow = maxSize_;
+  if (renderMode == RenderMode::Stretched)
+    grow = maxSize_ * std::max(1.0f, lengthScale) + std::sqrt(maxSpeed2_) * std::max(0.0f, velocityScale);
+  b.min -= glm::vec3(grow);
+  b.max += glm::vec3(grow);
+  return b;
+}
 
 bool ParticleSystem::isEmitting() const { return playing_ && emitting_ && !paused_; }
 
 void ParticleSystem::emit(int count) {
+  count = std::min(count, std::max(0, maxParticles) - int(particles_.size()));  // room left
   if (count <= 0) return;
   glm::mat4 toWorld = transform().localToWorldMatrix();
   for (int i = 0; i < count; ++i) emitOne(toWorld);
@@ -122,6 +140,9 @@ void ParticleSystem::emitOne(const glm::mat4& toWorld) {
   p.startColor = p.color = startColor.pick();
   p.rotation = sane(startRotation.pick());
   particles_.push_back(p);
+  simBounds_.encapsulate(p.position);
+  maxSize_ = std::max(maxSize_, p.size);
+  maxSpeed2_ = std::max(maxSpeed2_, glm::dot(p.velocity, p.velocity));
   ++emitted_;
 }
 
@@ -144,6 +165,9 @@ void ParticleSystem::step(float dt) {
   if (simulationSpace == SimulationSpace::Local) accel = glm::inverse(transform().rotation()) * accel;
   float keep = std::max(0.0f, 1.0f - std::max(0.0f, sane(drag)) * dt);
   size_t w = 0;
+  simBounds_ = Bounds{};
+  maxSize_ = 0;
+  maxSpeed2_ = 0;
   for (size_t i = 0; i < particles_.size(); ++i) {
     Particle p = particles_[i];
     p.age += dt;
@@ -153,6 +177,9 @@ void ParticleSystem::step(float dt) {
     float t = p.age / p.lifetime;
     p.color = p.startColor * glm::mix(glm::vec4(1.0f), endColor, t);
     p.size = p.startSize * glm::mix(1.0f, endSize, t);
+    simBounds_.encapsulate(p.position);
+    maxSize_ = std::max(maxSize_, p.size);
+    maxSpeed2_ = std::max(maxSpeed2_, glm::dot(p.velocity, p.velocity));
     particles_[w++] = p;
   }
   particles_.resize(w);
@@ -168,18 +195,18 @@ void ParticleSystem::step(float dt) {
       float dur = std::max(1e-3f, sane(duration, 1.0f));
       float from = cycleTime_, to = cycleTime_ + run;
       float emitSpan = looping ? run : std::max(0.0f, std::min(to, dur) - from);
-      glm::mat4 toWorld = transform().localToWorldMatrix();
       rateCarry_ += std::max(0.0f, sane(rateOverTime)) * emitSpan;
-      int n = int(std::floor(rateCarry_));
-      rateCarry_ -= float(n);
-      for (int i = 0; i < n; ++i) emitOne(toWorld);
+      float whole = std::floor(rateCarry_);
+      rateCarry_ -= whole;
+      emit(int(std::min(whole, 1e6f)));  // an absurd rate fills the system, nothing more
       if (rateOverDistance > 0) {
         glm::vec3 here = transform().position();
         if (hasLastPosition_) {
-          distanceCarry_ += glm::length(here - lastPosition_) * rateOverDistance;
-          int m = int(std::floor(distanceCarry_));
-          distanceCarry_ -= float(m);
-          for (int i = 0; i < m; ++i) emitOne(toWorld);
+          distanceCarry_ += glm::length(here - lastPosition_) * sane(rateOverDistance);
+          float whole = std::floor(distanceCarry_);
+          distanceCarry_ -= whole;
+          if (std::isfinite(whole)) emit(int(std::min(whole, 1e6f)));
+          else distanceCarry_ = 0;
         }
         lastPosition_ = here;
         hasLastPosition_ = true;

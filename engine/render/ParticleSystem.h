@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/SceneSystem.h"
 
 namespace eng {
@@ -109,6 +110,9 @@ public:
   float time() const { return cycleTime_; }
   long long totalEmitted() const { return emitted_; }
   const std::vector<Particle>& particles() const { return particles_; }
+  // Box around the live particles in world space, grown by the largest particle (cameras cull
+  // whole systems with it); empty without particles.
+  Bounds bounds() const;
 
   // Advances the simulation by `dt` seconds (the scene's particle stepper calls it each frame).
   void step(float dt);
@@ -124,6 +128,9 @@ private:
   void runBursts(float from, float to);
 
   std::vector<Particle> particles_;
+  Bounds simBounds_;  // in the simulation space, without the particles' size
+  float maxSize_ = 0;
+  float maxSpeed2_ = 0;  // squared
   bool playing_ = false;
   bool paused_ = false;
   bool emitting_ = false;

@@ -632,6 +632,8 @@ void Renderer::render(App& app, int width, int height) {
     }
     for (ParticleSystem* ps : ParticleSystem::all()) {
       if (ps->particleCount() == 0 || !inMask(*cam, ps->object())) continue;
+      Bounds pb = ps->bounds();
+      if (!frustum.intersects(pb) || distanceToBounds(camPos, pb) > drawDistance) continue;
       float d = glm::length(ps->transform().position() - camPos);
       blended.push_back({d, nullptr, ps});
     }

@@ -185,6 +185,36 @@ TEST_F(ParticleTest, ColourAndSizeFadeOverTheLifetime) {
   EXPECT_NEAR(p->particles()[0].size, 1.5f, 1e-4f);
 }
 
+TEST_F(ParticleTest, BoundsHoldEveryParticleInTheWorld) {
+  auto* p = make([](eng::ParticleSystem& s) {
+    s.rateOverTime = 0;
+    s.shape = eng::ParticleSystem::Shape::Sphere;
+    s.radius = 3;
+    s.startSize = 0.5f;
+  });
+  p->transform().setPosition({100, 0, 0});
+  EXPECT_TRUE(p->bounds().empty);
+  p->emit(50);
+  frames(1);
+  eng::Bounds b = p->bounds();
+  for (const auto& q : p->particles()) EXPECT_TRUE(b.contains(p->transform().transformPoint(q.position)));
+  EXPECT_GT(b.min.x, 96.0f - 0.5f - 1e-3f);
+  p->clear();
+  EXPECT_TRUE(p->bounds().empty);
+}
+
+TEST_F(ParticleTest, AbsurdRatesFillTheSystemAndNoMore) {
+  auto* p = make([](eng::ParticleSystem& s) {
+    s.rateOverTime = 1e12f;
+    s.maxParticles = 500;
+    s.bursts = {{0.0f, 2000000000}};
+  });
+  frames(3);
+  EXPECT_EQ(p->particleCount(), 500);
+  p->emit(1 << 30);
+  EXPECT_EQ(p->particleCount(), 500);
+}
+
 TEST_F(ParticleTest, SameSeedSameParticles) {
   auto run = [&] {
     eng::Random::seed(42);

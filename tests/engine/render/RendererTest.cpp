@@ -152,6 +152,11 @@ TEST_F(RendererTest, ParticlesDrawOneCallPerSystemWithParticles) {
   renderer.render(app, 640, 360);
   EXPECT_EQ(renderer.stats().particleDrawCalls, 2);
   EXPECT_EQ(renderer.stats().particles, 20);
+  // Turned away, the smoke is culled as a whole.
+  eng::Camera::main()->transform().setEulerAngles({0, 180, 0});
+  renderer.render(app, 640, 360);
+  EXPECT_EQ(renderer.stats().particleDrawCalls, 0);
+  eng::Camera::main()->transform().setEulerAngles({0, 0, 0});
   EXPECT_EQ(renderer.stats().skyDrawCalls, 1);
   EXPECT_FALSE(renderer.hasGL());
   std::vector<std::uint8_t> px;
