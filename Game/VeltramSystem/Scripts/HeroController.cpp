@@ -222,11 +222,4 @@ void HeroController::ResetCollider() {
   cold->setEnabled(true);
 }
 
-// Interaction and weapons arrive with their own work.
-void HeroController::CheckInteractionInputs() {}
-void HeroController::CheckWeaponSwitchInputs() {}
-void HeroController::CheckWeaponHitInputs() {}
-void HeroController::GetActionOnWeapon() {}
-void HeroController::ShootingModeOff() {}
-
 }  // namespace VeltramSystem

@@ -2,6 +2,7 @@
 // The player character: health, coins, grabbed keys and weapon flags; restores and saves the
 // position and keys; polls keyboard and mouse; hard landings, the hit reaction and death.
 // Interaction and weapons are operations of this same class (their own files).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +15,16 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/input/InputAction.h"
+#include "engine/ui/Sprite.h"
 
 namespace eng {
 class Animator;
 class AudioSource;
 class CharacterController;
+class Collider;
+class Image;
 class Texture;
+class Transform;
 }  // namespace eng
 
 namespace VeltramSystem {
@@ -58,7 +63,14 @@ public:
   bool Weapon_Uzi_Grabbed = false;
   eng::Ref<eng::Object> Weapon_Uzi;
   WeaponType currentWeaponType = WeaponType::None;
+  eng::Ref<eng::Image> hitButton;  // the on-screen attack button; its picture follows the weapon
+  eng::Sprite baseballbat;
+  eng::Sprite fire;
   bool WeaponsOnHands = false;
+  // The aircraft the hero flies (set by the helicopter and the airplane); the attack input fires
+  // its missiles through its named operation "Fire_Missile".
+  eng::Ref<eng::Component> currentHelicopterController;
+  eng::Ref<eng::Component> currentAirplaneController;
   eng::InputAction _mouseAction;
   glm::vec3 previousVelocity{0.0f};
   bool isFalling = false;
@@ -78,12 +90,43 @@ public:
   void ResetCollider();
   void SaveLocation();
 
-  // Interaction and weapons (filled in by their own work; callers are final).
+  // Interaction with items, people, beds and vehicles (HeroInteraction.cpp).
   void CheckInteractionInputs();
-  void CheckWeaponSwitchInputs();
-  void CheckWeaponHitInputs();
+  void GetOnVehicle(eng::Transform& vehicle, bool isMotor);
+  void GetOutVehicle(eng::Transform& gettingOutPoint, bool isMotor);
+  void InteractWithSpeakableCharacter();
+  eng::Sequence SleepNow();
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnTriggerExit(eng::Collider& other) override;
+  // The prompt for a suffix such as " TO OPEN": "PRESS " + the interact key's name + suffix.
+  static std::string Prompt(const std::string& suffix);
+  // Daytime by the bed's rule: after sunrise and before sunset (seconds since midnight, hours).
+  static bool IsDaytime(float time, float sunRiseHour, float sunSetHour);
+
+  // The day-night clock as the bed asks it: seconds since midnight, the daytime hours and the
+  // sleep that advances to the next sunrise. The day-night manager fills it when it starts; while
+  // its owner is missing there is no night, so the bed refuses as in daytime.
+  struct SleepClock {
+    eng::Ref<eng::Component> owner;
+    std::function<float()> time;
+    std::function<float()> sunRiseHour;
+    std::function<float()> sunSetHour;
+    std::function<void()> Sleep;
+  };
+  static SleepClock sleepClock;
+  static constexpr float kSleepSeconds = 10.0f;
+  bool isSleeping() const { return _sleeping; }
+
+  // Weapons and combat (HeroWeapons.cpp).
   void GetActionOnWeapon();
+  void CheckWeaponSwitchInputs();
+  void HoldTheWeapon(WeaponType type);
+  void EquipWeapon(WeaponType type);
+  void GrabWeapon(WeaponType type);
+  void CheckWeaponHitInputs();
   void ShootingModeOff();
+  void DamageByBaseBall();
+  static constexpr int kGunLayer = 2;
 
   void Awake() override;
   void Start() override;
@@ -94,6 +137,23 @@ private:
   void loadPosition();
   eng::Sequence hitReaction();
   eng::Sequence landingSequence();
+
+  void showPrompt(const std::string& suffix);
+  void hidePrompt(bool forRiding = false);
+  void interactWithBed();
+  void restoreAfterSleep();
+
+  void HitWithBaseballBat();
+  void Shoot();
+  void UnholdTheWeapon();
+  eng::Sequence CutTheSpeed(float seconds);
+  void hideWeaponModels();
+  void raiseGunLayer();
+  void lowerGunLayer();
+  bool aiming() const;
+  bool swimming() const;
+
+  bool _sleeping = false;
 };
 
 }  // namespace VeltramSystem

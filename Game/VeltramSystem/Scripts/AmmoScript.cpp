@@ -1,0 +1,18 @@
+#include "Game/VeltramSystem/Scripts/AmmoScript.h"
+
+#include "Game/VeltramSystem/Scripts/AudioManager.h"
+#include "Game/VeltramSystem/Scripts/InventoryManager.h"
+#include "Game/VeltramSystem/Scripts/PickupSpin.h"
+
+namespace VeltramSystem {
+
+void AmmoScript::Update() { SpinPickup(object(), {0, 1, 0}); }
+
+void AmmoScript::Get() {
+  if (object().isDestroying()) return;
+  if (InventoryManager* inv = InventoryManager::Instance) inv->GetMagazine(AmmoWeaponType, AmmoAmont);
+  if (AudioManager* a = AudioManager::instance) a->Play_Grab();
+  object().destroy();
+}
+
+}  // namespace VeltramSystem

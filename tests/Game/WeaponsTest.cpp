@@ -1,0 +1,283 @@
+// Weapons: the bat combo's timing and damage, the guns' fire rate, magazine and reload
+// arithmetic (a cancelled reload keeps the spare cartridges: mend), the bullets' direction rule
+// and what they hurt, drawing and choosing weapons.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Game/VeltramSystem/Scripts/BulletScript.h"
+#include "Game/VeltramSystem/Scripts/Human.h"
+#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "ItemsFixture.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "scenes/TrainingDummy.h"
+
+using namespace VeltramSystem;
+
+namespace {
+
+struct WeaponsTest : gametest::ItemsFixture {
+  void own(WeaponType t) {
+    store().setInt(ToString(t), 1);
+    hero->EquipWeapon(t);
+  }
+  std::vector<float> triggerTimes(const std::string& prefix) const {
+    std::vector<float> out;
+    for (const auto& t : hero->Animator->triggerRecord())
+      if (t.name.rfind(prefix, 0) == 0) out.push_back(t.time);
+    return out;
+  }
+  std::vector<std::string> triggerNames(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& t : hero->Animator->triggerRecord())
+      if (t.name.rfind(prefix, 0) == 0) out.push_back(t.name);
+    return out;
+  }
+  int bulletsAlive() const {
+    int n = 0;
+    for (const auto& o : eng::World::current().objects()) n += o->name() == "Bullet" && !o->isDestroying();
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(WeaponsTest, HeldAttackSwingsTheBatAtHalfHalfAndTwoSecondSpacing) {
+  buildItems();
+  own(WeaponType::BaseballBat);
+  hero->HoldTheWeapon(WeaponType::BaseballBat);
+  mouseButton(true);
+  stepSeconds(5.9f);  // swings at 0, 0.5, 1, 3, 3.5 and 4 s; the next would come at 6 s
+  mouseButton(false);
+  std::vector<float> t = triggerTimes("Hit");
+  ASSERT_GE(t.size(), 5u);
+  EXPECT_EQ(triggerNames("Hit"), (std::vector<std::string>{"Hit1", "Hit2", "Hit3", "Hit1", "Hit2", "Hit3"}));
+  const float expected[] = {0.5f, 0.5f, 2.0f, 0.5f, 0.5f};
+  for (size_t i = 0; i + 1 < t.size() && i < 5; ++i) EXPECT_NEAR(t[i + 1] - t[i], expected[i], 0.02f) << "swing " << i;
+  // The hero stands still while a swing lasts and walks again after it.
+  EXPECT_EQ(loco->MoveSpeed, 0.0f);
+  stepSeconds(2.1f);
+  EXPECT_FALSE(hero->isHitting);
+  EXPECT_EQ(loco->MoveSpeed, hero->Speed);
+  EXPECT_EQ(loco->SprintSpeed, hero->SprintSpeed);
+}
+
+TEST_F(WeaponsTest, TheBatHurtsThePersonInReachAtTheSwingsImpact) {
+  buildItems([](eng::Scene& s) { Scenes::BuildTrainingDummy(s, "Dummy", {0, 0, 1.5f}, 180.0f, 100, {1, 0, 0, 1}); });
+  auto* dummy = object("Dummy")->getComponent<Human>();
+  ASSERT_EQ(hero->InteractedItemType, ItemType::Character);
+  own(WeaponType::BaseballBat);
+  hero->HoldTheWeapon(WeaponType::BaseballBat);
+  hero->CheckWeaponHitInputs();
+  EXPECT_EQ(dummy->Health, 100);  // the swing has not landed yet
+  stepSeconds(0.5f);
+  EXPECT_EQ(dummy->Health, 100 - Scenes::kBatDamage);
+  // Nobody in reach: the swing hurts nobody.
+  hero->InteractedItem.reset();
+  hero->DamageByBaseBall();
+  EXPECT_EQ(dummy->Health, 100 - Scenes::kBatDamage);
+}
+
+TEST_F(WeaponsTest, GunsFireAtTheirRateAndTheEmptyingShotStillFires) {
+  buildItems();
+  store().setInt(SaveKeys::PistolAmmoAmount, 30);
+  own(WeaponType::Pistol);
+  own(WeaponType::Uzi);
+  struct Case {
+    WeaponType type;
+    float rate;
+    int capacity;
+  };
+  for (Case c : {Case{WeaponType::Pistol, 0.2f, 12}, Case{WeaponType::Uzi, 0.1f, 30}}) {
+    SCOPED_TRACE(ToString(c.type));
+    hero->HoldTheWeapon(c.type);
+    FireScript* g = gun(c.type);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Capacity, c.capacity);
+    int before = g->CurrentAmmoAmount;
+    mouseButton(true);
+    stepSeconds(1.0f);
+    mouseButton(false);
+    int shots = before - g->CurrentAmmoAmount;
+    // One shot, then one per rate period (frames are 1/60 s, so a period may end a frame late).
+    EXPECT_GE(shots, int(1.0f / (c.rate + 1.0f / 60.0f)));
+    EXPECT_LE(shots, int(1.0f / c.rate) + 1);
+    EXPECT_TRUE(hero->Animator->getLayerWeight(HeroController::kGunLayer) == 1.0f);
+    step(30);
+  }
+
+  // Three left: all three fire, the fourth pull reloads instead of firing.
+  hero->HoldTheWeapon(WeaponType::Pistol);
+  FireScript* p = gun(WeaponType::Pistol);
+  p->CurrentAmmoAmount = 3;
+  for (int i = 0; i < 3; ++i) {
+    hero->CheckWeaponHitInputs();
+    stepSeconds(0.25f);
+  }
+  EXPECT_EQ(p->CurrentAmmoAmount, 0);
+  EXPECT_FALSE(p->Reloading);
+  hero->CheckWeaponHitInputs();
+  EXPECT_TRUE(p->Reloading);
+  EXPECT_EQ(triggerCount("Reload"), 1);
+  stepSeconds(3.4f);
+  EXPECT_TRUE(p->Reloading);
+  stepSeconds(0.2f);
+  EXPECT_FALSE(p->Reloading);
+  EXPECT_EQ(p->CurrentAmmoAmount, 12);
+  EXPECT_EQ(store().getInt(SaveKeys::PistolAmmoAmount, 0), 18);
+  EXPECT_EQ(text("Item_Pistol_Current_Ammo_Text"), "12");
+  EXPECT_EQ(soundCount("reload"), 1);
+}
+
+TEST_F(WeaponsTest, ReloadWithoutSpareClicksAndACancelledReloadKeepsTheSpare) {
+  buildItems();
+  own(WeaponType::Pistol);
+  own(WeaponType::Uzi);
+  hero->HoldTheWeapon(WeaponType::Pistol);
+  FireScript* p = gun(WeaponType::Pistol);
+  p->CurrentAmmoAmount = 0;
+  stepSeconds(0.3f);
+  hero->CheckWeaponHitInputs();
+  EXPECT_FALSE(p->Reloading);
+  EXPECT_EQ(soundCount("dry_click"), 1);
+
+  // With 7 spare: the reload is cut off by switching to the Uzi two seconds in.
+  store().setInt(SaveKeys::PistolAmmoAmount, 7);
+  stepSeconds(0.3f);
+  hero->CheckWeaponHitInputs();
+  ASSERT_TRUE(p->Reloading);
+  stepSeconds(2.0f);
+  hero->HoldTheWeapon(WeaponType::Uzi);
+  stepSeconds(2.0f);
+  EXPECT_EQ(store().getInt(SaveKeys::PistolAmmoAmount, 0), 7);
+  EXPECT_EQ(p->CurrentAmmoAmount, 0);
+  // Back in the hand the gun is ready again and a full reload takes what the store has.
+  hero->HoldTheWeapon(WeaponType::Pistol);
+  EXPECT_FALSE(p->Reloading);
+  stepSeconds(0.3f);
+  hero->CheckWeaponHitInputs();
+  stepSeconds(3.6f);
+  EXPECT_EQ(p->CurrentAmmoAmount, 7);
+  EXPECT_EQ(store().getInt(SaveKeys::PistolAmmoAmount, -1), 0);
+}
+
+TEST_F(WeaponsTest, BulletsGoAlongTheBarrelOnlyWhileStrafingOrBackingUp) {
+  struct Case {
+    glm::vec2 input;
+    bool barrel;
+  };
+  const Case cases[] = {{{0, 0}, false},     {{0, 1}, false},    {{0.05f, 0.5f}, false}, {{0.1f, 0}, true},
+                        {{-0.3f, 0.6f}, true}, {{0, -0.1f}, true}, {{0, -0.05f}, false}};
+  for (const Case& c : cases) EXPECT_EQ(FireScript::FiresAlongBarrel(c.input), c.barrel) << c.input.x << "," << c.input.y;
+
+  buildItems();
+  own(WeaponType::Pistol);
+  hero->HoldTheWeapon(WeaponType::Pistol);
+  FireScript* p = gun(WeaponType::Pistol);
+  eng::Object* cam = object("MainCamera");
+  // Camera looking down and to the right of the barrel, so the two directions differ.
+  camera->setEnabled(false);
+  cam->transform().setRotation(eng::quatFromEuler({20.0f, 30.0f, 0.0f}));
+  stepSeconds(0.3f);
+  for (bool backing : {false, true}) {
+    SCOPED_TRACE(backing ? "backing up" : "standing");
+    keyDown("s");
+    if (!backing) keyUp("s");
+    step();
+    p->Fire();
+    keyUp("s");
+    eng::Object* shot = p->lastBullet.get();
+    ASSERT_NE(shot, nullptr);
+    glm::vec3 v = shot->getComponent<eng::RigidBody>()->velocity();
+    EXPECT_NEAR(glm::length(v), FireScript::kBulletSpeed, 0.01f);
+    glm::vec3 want = backing ? p->firingPoint->transform().forward() : cam->transform().forward();
+    EXPECT_GT(glm::dot(glm::normalize(v), want), 0.9999f);
+    EXPECT_EQ(shot->getComponent<BulletScript>()->damagePower, 10);
+    stepSeconds(0.3f);
+  }
+}
+
+TEST_F(WeaponsTest, BulletsHurtPeopleAtTheHitPointAndEnemyBulletsHurtTheHero) {
+  buildItems([](eng::Scene& s) { Scenes::BuildTrainingDummy(s, "Dummy", {0, 0, 12}, 180.0f, 100, {1, 0, 0, 1}); });
+  auto* dummy = object("Dummy")->getComponent<Scenes::TrainingDummy>();
+  // A hero bullet fired at the dummy's chest.
+  eng::Object* b = scene().instantiate(Scenes::BulletTemplate(), {0, 1.2f, 8}, glm::quat(1, 0, 0, 0));
+  b->getComponent<BulletScript>()->damagePower = 10;
+  b->getComponent<eng::RigidBody>()->setVelocity({0, 0, FireScript::kBulletSpeed});
+  step(10);
+  EXPECT_EQ(dummy->Health, 90);
+  EXPECT_EQ(dummy->hits, 1);
+  EXPECT_EQ(object("Bullet"), nullptr);
+  EXPECT_NE(object("Blood"), nullptr);
+
+  // An enemy's bullet at the hero: his damage, and blood where it struck.
+  int health = hero->Health;
+  eng::Object* e = scene().instantiate(Scenes::BulletTemplate(), {0, 1.0f, 5}, glm::quat(1, 0, 0, 0));
+  e->getComponent<BulletScript>()->EnemyShooted(7);
+  e->getComponent<BulletScript>()->BloodParticle = Scenes::BloodTemplate();
+  e->getComponent<eng::RigidBody>()->setVelocity({0, 0, -FireScript::kBulletSpeed});
+  step(10);
+  EXPECT_EQ(hero->Health, health - 7);
+  EXPECT_EQ(object("Bullet"), nullptr);
+}
+
+TEST_F(WeaponsTest, DrawingTakesTheFirstOwnedAndPuttingAwayWhileAimingKeepsTheModel) {
+  struct Case {
+    bool bat, pistol, uzi;
+    WeaponType drawn;
+  };
+  for (Case c : {Case{true, true, true, WeaponType::BaseballBat}, Case{false, true, true, WeaponType::Pistol},
+                 Case{false, false, true, WeaponType::Uzi}}) {
+    SCOPED_TRACE(ToString(c.drawn));
+    store().deleteAll();
+    buildItems();
+    if (c.bat) own(WeaponType::BaseballBat);
+    if (c.pistol) own(WeaponType::Pistol);
+    if (c.uzi) own(WeaponType::Uzi);
+    hero->GetActionOnWeapon();
+    EXPECT_EQ(hero->currentWeaponType, c.drawn);
+    EXPECT_TRUE(hero->WeaponsOnHands);
+    EXPECT_EQ(triggerCount("DrawIn"), 1);
+    EXPECT_EQ(soundCount("weapon_draw"), 1);
+  }
+  // No weapon owned: the toggle does nothing.
+  store().deleteAll();
+  buildItems();
+  hero->GetActionOnWeapon();
+  EXPECT_FALSE(hero->WeaponsOnHands);
+  EXPECT_EQ(triggerCount("DrawIn"), 0);
+
+  // Put away while aiming: the gun stays in the hand, the put-away still plays.
+  own(WeaponType::Pistol);
+  hero->HoldTheWeapon(WeaponType::Pistol);
+  camera->aimingMode = true;
+  hero->GetActionOnWeapon();
+  EXPECT_TRUE(hero->WeaponsOnHands);
+  EXPECT_TRUE(hero->Weapon_Pistol->activeSelf());
+  EXPECT_EQ(triggerCount("DrawOut"), 1);
+  EXPECT_EQ(soundCount("weapon_holster"), 1);
+  camera->aimingMode = false;
+  hero->GetActionOnWeapon();
+  EXPECT_FALSE(hero->WeaponsOnHands);
+  EXPECT_FALSE(hero->Weapon_Pistol->activeSelf());
+  // Drawn again: the last weapon held.
+  hero->GetActionOnWeapon();
+  EXPECT_EQ(hero->currentWeaponType, WeaponType::Pistol);
+  EXPECT_TRUE(hero->Weapon_Pistol->activeSelf());
+}
+
+TEST_F(WeaponsTest, DigitKeysHoldOnlyOwnedWeaponsAndTheDrawKeyToggles) {
+  buildItems();
+  own(WeaponType::Pistol);
+  tapKey("1");
+  EXPECT_FALSE(hero->WeaponsOnHands);  // the bat is not owned
+  tapKey("2");
+  EXPECT_EQ(hero->currentWeaponType, WeaponType::Pistol);
+  EXPECT_TRUE(hero->Weapon_Pistol->activeSelf());
+  EXPECT_EQ(hero->hitButton->sprite.name, "fire");
+  tapKey("q");
+  EXPECT_FALSE(hero->WeaponsOnHands);
+}
