@@ -698,7 +698,11 @@ void Renderer::render(App& app, int width, int height) {
         gl::DepthFunc(GL_LEQUAL);
         gl::Clear(GL_DEPTH_BUFFER_BIT);
         gl::Disable(GL_BLEND);
-        gl::Disable(GL_CULL_FACE);  // thin walls and planes cast from both sides
+        // Back faces only: a closed solid casts from its far side (no self-shadowing acne), and a
+        // ground plane facing the sun costs the map nothing.
+        gl::Enable(GL_CULL_FACE);
+        gl::FrontFace(GL_CW);
+        gl::CullFace(GL_FRONT);
         gl::Enable(GL_POLYGON_OFFSET_FILL);
         gl::PolygonOffset(1.5f, 3.0f);
         gl::UseProgram(g->shadow.id);
