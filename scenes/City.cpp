@@ -18,6 +18,7 @@
 #include "scenes/HeroRig.h"
 #include "scenes/Hud.h"
 #include "scenes/HumanoidBody.h"
+#include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
@@ -654,6 +655,7 @@ void BuildCity(eng::Scene& scene) {
   SetUpAtmosphere(scene, 0.0026f);
   CityBuilder(scene, layout).build();
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
+  AddCityItems(scene);
   StaticGeometry::of(scene).bakeNavMesh();
 }
 

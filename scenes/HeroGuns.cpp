@@ -40,6 +40,7 @@ eng::ParticleSystem* muzzleFlash(eng::Object& at) {
   p->startColor = {{1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.55f, 0.15f, 1.0f}};
   p->endSize = 0.4f;
   p->angle = 12.0f;
+  p->radius = 0.02f;  // from the muzzle itself, not a disc round it
   p->simulationSpace = eng::ParticleSystem::SimulationSpace::World;
   return p;
 }
@@ -97,7 +98,7 @@ const eng::Template& BloodTemplate() {
     p->radius = 0.05f;
     p->startLifetime = {0.3f, 0.6f};
     p->startSpeed = {0.8f, 2.5f};
-    p->startSize = {0.04f, 0.09f};
+    p->startSize = {0.06f, 0.14f};
     p->startColor = {{0.55f, 0.0f, 0.0f, 1.0f}, {0.8f, 0.05f, 0.05f, 1.0f}};
     p->gravityModifier = 1.0f;
     p->simulationSpace = eng::ParticleSystem::SimulationSpace::World;

@@ -1,6 +1,7 @@
 #include "scenes/ItemFixtures.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "Game/VeltramSystem/Scripts/AmmoScript.h"
@@ -270,14 +271,14 @@ eng::Object* AddTestHooks(eng::Scene& scene) {
                           {"Test_Kill", "Damage", 1000},        {"Test_AddHealth30", "AddHealth", 30},
                           {"Test_UseMedkit", "UseMedkit", {}},  {"Test_UntagHero", "UntagHero", {}},
                           {"Test_RetagHero", "RetagHero", {}},  {"Test_EnemyEscape", "EnemyEscape", {}}};
-  // A column in the top-right corner below the HUD's coin and clock boxes, out of its widgets' way.
-  float y = -300.0f;
-  for (const Hook& h : buttons) {
+  // Two rows at the top centre, between the profile box and the coin box, clear of the HUD.
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    const Hook& h = buttons[i];
     eng::Button* b = eng::UiFactory::button(root, h.name, h.name);
-    b->getComponent<eng::RectTransform>()->place({1.0f, 1.0f}, {-20.0f, y}, {200.0f, 34.0f});
+    float x = (float(i % 4) - 1.5f) * 215.0f, y = -20.0f - float(i / 4) * 40.0f;
+    b->getComponent<eng::RectTransform>()->place({0.5f, 1.0f}, {x, y}, {205.0f, 34.0f});
     if (eng::Object* t = b->object().find("Text")) t->getComponent<eng::Text>()->fontSize = 18.0f;
     b->onClick.addCall(hooks, h.operation, h.arg);
-    y -= 38.0f;
   }
   return root;
 }

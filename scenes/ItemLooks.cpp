@@ -91,7 +91,9 @@ void build(eng::MeshBuilder& b, ItemLook look) {
       b.add(ball(), {0.88f, 1.0f, -0.06f}, {1, 0, 0, 0}, {0.06f, 0.06f, 0.06f}, kBrass);
       break;
     case ItemLook::Bullet:
-      b.add(tube(), {0, 0, 0}, kAlongZ, {0.02f, 0.35f, 0.02f}, {1.0f, 0.85f, 0.45f, 1});
+      // A tracer streak ahead of the bullet, long enough to be seen at 150 m/s (2.5 m a frame);
+      // ahead, so the first frame does not streak back past the shooter.
+      b.add(tube(), {0, 0, 0.6f}, kAlongZ, {0.035f, 1.2f, 0.035f}, {1.0f, 0.9f, 0.5f, 1});
       break;
   }
 }

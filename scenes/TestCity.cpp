@@ -14,6 +14,8 @@
 #include "scenes/CityLayout.h"
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ItemFixtures.h"
+#include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
 
 namespace Scenes {
@@ -238,6 +240,8 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   SetUpAtmosphere(scene, 0.0012f);
   TestCityBuilder(scene).build();
   BuildPlayerAndManagers(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
+  AddItemFixtures(scene);
+  if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);
 }
