@@ -1,6 +1,7 @@
 // The veltram executable: opens the store, registers the scenes, starts the first one (or the
 // one asked for) and runs it in a window or headless.
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@
 #endif
 
 namespace {
+
+// Ctrl-C or a kill during a headless run ends it cleanly, so the store is still flushed.
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int) { g_stop = 1; }
 
 void report(eng::App& app, const eng::HostStats& st, const std::string& scene, bool passes) {
   const eng::RenderStats& r = st.last;
@@ -119,8 +124,10 @@ int main(int argc, char** argv) {
     auto total = (long long)std::ceil(seconds / ho.frameTime - 1e-9);
     auto shotFrame = (long long)std::ceil(opt.screenshotAt / ho.frameTime - 1e-9);
     bool shot = opt.screenshot.empty();
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     long long n = 0;
-    while (n < total) {
+    while (n < total && !g_stop) {
       bool go = host.step();
       ++n;
       if (!shot && n >= std::max(1LL, shotFrame)) {
