@@ -129,9 +129,11 @@ void AttachHeroGuns(eng::Object& hero, eng::Object* hudRoot) {
   auto* h = hero.getComponent<HeroController>();
   if (!h) return;
   eng::Scene& scene = hero.scene();
-  if (!hero.find("WeaponHolder")) {
-    // At the right hip, facing forward, clear of the capsule so a bullet starts outside it.
-    eng::Object* holder = scene.createObject("WeaponHolder", &hero);
+  eng::Object* body = h->bodyVisual ? h->bodyVisual.get() : &hero;
+  if (!FindBelow(hero, "WeaponHolder")) {
+    // At the right hip, facing forward, clear of the capsule so a bullet starts outside it; under
+    // the body, so a weapon in the hand is hidden with him inside a closed vehicle.
+    eng::Object* holder = scene.createObject("WeaponHolder", body);
     holder->transform().setLocalPosition({0.3f, 1.05f, 0.22f});
     eng::Object* bat = scene.createObject("Weapon_BaseballBat", holder);
     bat->transform().setLocalPosition({0.0f, 0.0f, -0.1f});

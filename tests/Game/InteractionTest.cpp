@@ -373,9 +373,14 @@ TEST_F(InteractionTest, OneReleaseMakesOneExitWhicheverPathRunsFirst) {
       else buildItems(make);
       place({10, 0, 10});
       ASSERT_EQ(hero->InteractedItemType, ItemType::Car);
+      hero->EquipWeapon(WeaponType::Pistol);
+      hero->HoldTheWeapon(WeaponType::Pistol);
+      hero->Animator->setLayerWeight(HeroController::kGunLayer, 1.0f);
 
       interact();
       EXPECT_EQ(heroObject->parent(), &car->object());
+      EXPECT_EQ(hero->Weapon_Pistol->activeInHierarchy(), motor);  // hidden with the body in a car
+      EXPECT_EQ(hero->Animator->getLayerWeight(HeroController::kGunLayer), 0.0f);
       EXPECT_FALSE(loco->enabled());
       EXPECT_FALSE(hero->characterController->enabled());
       EXPECT_EQ(hero->bodyVisual->activeSelf(), motor);
@@ -393,6 +398,7 @@ TEST_F(InteractionTest, OneReleaseMakesOneExitWhicheverPathRunsFirst) {
       EXPECT_TRUE(loco->enabled());
       EXPECT_TRUE(hero->characterController->enabled());
       EXPECT_TRUE(hero->bodyVisual->activeSelf());
+      EXPECT_TRUE(hero->Weapon_Pistol->activeInHierarchy());
       EXPECT_TRUE(hud->CharacterPanel->activeSelf());
       EXPECT_FALSE(hud->VehiclePanel->activeSelf());
       EXPECT_NEAR(camera->distance, 4.0f, 0.2f);  // set to 4, the camera then eases it out

@@ -219,6 +219,7 @@ void HeroController::GetOnVehicle(eng::Transform& vehicle, bool isMotor) {
     if (t->SwimmingParticle) t->SwimmingParticle->setActive(false);
   }
   if (Animator) Animator->setBool("Swim", false);
+  ShootingModeOff();  // no raised gun in the driver's seat
   // Attached first: the capsule's switch-off reports volume exits, which a rider ignores.
   transform().setParent(&vehicle, false);
   transform().setLocalPosition({0, 0, 0});
