@@ -7,6 +7,7 @@
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
+#include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "engine/core/App.h"
@@ -123,7 +124,9 @@ bool bigMapShown() { return eng::World::current().find("Panel_BigMap") != nullpt
 //  - The draw/put-away button belongs to the inventory; the scene puts it on this canvas.
 eng::Object* weaponInOutButton(eng::Object& hud) { return findBelow(hud, "Button_WeaponInOut"); }
 //  - The inventory rebuilds its panel when it opens.
-void refreshInventory() {}
+void refreshInventory() {
+  if (InventoryManager* inventory = InventoryManager::Instance) inventory->RefreshTheItems();
+}
 //  - The aircraft being flown, reached through the hero's back references.
 void airplaneEngineLevel(int) {}
 void helicopterMotor(float) {}
