@@ -132,9 +132,9 @@ public:
   ~StaticGeometry() override;
   static StaticGeometry& of(eng::Scene& scene);
 
-  eng::Object* box(const BoxDesc& spec);
-  eng::Object* ramp(const RampDesc& spec);
-  eng::Object* water(const WaterDesc& spec);
+  eng::Object* box(const BoxDesc& desc);
+  eng::Object* ramp(const RampDesc& desc);
+  eng::Object* water(const WaterDesc& desc);
   // An empty object marking a place (a start point, a spot kept for a later fixture).
   eng::Object* marker(const std::string& name, const glm::vec3& position, float yaw = 0.0f, eng::Object* parent = nullptr);
   // A merged mesh drawn at the origin (no collider); null when `parts` is empty.

@@ -118,8 +118,8 @@ void main() {
     vec3 h = normalize(l + v);
     // Schlick's stand-in for pow(x, e): one division instead of a logarithm and an exponential.
     float x = max(dot(n, h), 0.0), e = exp2(uGloss * 10.0 + 1.0);
-    float spec = x / (e - (e - 1.0) * x) * uGloss * 0.6 * sh * step(0.0, ndl);
-    vec3 specular = uSunColor * spec;
+    float shine = x / (e - (e - 1.0) * x) * uGloss * 0.6 * sh * step(0.0, ndl);
+    vec3 specular = uSunColor * shine;
     for (int k = 0; k < vLightCount; ++k) {
       int i = (vLightList >> (3 * k)) & 7;
       vec3 d = uLightPos[i].xyz - vWorld;
