@@ -254,11 +254,9 @@ SequenceId World::startSequence(Component& owner, Sequence s) {
   SequenceId id = nextSequenceId_++;
   // Register first so that the sequence can stop itself (or be stopped) during its first run.
   sequences_.push_back({id, &owner, {}, false});
-  size_t index = sequences_.size() - 1;
   bool finished = Sequence::begin(h);
   // The vector may have grown during the first run: find the entry again.
   auto it = std::find_if(sequences_.begin(), sequences_.end(), [id](const SequenceEntry& e) { return e.id == id; });
-  (void)index;
   if (finished || it == sequences_.end() || it->dead || owner.removed_ || !owner.object_->activeInHierarchy()) {
     h.destroy();
     if (it != sequences_.end()) it->dead = true;
