@@ -10,6 +10,8 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletParts.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 namespace eng::detail {
 namespace {
 
@@ -19,6 +21,13 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
+// Triggers would hide the ground from the wheel: rays never see them.
+bool wheelSees(const btBroadphaseProxy* proxy, const RigidBody* self, int selfLayer) {
+  const Handle* h = handleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  if (!h || h->trigger || h->body == self) return false;
+  return Physics::layersCollide(selfLayer, h->layer);
+}
+
 struct WheelRay : btCollisionWorld::RayResultCallback {
   const RigidBody* self;
   int selfLayer;
@@ -26,12 +35,7 @@ struct WheelRay : btCollisionWorld::RayResultCallback {
   btVector3 point, normal;
   Collider* collider = nullptr;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Handle* h = handleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    // Triggers would hide the ground from the wheel: rays never see them.
-    if (!h || h->trigger || h->body == self) return false;
-    return Physics::layersCollide(selfLayer, h->layer);
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return wheelSees(proxy, self, selfLayer); }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     Collider* c = colliderOf(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
@@ -45,6 +49,64 @@ struct WheelRay : btCollisionWorld::RayResultCallback {
     return r.m_hitFraction;
   }
 };
+
+struct Gatherer : btBroadphaseAabbCallback {
+  const RigidBody* self;
+  int selfLayer;
+  std::vector<WheelRaycaster::Candidate>* out;
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!wheelSees(proxy, self, selfLayer)) return true;
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = o->getCollisionShape();
+    const auto* box = shape && shape->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(shape) : nullptr;
+    // The tree leaf is the (grown) volume Bullet's own ray test culls by; keep it for the same cut.
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    out->push_back({o, box, leaf ? leaf->volume.Mins() : proxy->m_aabbMin, leaf ? leaf->volume.Maxs() : proxy->m_aabbMax});
+    return true;
+  }
+};
+
+// Where the segment from + t (to - from), t in [0, 1], meets the box [lo, hi]: entry and exit t
+// and the axis of entry (-1 if it starts inside on every axis).
+bool segmentMeetsBox(const btVector3& from, const btVector3& d, const btVector3& lo, const btVector3& hi, float& tIn,
+                     float& tOut, int& axis) {
+  tIn = -BT_LARGE_FLOAT;
+  tOut = BT_LARGE_FLOAT;
+  axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    float t1 = (lo[i] - from[i]) / d[i], t2 = (hi[i] - from[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tIn) {
+      tIn = t1;
+      axis = i;
+    }
+    tOut = std::min(tOut, t2);
+    if (tIn > tOut) return false;
+  }
+  return tOut >= 0.0f && tIn <= 1.0f;
+}
+
+// The exact ray against an oriented box (its margin is inside its extents). A ray that starts
+// inside finds nothing, as with Bullet's convex cast.
+void rayAgainstBox(const WheelRaycaster::Candidate& k, const btVector3& from, const btVector3& to, WheelRay& cb) {
+  const btTransform& t = k.object->getWorldTransform();
+  const btVector3 a = t.invXform(from);
+  const btVector3 d = t.invXform(to) - a;
+  const btVector3 h = k.box->getHalfExtentsWithMargin();
+  float tIn, tOut;
+  int axis;
+  if (!segmentMeetsBox(a, d, -h, h, tIn, tOut, axis) || axis < 0 || tIn <= 0.0f) return;
+  if (!(tIn < cb.m_closestHitFraction)) return;
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  btCollisionWorld::LocalRayResult r(k.object, nullptr, t.getBasis() * n, tIn);
+  cb.addSingleResult(r, true);
+}
 
 }  // namespace
 
@@ -76,13 +138,49 @@ WheelState::WheelState() : info(defaultWheel()) {
   info.m_worldTransform.setIdentity();
 }
 
+void WheelRaycaster::gather(const btVector3& lo, const btVector3& hi) {
+  candidates_.clear();
+  gathered_ = false;
+  if (!dynamic_cast<btDbvtBroadphase*>(world_.getBroadphase())) return;
+  Gatherer g;
+  g.self = &body_;
+  g.selfLayer = body_.object().layer();
+  g.out = &candidates_;
+  world_.getBroadphase()->aabbTest(lo, hi, g);
+  lo_ = lo;
+  hi_ = hi;
+  gathered_ = true;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   WheelRay cb;
   cb.self = &body_;
   cb.selfLayer = body_.object().layer();
   cb.from = from;
   cb.to = to;
-  world_.rayTest(from, to, cb);
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const bool inside = gathered_ && lo.x() >= lo_.x() && lo.y() >= lo_.y() && lo.z() >= lo_.z() && hi.x() <= hi_.x() &&
+                      hi.y() <= hi_.y() && hi.z() <= hi_.z();
+  if (!inside) {
+    world_.rayTest(from, to, cb);
+  } else {
+    const btVector3 d = to - from;
+    btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
+    fromT.setOrigin(from);
+    toT.setOrigin(to);
+    for (const Candidate& k : candidates_) {
+      if (cb.m_closestHitFraction == 0.0f) break;
+      float tIn, tOut;
+      int axis;
+      if (!segmentMeetsBox(from, d, k.lo, k.hi, tIn, tOut, axis)) continue;
+      if (k.box) rayAgainstBox(k, from, to, cb);
+      else
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(k.object), k.object->getCollisionShape(),
+                                        k.object->getWorldTransform(), cb);
+    }
+  }
   lastObject = cb.m_collisionObject;
   lastCollider = cb.collider;
   if (!cb.hasHit()) return nullptr;
@@ -125,24 +223,41 @@ void Vehicle::updateVehicle(btScalar step) {
   const Pose toBody = transformPose(body_.transform()).inverse();
 
   contacts_.clear();
+  // Set up every wheel first, so one broadphase query can cover all the rays of this step.
+  const btTransform chassisTrans = getChassisWorldTransform();
+  btVector3 rayLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), rayHi = -rayLo;
   for (WheelCollider* w : bs.wheels) {
-    WheelState& s = w->physicsState();
-    btWheelInfo& wi = s.info;
+    btWheelInfo& wi = w->physicsState().info;
     const Transform& wt = w->transform();
     glm::vec3 anchor = toBody.apply(wt.position() + wt.rotation() * w->center);
     const float radius = std::max(0.01f, finiteOr(w->radius, 0.35f));
     const float travel = std::max(0.0f, finiteOr(w->suspensionDistance, 0.0f));
-    const float steer = finiteOr(w->steerAngle, 0.0f) * kDegToRad;
-    const float motor = finiteOr(w->motorTorque, 0.0f);
-    const float brakeTorque = std::max(0.0f, finiteOr(w->brakeTorque, 0.0f));
-    const float spinInertia = std::max(0.05f, 0.5f * std::max(0.0f, finiteOr(w->mass, 20.0f)) * radius * radius);
     wi.m_chassisConnectionPointCS = toBt(anchor - bs.com);
     wi.m_wheelDirectionCS = btVector3(0, -1, 0);
     wi.m_wheelAxleCS = btVector3(1, 0, 0);
     wi.m_suspensionRestLength1 = travel;
     wi.m_maxSuspensionTravelCm = travel * 100.0f;
     wi.m_wheelsRadius = radius;
-    wi.m_steering = steer;
+    wi.m_steering = finiteOr(w->steerAngle, 0.0f) * kDegToRad;
+    const btVector3 from = chassisTrans(wi.m_chassisConnectionPointCS);
+    const btVector3 to = from + chassisTrans.getBasis() * wi.m_wheelDirectionCS * (travel + radius);
+    rayLo.setMin(from);
+    rayLo.setMin(to);
+    rayHi.setMax(from);
+    rayHi.setMax(to);
+  }
+  // A little slack: a ray that still falls outside (rounding) takes the world's own test.
+  if (!bs.wheels.empty()) caster.gather(rayLo - btVector3(0.01f, 0.01f, 0.01f), rayHi + btVector3(0.01f, 0.01f, 0.01f));
+
+  for (WheelCollider* w : bs.wheels) {
+    WheelState& s = w->physicsState();
+    btWheelInfo& wi = s.info;
+    const float radius = float(wi.m_wheelsRadius);
+    const float travel = float(wi.m_suspensionRestLength1);
+    const float steer = float(wi.m_steering);
+    const float motor = finiteOr(w->motorTorque, 0.0f);
+    const float brakeTorque = std::max(0.0f, finiteOr(w->brakeTorque, 0.0f));
+    const float spinInertia = std::max(0.05f, 0.5f * std::max(0.0f, finiteOr(w->mass, 20.0f)) * radius * radius);
     caster.lastObject = nullptr;
     caster.lastCollider = nullptr;
     rayCast(wi);
@@ -226,6 +341,7 @@ void Vehicle::updateVehicle(btScalar step) {
     c.locked = brakeTorque > 0.0f && c.drive == 0.0f && c.brakeLimit >= c.limitLong;
     contacts_.push_back(c);
   }
+  caster.release();
   if (!simulate || contacts_.empty()) return;
 
   // Sequential impulses: brakes and side grip try to stop the contact point, drive pushes; the

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 
 #include "PhysicsTestSupport.h"
 
@@ -145,4 +146,50 @@ TEST_F(CarTest, UpsideDownWheelsFindNoGround) {
   seconds(1.0f);
   EXPECT_LT(speed(), 0.2f) << "spinning wheels in the air push nothing";
   EXPECT_GT(wheels[0]->rpm(), 100.0f);
+}
+
+// Wheel rays take an exact slab test on boxes and Bullet's own test on anything else: a car must
+// stand and drive the same on either. The box ground is turned about y so the box's own frame is
+// used; the mesh ground is a separate square far to the side.
+TEST_F(CarTest, StandsAndDrivesAlikeOnABoxAndOnATriangleMesh) {
+  Object* slab = box("BoxGround", {0, -0.5f, 0}, {100, 1, 100});
+  slab->transform().setRotation(angleAxis(45.0f, {0, 1, 0}));
+  auto mesh = std::make_shared<CollisionMesh>();
+  mesh->vertices = {{250, 0, -50}, {350, 0, -50}, {350, 0, 50}, {250, 0, 50}};
+  mesh->indices = {0, 2, 1, 0, 3, 2};
+  make("MeshGround", {0, 0, 0})->addComponent<MeshCollider>(mesh);
+
+  struct Run {
+    Object* car;
+    RigidBody* rb;
+    WheelCollider* wheels[4];
+  } runs[2];
+  const float startX[2] = {0.0f, 300.0f};
+  for (int k = 0; k < 2; ++k) {
+    buildCar({startX[k], 0.8f, 0});
+    runs[k] = {car, rb, {wheels[0], wheels[1], wheels[2], wheels[3]}};
+  }
+  seconds(1.5f);
+  float restY[2], speedAfter[2], travelled[2];
+  for (int k = 0; k < 2; ++k) {
+    restY[k] = runs[k].car->transform().position().y;
+    for (auto* w : runs[k].wheels) {
+      WheelHit hit;
+      ASSERT_TRUE(w->getGroundHit(hit)) << "ground " << k;
+      EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << "ground " << k;
+      EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f) << "ground " << k;
+      EXPECT_EQ(hit.collider->object().name(), k == 0 ? "BoxGround" : "MeshGround");
+      w->motorTorque = 1500.0f;
+    }
+  }
+  seconds(2.0f);
+  for (int k = 0; k < 2; ++k) {
+    speedAfter[k] = glm::length(runs[k].rb->velocity());
+    travelled[k] = runs[k].car->transform().position().z;
+  }
+  EXPECT_NEAR(restY[0], 0.35f + 0.3f - 0.105f + 0.1f, 0.03f);
+  EXPECT_NEAR(restY[0], restY[1], 1e-3f) << "same rest height on both grounds";
+  EXPECT_GT(speedAfter[0], 8.0f);
+  EXPECT_NEAR(speedAfter[0], speedAfter[1], 0.002f * speedAfter[1]) << "same speed after 2 s of throttle";
+  EXPECT_NEAR(travelled[0], travelled[1], 0.02f);
 }
