@@ -1,6 +1,7 @@
 // The city the game is played in: built from CityLayout's plan with StaticGeometry.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -100,6 +101,11 @@ const glm::vec4 kRoof{0.36f, 0.36f, 0.35f, 1};
 const glm::vec4 kGlassLow{0.15f, 0.21f, 0.29f, 1};
 const glm::vec4 kGlassHigh{0.44f, 0.57f, 0.70f, 1};
 
+// Beyond these distances small details are not drawn (sub-pixel by then, and mostly fogged).
+const float kBandsCull = 180.0f;  // sills, string courses, plinths
+const float kKerbsCull = 150.0f;
+const float kLampsCull = 220.0f;  // lamp heads
+
 glm::vec4 shade(const glm::vec4& c, float k) { return {glm::vec3(c) * k, c.a}; }
 
 std::uint32_t hash32(std::uint32_t x) {
@@ -132,6 +138,7 @@ public:
     harbour();
     lamps();
     trees();
+    for (const auto& [cell, c] : cellProps_) geo_.visual("Props_" + cell, c.props, CityMaterial::Props, c.parent);
     markers();
   }
 
@@ -140,15 +147,39 @@ private:
 
   // Visual-only box (no collider, not in the navigation mesh).
   void look(const std::string& name, const glm::vec3& lo, const glm::vec3& hi, const glm::vec4& color, eng::Object* parent,
-            CityMaterial material = CityMaterial::Ground) {
+            CityMaterial material = CityMaterial::Ground, bool castShadows = true) {
     geo_.box({.name = name, .center = (lo + hi) * 0.5f, .size = hi - lo, .material = material, .color = color,
-              .collider = false, .parent = parent});
+              .castShadows = castShadows, .collider = false, .parent = parent});
+  }
+  // Flat ground (asphalt, grass, pavements, sea floor) only receives shadows: its slab's underside
+  // would otherwise fill the whole shadow map for a shadow nobody sees.
+  void flatLook(const std::string& name, const glm::vec3& lo, const glm::vec3& hi, const glm::vec4& color, eng::Object* parent) {
+    look(name, lo, hi, color, parent, CityMaterial::Ground, false);
   }
   // Drawn, colliding and walkable.
   eng::Object* solid(const std::string& name, const glm::vec3& lo, const glm::vec3& hi, const glm::vec4& color,
-                     eng::Object* parent, CityMaterial material = CityMaterial::Ground, bool nav = true) {
+                     eng::Object* parent, CityMaterial material = CityMaterial::Ground, bool nav = true, bool castShadows = true) {
     return geo_.box({.name = name, .center = (lo + hi) * 0.5f, .size = hi - lo, .material = material, .color = color,
-                     .nav = nav, .parent = parent});
+                     .castShadows = castShadows, .nav = nav, .parent = parent});
+  }
+  eng::Object* flatSolid(const std::string& name, const glm::vec3& lo, const glm::vec3& hi, const glm::vec4& color, eng::Object* parent) {
+    return solid(name, lo, hi, color, parent, CityMaterial::Ground, true, false);
+  }
+
+  // Trees and lamp posts are merged with the props of the block they stand in, not into one
+  // city-wide mesh: a camera and the shadow map cull the blocks they do not see, and it costs no
+  // extra draw. Cells are the blocks between street centre lines, named as the blocks are.
+  struct CellProps {
+    MergedMesh props;
+    eng::Object* parent = nullptr;
+  };
+  // Past the outer streets a detail joins the nearest edge block (no mesh of its own to draw).
+  std::string cellOf(float x, float z) const {
+    auto index = [](const std::vector<float>& lines, float v) {
+      int i = int(std::lower_bound(lines.begin(), lines.end(), v) - lines.begin());
+      return std::clamp(i, 1, std::max(1, int(lines.size()) - 1)) - 1;  // block i lies between lines i and i + 1
+    };
+    return std::to_string(index(L_.streetX, x)) + "_" + std::to_string(index(L_.streetZ, z));
   }
 
   void ground() {
@@ -158,10 +189,10 @@ private:
     float q = L_.harbour.quayZ - 0.8f;  // the quay's coping stones run along the water
     geo_.box({.name = "Ground", .center = {land.center().x, -4.0f, land.center().y}, .size = {land.size().x, 8.0f, land.size().y},
               .visible = false, .tag = "Ground"});
-    look("Asphalt", {city.min.x, -0.2f, city.min.y}, {city.max.x, 0.0f, city.max.y}, kAsphalt, g);
-    look("Grass_West", {land.min.x, -0.2f, land.min.y}, {city.min.x, 0.0f, q}, kGrass, g);
-    look("Grass_East", {city.max.x, -0.2f, land.min.y}, {land.max.x, 0.0f, q}, kGrass, g);
-    look("Grass_South", {city.min.x, -0.2f, land.min.y}, {city.max.x, 0.0f, city.min.y}, kGrass, g);
+    flatLook("Asphalt", {city.min.x, -0.2f, city.min.y}, {city.max.x, 0.0f, city.max.y}, kAsphalt, g);
+    flatLook("Grass_West", {land.min.x, -0.2f, land.min.y}, {city.min.x, 0.0f, q}, kGrass, g);
+    flatLook("Grass_East", {city.max.x, -0.2f, land.min.y}, {land.max.x, 0.0f, q}, kGrass, g);
+    flatLook("Grass_South", {city.min.x, -0.2f, land.min.y}, {city.max.x, 0.0f, city.min.y}, kGrass, g);
     // Rolling hills along the edge of the land hide where the world ends.
     MergedMesh hills;
     auto hill = [&](glm::vec2 at, std::uint32_t h) {
@@ -214,8 +245,8 @@ private:
     std::string id = std::to_string(b.i) + "_" + std::to_string(b.j);
     eng::Object* g = group(("Block_" + id).c_str());
     float k = S_.kerbHeight;
-    solid("Pavement_" + id, {b.area.min.x, -0.1f, b.area.min.y}, {b.area.max.x, k, b.area.max.y}, kPavement, g);
-    MergedMesh kerbs, windows, trims, props;
+    flatSolid("Pavement_" + id, {b.area.min.x, -0.1f, b.area.min.y}, {b.area.max.x, k, b.area.max.y}, kPavement, g);
+    MergedMesh kerbs, windows, trims, bands, props;
     const float w = 0.3f, y = k + 0.02f;
     glm::vec2 c = b.area.center(), sz = b.area.size();
     kerbs.quad({c.x, y, b.area.min.y + w / 2}, {0, 1, 0}, {sz.x, w}, kKerb);
@@ -223,15 +254,21 @@ private:
     kerbs.quad({b.area.min.x + w / 2, y, c.y}, {0, 1, 0}, {w, sz.y - 2 * w}, kKerb);
     kerbs.quad({b.area.max.x - w / 2, y, c.y}, {0, 1, 0}, {w, sz.y - 2 * w}, kKerb);
     for (const Building& bd : L_.buildings)
-      if (b.area.contains(bd.footprint.center())) building(bd, g, windows, trims, props);
+      if (b.area.contains(bd.footprint.center())) building(bd, g, windows, trims, bands, props);
     if (b.use == BlockUse::Tower) towerPlaza(b, g, props);
-    geo_.visual("Kerbs_" + id, kerbs, CityMaterial::Props, g, false);
-    geo_.visual("Windows_" + id, windows, CityMaterial::Windows, g);
+    geo_.visual("Kerbs_" + id, kerbs, CityMaterial::Props, g, false, kKerbsCull);
+    // Panes lie 5 cm off their wall, whose box casts the same shadow.
+    geo_.visual("Windows_" + id, windows, CityMaterial::Windows, g, false);
     geo_.visual("Trims_" + id, trims, CityMaterial::Buildings, g);
-    geo_.visual("Props_" + id, props, CityMaterial::Props, g);
+    // Bands stand 6 to 14 cm proud of the wall: no shadow worth its vertices, gone far away.
+    geo_.visual("Bands_" + id, bands, CityMaterial::Buildings, g, false, kBandsCull);
+    CellProps& cell = cellProps_[cellOf(c.x, c.y)];
+    cell.props = std::move(props);
+    cell.parent = g;
   }
 
-  void building(const Building& b, eng::Object* parent, MergedMesh& windows, MergedMesh& trims, MergedMesh& props) {
+  void building(const Building& b, eng::Object* parent, MergedMesh& windows, MergedMesh& trims, MergedMesh& bands,
+                MergedMesh& props) {
     const Rect& f = b.footprint;
     float top = b.base + b.height;
     solid(b.name, {f.min.x, b.base - 0.1f, f.min.y}, {f.max.x, top, f.max.y}, b.color, parent, CityMaterial::Buildings);
@@ -270,14 +307,14 @@ private:
           } else {
             windows.quad(at(a, y0 + 0.9f + paneH * 0.5f, 0.05f), n, {paneW, paneH}, low, high, uv);
             if (b.kind == BuildingKind::Apartment)
-              trims.box(at(a, y0 + 0.85f, 0.07f), alongX ? glm::vec3(paneW + 0.2f, 0.1f, 0.14f) : glm::vec3(0.14f, 0.1f, paneW + 0.2f), b.trim);
+              bands.box(at(a, y0 + 0.85f, 0.07f), alongX ? glm::vec3(paneW + 0.2f, 0.1f, 0.14f) : glm::vec3(0.14f, 0.1f, paneW + 0.2f), b.trim);
           }
         }
         if (shopfront)  // an awning band over the shop windows
           trims.box(at((lo + hi) * 0.5f, y0 + 2.95f, 0.35f), alongX ? glm::vec3(length, 0.18f, 0.7f) : glm::vec3(0.7f, 0.18f, length),
                     shade(b.color, 0.55f));
         if (fl > 0 && !tower)
-          trims.box(at((lo + hi) * 0.5f, y0 + 0.02f, 0.03f), alongX ? glm::vec3(length + 0.06f, 0.14f, 0.06f) : glm::vec3(0.06f, 0.14f, length + 0.06f),
+          bands.box(at((lo + hi) * 0.5f, y0 + 0.02f, 0.03f), alongX ? glm::vec3(length + 0.06f, 0.14f, 0.06f) : glm::vec3(0.06f, 0.14f, length + 0.06f),
                     b.trim);
       }
       if (tower)  // vertical fins between the panes
@@ -286,7 +323,7 @@ private:
           trims.box(at(a, b.base + b.height * 0.5f, 0.08f), alongX ? glm::vec3(0.12f, b.height, 0.16f) : glm::vec3(0.16f, b.height, 0.12f), b.trim);
         }
       // Plinth along the foot of the wall.
-      trims.box(at((lo + hi) * 0.5f, b.base + 0.25f, 0.03f), alongX ? glm::vec3(length + 0.06f, 0.5f, 0.06f) : glm::vec3(0.06f, 0.5f, length + 0.06f),
+      bands.box(at((lo + hi) * 0.5f, b.base + 0.25f, 0.03f), alongX ? glm::vec3(length + 0.06f, 0.5f, 0.06f) : glm::vec3(0.06f, 0.5f, length + 0.06f),
                 shade(b.color, 0.62f));
     }
 
@@ -417,7 +454,7 @@ private:
     if (p.area.size().x <= 0) return;
     eng::Object* g = group("Park");
     float k = S_.kerbHeight;
-    solid("Park_Grass", {p.area.min.x, k - 0.1f, p.area.min.y}, {p.area.max.x, k + 0.03f, p.area.max.y}, kGrass, g);
+    flatSolid("Park_Grass", {p.area.min.x, k - 0.1f, p.area.min.y}, {p.area.max.x, k + 0.03f, p.area.max.y}, kGrass, g);
     MergedMesh paths, props, water;
     for (const Rect& r : p.paths) {
       glm::vec2 c = r.center(), s = r.size();
@@ -522,18 +559,18 @@ private:
     const Harbour& h = L_.harbour;
     eng::Object* g = group("Harbour");
     float k = S_.kerbHeight, q = h.quayZ;
-    solid("Promenade", {h.promenade.min.x, -0.1f, h.promenade.min.y}, {h.promenade.max.x, k, q - 0.8f}, kPavement, g);
+    flatSolid("Promenade", {h.promenade.min.x, -0.1f, h.promenade.min.y}, {h.promenade.max.x, k, q - 0.8f}, kPavement, g);
     solid("Quay", {L_.land.min.x, S_.harbourFloor, q - 0.8f}, {L_.land.max.x, k, q}, kQuay, g);
     glm::vec2 wc = h.water.center(), ws = h.water.size();
     float depth = S_.waterLevel - S_.harbourFloor;
     geo_.water({.name = "Harbour_Water", .surfaceCenter = {wc.x, S_.waterLevel, wc.y}, .size = ws, .depth = depth});
     geo_.box({.name = "Harbour_Floor", .center = {wc.x, S_.harbourFloor - 0.5f, wc.y}, .size = {ws.x, 1.0f, ws.y},
-              .material = CityMaterial::Ground, .color = kSand, .nav = false, .parent = g});
+              .material = CityMaterial::Ground, .color = kSand, .castShadows = false, .nav = false, .parent = g});
     // The far shore closes the bay: a grass bank with low hills and woods.
     const Rect& fs = h.farShore;
     geo_.box({.name = "FarShore", .center = {fs.center().x, (S_.harbourFloor + 0.6f) * 0.5f, fs.center().y},
               .size = {fs.size().x, 0.6f - S_.harbourFloor, fs.size().y}, .material = CityMaterial::Ground, .color = kGrass,
-              .nav = false, .parent = g});
+              .castShadows = false, .nav = false, .parent = g});
     MergedMesh hills, props;
     for (int i = 0; i < 9; ++i) {
       float x = fs.min.x + fs.size().x * (float(i) + 0.5f) / 9.0f + (unit(std::uint32_t(i) * 13u) - 0.5f) * 40.0f;
@@ -569,10 +606,14 @@ private:
   void lamps() {
     eng::Object* root = scene_.createObject("StreetLamps");
     auto* list = root->addComponent<StreetLamps>();
-    MergedMesh posts, heads;
+    // The heads (their own material, lit at night) go by quarter of the city, like the woods.
+    MergedMesh headsByQuarter[4];
+    glm::vec2 mid = L_.city.center();
     int n = 0;
     for (const Lamp& l : L_.lamps) {
       glm::vec3 b = l.base;
+      MergedMesh& posts = cellProps_[cellOf(b.x, b.z)].props;
+      MergedMesh& heads = headsByQuarter[(b.x > mid.x ? 1 : 0) + (b.z > mid.y ? 2 : 0)];
       glm::vec3 arm(l.arm.x, 0, l.arm.y);
       posts.cylinder(b, 0.16f, 0.6f, kDarkMetal, 8);
       posts.cylinder(b, 0.08f, 6.3f, kDarkMetal, 8);
@@ -590,18 +631,18 @@ private:
       light->setActive(false);  // by day; the clock switches them on at sunset
       list->lamps.emplace_back(light);
     }
-    geo_.visual("LampPosts", posts, CityMaterial::Props, root);
-    geo_.visual("LampHeads", heads, CityMaterial::Lamps, root, false);
+    for (int q = 0; q < 4; ++q)
+      geo_.visual("LampHeads_" + std::to_string(q), headsByQuarter[q], CityMaterial::Lamps, root, false, kLampsCull);
   }
 
   void trees() {
     eng::Object* g = group("Trees");
-    // City trees in one mesh; the woods in four, one per quarter, so a camera culls those behind it.
-    MergedMesh near, far[4];
+    // City trees with their block's props; the woods in four, one per quarter, so a camera culls those behind it.
+    MergedMesh far[4];
     glm::vec2 mid = L_.city.center();
     for (const Tree& t : L_.trees) {
       bool inCity = Rect{L_.city.min - glm::vec2(2.0f), L_.city.max + glm::vec2(2.0f, 20.0f)}.contains({t.base.x, t.base.z});
-      MergedMesh& m = inCity ? near : far[(t.base.x > mid.x ? 1 : 0) + (t.base.z > mid.y ? 2 : 0)];
+      MergedMesh& m = inCity ? cellProps_[cellOf(t.base.x, t.base.z)].props : far[(t.base.x > mid.x ? 1 : 0) + (t.base.z > mid.y ? 2 : 0)];
       std::uint32_t h = std::uint32_t(std::abs(t.base.x * 131.0f + t.base.z * 71.0f));
       glm::vec4 leaf = shade({0.27f, 0.47f, 0.20f, 1}, 0.8f + 0.35f * unit(h));
       int seg = inCity ? 9 : 5;
@@ -620,7 +661,6 @@ private:
         geo_.box({.name = "TreeTrunk", .center = t.base + glm::vec3(0, 1.5f, 0), .size = {0.4f, 3.0f, 0.4f}, .visible = false,
                   .layer = Layers::Default, .parent = g});
     }
-    geo_.visual("Trees_City", near, CityMaterial::Props, g);
     for (int q = 0; q < 4; ++q) geo_.visual("Trees_Outskirts_" + std::to_string(q), far[q], CityMaterial::Props, g);
   }
 
@@ -646,6 +686,7 @@ private:
   StaticGeometry& geo_;
   const CityLayout& L_;
   const CitySettings& S_;
+  std::map<std::string, CellProps> cellProps_;
 };
 
 }  // namespace

@@ -123,7 +123,9 @@ eng::Object* joint(eng::Scene& scene, const char* name, eng::Object* parent, con
   eng::Object* o = scene.createObject(name, parent);
   o->setLayer(parent->layer());
   o->transform().setLocalPosition(at);
-  if (mesh) o->addComponent<eng::MeshRenderer>(mesh, bodyMaterial());
+  // A person 250 m away is a dozen pixels tall and mostly fog; the hero's own camera is never that
+  // far, so his body (and its shadow) always draws.
+  if (mesh) o->addComponent<eng::MeshRenderer>(mesh, bodyMaterial())->cullDistance = 250.0f;
   return o;
 }
 

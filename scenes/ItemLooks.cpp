@@ -121,6 +121,8 @@ std::shared_ptr<eng::Material> itemMaterial() {
 eng::Object* AddItemLook(eng::Object& o, ItemLook look) {
   auto* r = o.addComponent<eng::MeshRenderer>(meshFor(look), itemMaterial());
   r->castShadows = look != ItemLook::Bullet;
+  // Pick-ups are half a metre across: a few pixels at this distance.
+  r->cullDistance = 120.0f;
   return &o;
 }
 

@@ -284,11 +284,12 @@ eng::Object* StaticGeometry::marker(const std::string& name, const glm::vec3& po
 }
 
 eng::Object* StaticGeometry::visual(const std::string& name, const MergedMesh& parts, CityMaterial material,
-                                    eng::Object* parent, bool castShadows) {
+                                    eng::Object* parent, bool castShadows, float cullDistance) {
   if (parts.empty()) return nullptr;
   eng::Object* o = scene_.createObject(name, parent);
   auto* r = o->addComponent<eng::MeshRenderer>(parts.build(name), cityMaterial(material));
   r->castShadows = castShadows;
+  r->cullDistance = std::max(0.0f, cullDistance);
   return o;
 }
 

@@ -137,9 +137,11 @@ public:
   eng::Object* water(const WaterDesc& desc);
   // An empty object marking a place (a start point, a spot kept for a later fixture).
   eng::Object* marker(const std::string& name, const glm::vec3& position, float yaw = 0.0f, eng::Object* parent = nullptr);
-  // A merged mesh drawn at the origin (no collider); null when `parts` is empty.
+  // A merged mesh drawn at the origin (no collider); null when `parts` is empty. Flat or hidden
+  // details pass castShadows = false (they only receive); small ones a cullDistance (metres,
+  // 0: drawn as far as the quality level draws).
   eng::Object* visual(const std::string& name, const MergedMesh& parts, CityMaterial material,
-                      eng::Object* parent = nullptr, bool castShadows = true);
+                      eng::Object* parent = nullptr, bool castShadows = true, float cullDistance = 0.0f);
 
   // Only geometry over this XZ rectangle joins the navigation mesh; a box reaching past it is
   // clipped (a test ground kilometres wide need not be baked whole). Default: no limit.
