@@ -1,6 +1,7 @@
 #include "Game/Scripts/ScriptedPlay/HeroSections.h"
 
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
+#include "Game/Scripts/VehicleCameraSettings.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
@@ -60,6 +61,8 @@ void InstallHeroSections() {
         {"rotation", StateReport::vec(o.transform().eulerAngles())},
         {"parent", parent ? Json(parent->name()) : Json(nullptr)},
         {"tag", o.tag()},
+        {"firstChildHasVehicleCameraSettings",
+         o.childCount() > 0 && o.child(0)->getComponent<VehicleCameraSettings>() != nullptr},
         {"health", h->Health},
         {"totalHealth", h->TotalHealth},
         {"coin", h->Coin},

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/store/Store.h"
 
 namespace ScriptedPlay {
@@ -70,6 +71,7 @@ void StateReport::installEngineSections() {
         {"timeScale", eng::Time::timeScale()},
         {"cursor", {{"visible", eng::Input::cursorVisible()}, {"lock", eng::Input::cursorLocked()}}},
         {"qualityLevel", app.qualityLevel},
+        {"screen", Json::array({eng::Screen::width(), eng::Screen::height()})},
         {"loads", app.scenes().history()},
     };
     Json objects = Json::object();
