@@ -680,7 +680,10 @@ void Renderer::render(App& app, int width, int height) {
         const auto& m = r->sharedMaterial();
         if (!m || !m->castsShadows()) continue;
         glm::mat4 model = r->transform().localToWorldMatrix();
-        if (!shadow.frustum.intersects(r->mesh->bounds().transformed(model))) continue;
+        Bounds wb = r->mesh->bounds().transformed(model);
+        // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
+        if (r->cullDistance > 0 && distanceToBounds(camPos, wb) > r->cullDistance) continue;
+        if (!shadow.frustum.intersects(wb)) continue;
         casters.push_back({nullptr, r->mesh.get(), Instance{model, glm::vec4(1), {}}, 0, 0});
       }
       std::vector<const DrawItem*> cl;
