@@ -3,6 +3,8 @@
 // vehicle's viewpoints, and turns by a fixed angle per pixel of look input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "HudFixture.h"
 #include "engine/input/Input.h"
@@ -108,6 +110,19 @@ TEST_F(CameraTest, LookTurnsAFixedAnglePerPixelScaledBySensitivity) {
   step();
   EXPECT_NEAR(camera->h - h1, 25.0f, 0.01f);
   store().setFloat("MouseSensivity", 1.0f);
+
+  // Hand-edited sensitivities stay playable: none below the slider's 0.1, absurd ones bounded,
+  // a value that is no number reads as the default.
+  struct Sensitivity { float stored, turn; };
+  for (Sensitivity c : {Sensitivity{-5.0f, 1.25f}, Sensitivity{1e30f, 250.0f}, Sensitivity{NAN, 12.5f}}) {
+    store().setFloat("MouseSensivity", c.stored);
+    float before = camera->h;
+    moveMouse({100, 0});
+    step();
+    EXPECT_NEAR(camera->h - before, c.turn, 0.01f) << c.stored;
+  }
+  store().setFloat("MouseSensivity", 1.0f);
+  camera->h = 0.0f;  // the yaw wraps at 360: start the next turns from zero
 
   // The gamepad's right stick, fully over for one second: 150 degrees.
   eng::Input::gamepad().setConnected(true);

@@ -40,7 +40,7 @@ float weight(float x) { return 1.0f / (1.0f + 80.0f * std::exp(-0.02f * x)); }
 float sensitivity() {
   float s = eng::Store::global().getFloat(SaveKeys::MouseSensivity, 1.0f);
   if (!std::isfinite(s)) return 1.0f;
-  return std::clamp(s, 0.0f, 20.0f);
+  return std::clamp(s, 0.1f, 20.0f);  // the settings slider's own range starts at 0.1
 }
 
 bool heroGrounded(const HeroController& hero) {
