@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "HeroFixture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "scenes/Hud.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CharacterController.h"
 
@@ -128,4 +132,22 @@ TEST_F(HeroControllerTest, ALethalHitEndsInTheDeathPose) {
   hero->GetDamagePlayer(100);
   step(10);
   EXPECT_TRUE(hero->Animator->isInState("Die"));
+}
+
+TEST_F(HeroControllerTest, TheProfileShowsTheStoredAvatarOrTheFirstPictureWhenItIsNoneOfThem) {
+  auto red = eng::Texture::fromRGBA(1, 1, {255, 0, 0, 255}, "avatar_red");
+  auto blue = eng::Texture::fromRGBA(1, 1, {0, 0, 255, 255}, "avatar_blue");
+  struct Case { int stored; const char* shown; };
+  for (Case c : {Case{1, "avatar_blue"}, Case{999, "avatar_red"}, Case{-3, "avatar_red"}}) {
+    store().setInt(SaveKeys::Avatar, c.stored);
+    store().setString(SaveKeys::Name, "Ana");
+    build({0, 0, 0}, [&](eng::Scene& s) {
+      heroObject->getComponent<HeroController>()->ProfileImage = {red, blue};
+      Scenes::BuildHud(s, ControllerType::KeyboardMouse);
+    });
+    auto* hud = GameCanvas_Controller::instance;
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->Image_Profile);
+    EXPECT_EQ(hud->Image_Profile->sprite.name, c.shown) << "Avatar " << c.stored;
+  }
 }
