@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "HeroFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "scenes/Hud.h"
-#include "engine/anim/Animator.h"
-#include "engine/physics/CharacterController.h"
 
 using namespace gametest;
 using namespace VeltramSystem;
