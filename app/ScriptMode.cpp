@@ -46,7 +46,7 @@ private:
   eng::SdlHost& host_;
 };
 
-bool seedStore(const ScriptedPlay::StartSettings& start, std::string& error) {
+void seedStore(const ScriptedPlay::StartSettings& start) {
   auto& store = eng::Store::global();
   for (const auto& v : start.storeValues) {
     if (v.type == "int") store.setInt(v.key, int(std::stod(v.value)));
@@ -54,8 +54,6 @@ bool seedStore(const ScriptedPlay::StartSettings& start, std::string& error) {
     else store.setString(v.key, v.value);
   }
   store.flush();
-  (void)error;
-  return true;
 }
 
 }  // namespace
@@ -79,8 +77,7 @@ int runScript(const Options& options, eng::App& app) {
   }
   eng::Store::global().close();
   eng::Store::global().open(storePath);
-  std::string error;
-  seedStore(start, error);
+  seedStore(start);
 
   auto& launch = Scenes::LaunchSettings::current();
   launch.scheme = start.scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;

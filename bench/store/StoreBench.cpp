@@ -30,6 +30,15 @@ std::vector<std::string> makeKeys(int n) {
   return keys;
 }
 
+// Gives the 50 keys new values of mixed types (int, float, string in turn).
+void changeFifty(eng::Store& s, const std::vector<std::string>& keys, int round) {
+  for (int i = 0; i < 50; ++i) {
+    if (i % 3 == 0) s.setInt(keys[i], round + i);
+    if (i % 3 == 1) s.setFloat(keys[i], float(round) * 0.5f + float(i));
+    if (i % 3 == 2) s.setString(keys[i], "value " + std::to_string(round) + "_" + std::to_string(i));
+  }
+}
+
 // 50 keys of mixed types changed, then one flush (one transaction).
 void BM_Flush50Mixed(benchmark::State& state) {
   eng::Log::setEcho(false);
@@ -41,11 +50,7 @@ void BM_Flush50Mixed(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ++round;
-    for (int i = 0; i < 50; ++i) {
-      if (i % 3 == 0) s.setInt(keys[i], round + i);
-      if (i % 3 == 1) s.setFloat(keys[i], float(round) * 0.5f + float(i));
-      if (i % 3 == 2) s.setString(keys[i], "value " + std::to_string(round) + "_" + std::to_string(i));
-    }
+    changeFifty(s, keys, round);
     state.ResumeTiming();
     s.flush();
   }
@@ -63,11 +68,7 @@ void BM_Set50AndFlush(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     ++round;
-    for (int i = 0; i < 50; ++i) {
-      if (i % 3 == 0) s.setInt(keys[i], round + i);
-      if (i % 3 == 1) s.setFloat(keys[i], float(round) * 0.5f + float(i));
-      if (i % 3 == 2) s.setString(keys[i], "value " + std::to_string(round) + "_" + std::to_string(i));
-    }
+    changeFifty(s, keys, round);
     s.flush();
   }
 }

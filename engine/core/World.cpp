@@ -158,11 +158,8 @@ void World::collectGarbage() {
 
   // Sequences of removed components are freed before their components.
   for (auto& s : sequences_)
-    if (s.handle && (s.dead || !s.owner || s.owner->removed_)) {
-      s.handle.destroy();
-      s.handle = {};
-    }
-  std::erase_if(sequences_, [](const SequenceEntry& s) { return !s.handle; });
+    if (s.owner && s.owner->removed_) s.dead = true;
+  reapSequences();
   std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
   std::erase_if(instanceSlots_, [](const InstanceSlot& s) { return s.owner == nullptr; });
   std::erase_if(components_, [](Component* c) { return c->removed_; });
@@ -318,14 +315,16 @@ void World::runSequencesAndInvokes() {
       componentsDirty_ = true;
     }
   }
-  if (componentsDirty_) {
-    for (auto& s : sequences_)
-      if (s.dead && s.handle) {
-        s.handle.destroy();
-        s.handle = {};
-      }
-    std::erase_if(sequences_, [](const SequenceEntry& s) { return s.dead && !s.handle; });
-  }
+  if (componentsDirty_) reapSequences();
+}
+
+void World::reapSequences() {
+  for (auto& s : sequences_)
+    if (s.dead && s.handle) {
+      s.handle.destroy();
+      s.handle = {};
+    }
+  std::erase_if(sequences_, [](const SequenceEntry& s) { return !s.handle; });
 }
 
 void World::invoke(Component& c, std::string_view op, float delay, float repeat) {

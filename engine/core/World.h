@@ -69,6 +69,8 @@ private:
   void teardown(Object& o);
   void teardown(Component& c);
   void collectGarbage();
+  // Frees the coroutines of finished or stopped sequences (never while one of them runs).
+  void reapSequences();
 
   struct SequenceEntry {
     SequenceId id;

@@ -56,12 +56,7 @@ void ThirdPersonController::JumpAndGravity() {
     if (_hasAnimator) _animator->setBool("FreeFall", false);
     if (_verticalVelocity < 0.0f) _verticalVelocity = -2.0f;
     GameManager* gm = GameManager::Instance;
-    if (gm && gm->jumpAction.wasReleasedThisFrame() && canJumpNow()) {
-      if (HeroController::instance) HeroController::instance->ShootingModeOff();
-      _verticalVelocity = std::sqrt(JumpHeight * -2.0f * Gravity);
-      LastJumpTime = eng::Time::time();
-      if (_hasAnimator) _animator->setTrigger("Jump");
-    }
+    if (gm && gm->jumpAction.wasReleasedThisFrame() && canJumpNow()) launch("Jump", true);
   } else {
     if (_fallTimeoutDelta >= 0.0f) _fallTimeoutDelta -= dt;
     else if (_hasAnimator) _animator->setBool("FreeFall", true);
@@ -162,19 +157,20 @@ void ThirdPersonController::OnTriggerExit(eng::Collider& other) {
   isSwimming = false;
 }
 
-void ThirdPersonController::JumpNow() {
-  if (!canJumpNow()) return;
+void ThirdPersonController::launch(const char* trigger, bool startsJumpWait) {
   if (HeroController::instance) HeroController::instance->ShootingModeOff();
   _verticalVelocity = std::sqrt(JumpHeight * -2.0f * Gravity);
-  LastJumpTime = eng::Time::time();
-  if (_hasAnimator) _animator->setTrigger("Jump");
+  if (startsJumpWait) LastJumpTime = eng::Time::time();
+  if (_hasAnimator) _animator->setTrigger(trigger);
 }
 
+void ThirdPersonController::JumpNow() {
+  if (canJumpNow()) launch("Jump", true);
+}
+
+// The super jump does not start the wait before the next jump.
 void ThirdPersonController::JumpInAirNow() {
-  if (!canJumpNow()) return;
-  if (HeroController::instance) HeroController::instance->ShootingModeOff();
-  _verticalVelocity = std::sqrt(JumpHeight * -2.0f * Gravity);
-  if (_hasAnimator) _animator->setTrigger("SuperJump");
+  if (canJumpNow()) launch("SuperJump", false);
 }
 
 }  // namespace VeltramSystem

@@ -68,6 +68,7 @@ private:
   void Move();
   void moveController(const glm::vec3& displacement);
   bool canJumpNow() const;
+  void launch(const char* trigger, bool startsJumpWait);
 };
 
 }  // namespace VeltramSystem
