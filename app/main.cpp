@@ -8,7 +8,8 @@
 
 #include "app/Options.h"
 #include "app/demo/DemoCity.h"
-#include "engine/audio/Audio.h"
+#include "Game/Clips/GameClips.h"
+#include "engine//audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
   eng::Platform::setTouchScheme(opt.touch);
   eng::Platform::setHeadless(opt.headless);
   // Every sound of the game is synthesised once, before any scene asks for a clip.
-  eng::Audio::loadGameClips();
+  Clips::LoadGameClips();
 
 #ifdef VELTRAM_HAVE_GAME_SCENES
   // The city's control scheme: touch with --touch (a phone build sets it from its device).

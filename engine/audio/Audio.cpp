@@ -7,7 +7,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/GameClips.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -74,18 +73,6 @@ std::optional<ListenerPose> Audio::listenerPose() {
   AudioListener* l = listener();
   if (!l) return std::nullopt;
   return ListenerPose{l->transform().position(), l->transform().right()};
-}
-
-int Audio::loadGameClips() {
-  static std::once_flag once;
-  static int count = 0;
-  std::call_once(once, [] {
-    auto t0 = std::chrono::steady_clock::now();
-    count = synthesizeGameClips(ClipLibrary::global());
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    Log::debug("audio: synthesised " + std::to_string(count) + " clips in " + std::to_string(int(ms)) + " ms");
-  });
-  return count;
 }
 
 void Audio::reset() {

@@ -3,7 +3,6 @@
 // dump, the mixer the host's audio callback pulls from, and the registry of live sources.
 //
 // Host (SDL audio callback, on the audio thread):   eng::Audio::mix(stream, frames);
-// Game start-up:                                    eng::Audio::loadGameClips();
 #include <optional>
 #include <vector>
 
@@ -37,8 +36,6 @@ public:
   // Audio thread: fills `frames` interleaved stereo float frames.
   static void mix(float* interleavedStereo, int frames) { Mixer::global().mix(interleavedStereo, frames); }
 
-  // Synthesises every game clip into the clip library once per process; returns the clip count.
-  static int loadGameClips();
   // Silences every voice, clears the recorder and sets the listener volume back to 1 (tests).
   static void reset();
 

@@ -7,7 +7,8 @@
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
-#include "engine/audio/Audio.h"
+#include "Game/Clips/GameClips.h"
+#include "engine//audio/Audio.h"
 #include "engine/physics/BoxCollider.h"
 #include "scenes/HeroRig.h"
 #include "tests/support/SceneFixture.h"
@@ -31,7 +32,7 @@ struct HeroFixture : eng::test::SceneFixture {
   eng::Object* heroObject = nullptr;
 
   void SetUp() override {
-    eng::Audio::loadGameClips();
+    Clips::LoadGameClips();
     eng::Audio::reset();
   }
 

@@ -9,7 +9,8 @@
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
-#include "engine/audio/Audio.h"
+#include "Game/Clips/GameClips.h"
+#include "engine//audio/Audio.h"
 #include "engine/core/World.h"
 #include "scenes/GameScenes.h"
 #include "tests/support/SceneFixture.h"
@@ -22,7 +23,7 @@ struct CityFixture : eng::test::SceneFixture {
   int loads = 0;
 
   void SetUp() override {
-    eng::Audio::loadGameClips();
+    Clips::LoadGameClips();
     eng::Audio::reset();
   }
 

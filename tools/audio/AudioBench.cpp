@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/audio/GameClips.h"
+#include "Game/Clips/GameClips.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Spatial.h"
 
@@ -16,7 +16,7 @@ void BM_Mix1024Frames(benchmark::State& state) {
   eng::Mixer mixer;
   const char* names[] = {"engine_car", "rain", "engine_heli", "gunshot_uzi", "menu_music", "explosion"};
   std::vector<eng::ClipPtr> clips;
-  for (const char* n : names) clips.push_back(eng::synthesizeClip(n));
+  for (const char* n : names) clips.push_back(Clips::synthesizeClip(n));
   for (int i = 0; i < voices; ++i) {
     eng::VoiceParams p;
     p.loop = true;
@@ -49,7 +49,7 @@ BENCHMARK(BM_SpatialGain);
 void BM_SynthesizeAllClips(benchmark::State& state) {
   for (auto _ : state) {
     eng::ClipLibrary lib;
-    benchmark::DoNotOptimize(eng::synthesizeGameClips(lib));
+    benchmark::DoNotOptimize(Clips::synthesizeGameClips(lib));
   }
 }
 BENCHMARK(BM_SynthesizeAllClips)->Unit(benchmark::kMillisecond)->Iterations(3);

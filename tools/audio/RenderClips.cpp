@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/GameClips.h"
+#include "Game/Clips/GameClips.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Synth.h"
 #include "tools/audio/WavFile.h"
@@ -57,9 +57,9 @@ int main(int argc, char** argv) {
   double total = 0;
   int failures = 0;
   std::printf("%-18s %8s %8s %7s %9s\n", "clip", "seconds", "peak", "rms", "synth ms");
-  for (const eng::GameClipInfo& info : eng::gameClips()) {
+  for (const Clips::GameClipInfo& info : Clips::gameClips()) {
     auto t0 = Clock::now();
-    eng::ClipPtr clip = eng::synthesizeClip(info.name);
+    eng::ClipPtr clip = Clips::synthesizeClip(info.name);
     double ms = msSince(t0);
     total += ms;
     if (!clip) {
@@ -75,11 +75,11 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
-  std::printf("total synthesis: %.1f ms for %zu clips\n", total, eng::gameClips().size());
+  std::printf("total synthesis: %.1f ms for %zu clips\n", total, Clips::gameClips().size());
 
   if (pitchChecks) {
     for (const char* name : {"engine_car", "engine_bike", "engine_boat", "engine_heli", "engine_plane"}) {
-      eng::ClipPtr clip = eng::synthesizeClip(name);
+      eng::ClipPtr clip = Clips::synthesizeClip(name);
       for (float pitch : {0.6f, 1.0f, 1.6f}) {
         char path[512];
         std::snprintf(path, sizeof path, "%s/mix_%s_p%.1f.wav", folder.c_str(), name, pitch);

@@ -6,11 +6,11 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/audio/GameClipRecipes.h"
+#include "Game/Clips/GameClipRecipes.h"
 #include "engine/audio/SynthShapes.h"
 
-namespace eng::recipes {
-using namespace synth;
+namespace Clips::recipes {
+using namespace eng::synth;
 
 namespace {
 
@@ -264,4 +264,4 @@ Buffer menuMusic() {
   return mix;
 }
 
-}  // namespace eng::recipes
+}  // namespace Clips::recipes

@@ -1,11 +1,17 @@
-#include "engine/audio/GameClips.h"
+#include "Game/Clips/GameClips.h"
 
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <string>
 
-#include "engine/audio/GameClipRecipes.h"
+#include "Game/Clips/GameClipRecipes.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
 
-namespace eng {
+namespace Clips {
+
+using namespace eng;
 
 namespace {
 
@@ -101,4 +107,16 @@ int synthesizeGameClips(ClipLibrary& library) {
   return count;
 }
 
-}  // namespace eng
+int LoadGameClips() {
+  static std::once_flag once;
+  static int count = 0;
+  std::call_once(once, [] {
+    auto t0 = std::chrono::steady_clock::now();
+    count = synthesizeGameClips(ClipLibrary::global());
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    Log::debug("audio: synthesised " + std::to_string(count) + " clips in " + std::to_string(int(ms)) + " ms");
+  });
+  return count;
+}
+
+}  // namespace Clips

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/GameClipRecipes.h"
+#include "Game/Clips/GameClipRecipes.h"
 #include "engine/audio/SynthShapes.h"
 
-namespace eng::recipes {
-using namespace synth;
+namespace Clips::recipes {
+using namespace eng::synth;
 
 namespace {
 
@@ -148,4 +148,4 @@ Buffer reload() {
   return b;
 }
 
-}  // namespace eng::recipes
+}  // namespace Clips::recipes

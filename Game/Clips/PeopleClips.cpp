@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/GameClipRecipes.h"
+#include "Game/Clips/GameClipRecipes.h"
 #include "engine/audio/SynthShapes.h"
 
-namespace eng::recipes {
-using namespace synth;
+namespace Clips::recipes {
+using namespace eng::synth;
 
 Buffer footstep(int variant) {
   Noise noise(101u + unsigned(variant) * 7919u);
@@ -154,4 +154,4 @@ Buffer pickup() {
   return b;
 }
 
-}  // namespace eng::recipes
+}  // namespace Clips::recipes

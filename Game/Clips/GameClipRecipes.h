@@ -2,9 +2,9 @@
 // Recipes of the game's clips, one function per sound (shared by GameClips.cpp).
 #include "engine/audio/Synth.h"
 
-namespace eng::recipes {
+namespace Clips::recipes {
 
-using synth::Buffer;
+using eng::synth::Buffer;
 
 // People and pick-ups.
 Buffer footstep(int variant);
@@ -46,4 +46,4 @@ Buffer objectiveDone();
 Buffer menuClick();
 Buffer menuMusic();
 
-}  // namespace eng::recipes
+}  // namespace Clips::recipes

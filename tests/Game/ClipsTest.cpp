@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/GameClips.h"
+#include "Game/Clips/GameClips.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace eng::test {
+using namespace Clips;
 namespace {
 
 // Synthesised once for the whole binary (about a third of a second).

@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace eng {
+namespace Clips {
 
 struct GameClipInfo {
   std::string name;
@@ -17,8 +17,11 @@ struct GameClipInfo {
 // Every synthesised clip, in a stable order (aliases such as "footstep" included).
 const std::vector<GameClipInfo>& gameClips();
 // Synthesises one clip by name; null for a name the game does not have.
-ClipPtr synthesizeClip(std::string_view name);
+eng::ClipPtr synthesizeClip(std::string_view name);
 // Synthesises every game clip into `library`; returns how many clips it now holds of them.
-int synthesizeGameClips(ClipLibrary& library = ClipLibrary::global());
+int synthesizeGameClips(eng::ClipLibrary& library = eng::ClipLibrary::global());
+// Synthesises every game clip into the global clip library once per process (thread-safe);
+// returns the clip count. Called at start-up by the executable and by test fixtures.
+int LoadGameClips();
 
-}  // namespace eng
+}  // namespace Clips

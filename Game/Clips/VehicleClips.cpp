@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/audio/GameClipRecipes.h"
+#include "Game/Clips/GameClipRecipes.h"
 #include "engine/audio/SynthShapes.h"
 
-namespace eng::recipes {
-using namespace synth;
+namespace Clips::recipes {
+using namespace eng::synth;
 
 namespace {
 
@@ -331,4 +331,4 @@ Buffer rain() {
   return b;
 }
 
-}  // namespace eng::recipes
+}  // namespace Clips::recipes

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/GameClipRecipes.h"
+#include "Game/Clips/GameClipRecipes.h"
 #include "engine/audio/SynthShapes.h"
 
-namespace eng::recipes {
-using namespace synth;
+namespace Clips::recipes {
+using namespace eng::synth;
 
 namespace {
 
@@ -144,4 +144,4 @@ Buffer doorClose() {
   return b;
 }
 
-}  // namespace eng::recipes
+}  // namespace Clips::recipes
