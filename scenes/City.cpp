@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Game/VeltramSystem/Scripts/Layers.h"
+#include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -605,7 +606,7 @@ private:
 
   void lamps() {
     eng::Object* root = scene_.createObject("StreetLamps");
-    auto* list = root->addComponent<StreetLamps>();
+    auto* list = root->addComponent<VeltramSystem::StreetLamps>();
     // The heads (their own material, lit at night) go by quarter of the city, like the woods.
     MergedMesh headsByQuarter[4];
     glm::vec2 mid = L_.city.center();

@@ -1,13 +1,9 @@
 #pragma once
-// Pieces the city and the test city share: the sun, sky and fog, the list of street lamps the
-// clock switches at night, and the objects every game scene has (hero with his body, camera,
-// managers).
-#include <vector>
+// Pieces the city and the test city share: the sun, sky and fog, and the objects every game
+// scene has (hero with his body, camera, managers).
+#include <memory>
 
 #include <glm/glm.hpp>
-
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace eng {
 class Light;
@@ -17,13 +13,6 @@ class Scene;
 }  // namespace eng
 
 namespace Scenes {
-
-// On the "StreetLamps" object: every lamp's light object (hidden by day). The day-night cycle
-// takes this list as its `lights`.
-class StreetLamps : public eng::Component {
-public:
-  std::vector<eng::Ref<eng::Object>> lamps;
-};
 
 struct Atmosphere {
   eng::Light* sun = nullptr;

@@ -6,10 +6,9 @@
 #include <map>
 #include <memory>
 
-#include "engine/anim/Animator.h"
+#include "Game/VeltramSystem/Scripts/HumanoidPose.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -19,10 +18,8 @@ namespace Scenes {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-
 // Joint positions (metres) relative to their parent joint; the feet are at the body's origin.
-constexpr float kHipsY = 0.94f;
+constexpr float kHipsY = VeltramSystem::kHumanoidHipsHeight;
 const glm::vec3 kSpine{0.0f, 0.06f, 0.0f};
 const glm::vec3 kHead{0.0f, 0.52f, 0.0f};
 const glm::vec3 kShoulder{0.225f, 0.46f, 0.0f};
@@ -129,27 +126,6 @@ eng::Object* joint(eng::Scene& scene, const char* name, eng::Object* parent, con
   return o;
 }
 
-glm::vec3 mixAngles(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
-
-HumanoidPoseAngles mixPose(const HumanoidPoseAngles& a, const HumanoidPoseAngles& b, float t) {
-  HumanoidPoseAngles o;
-  o.hips = mixAngles(a.hips, b.hips, t);
-  o.spine = mixAngles(a.spine, b.spine, t);
-  o.head = mixAngles(a.head, b.head, t);
-  o.upperArmL = mixAngles(a.upperArmL, b.upperArmL, t);
-  o.lowerArmL = mixAngles(a.lowerArmL, b.lowerArmL, t);
-  o.upperArmR = mixAngles(a.upperArmR, b.upperArmR, t);
-  o.lowerArmR = mixAngles(a.lowerArmR, b.lowerArmR, t);
-  o.upperLegL = mixAngles(a.upperLegL, b.upperLegL, t);
-  o.lowerLegL = mixAngles(a.lowerLegL, b.lowerLegL, t);
-  o.upperLegR = mixAngles(a.upperLegR, b.upperLegR, t);
-  o.lowerLegR = mixAngles(a.lowerLegR, b.lowerLegR, t);
-  o.rigRotation = mixAngles(a.rigRotation, b.rigRotation, t);
-  o.rigOffset = mixAngles(a.rigOffset, b.rigOffset, t);
-  o.hipsHeight = a.hipsHeight + (b.hipsHeight - a.hipsHeight) * t;
-  return o;
-}
-
 }  // namespace
 
 eng::Object* AttachHumanoidBody(eng::Object& character, const HumanoidLook& look) {
@@ -175,7 +151,7 @@ eng::Object* AttachHumanoidBody(eng::Object& character, const HumanoidLook& look
                                partMesh("UpperLeg", upperLegPart, look));
     joint(scene, (std::string("LowerLeg") + suffix).c_str(), thigh, kKnee, partMesh("LowerLeg", lowerLegPart, look));
   }
-  if (!body->getComponent<HumanoidPose>()) body->addComponent<HumanoidPose>();
+  if (!body->getComponent<VeltramSystem::HumanoidPose>()) body->addComponent<VeltramSystem::HumanoidPose>();
   return body;
 }
 
@@ -190,212 +166,6 @@ eng::Object* AttachHumanoidBody(eng::Object& character, const glm::vec4& shirtCo
   look.shirt = shirtColour;
   look.trousers = trouserColour;
   return AttachHumanoidBody(character, look);
-}
-
-// --- Pose
-
-HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, float cycle, float t, float clock) {
-  HumanoidPoseAngles p;
-  const float ph = cycle * kTau;
-  // Arms hang a little away from the body.
-  p.upperArmL = {0, 0, -6};
-  p.upperArmR = {0, 0, 6};
-  p.lowerArmL = p.lowerArmR = {-8, 0, 0};
-
-  if (pose == "Walk" || pose == "Sprint") {
-    float s = std::clamp(speed / 5.3f, 0.0f, 1.3f);
-    float legA = 16.0f + 24.0f * s, knee = 22.0f + 48.0f * s, armA = 12.0f + 38.0f * s;
-    float sn = std::sin(ph), cs = std::cos(ph);
-    p.upperLegL.x = -legA * sn;
-    p.upperLegR.x = legA * sn;
-    // A knee bends most while its leg swings forward.
-    p.lowerLegL.x = knee * (0.2f + 0.8f * std::max(0.0f, cs));
-    p.lowerLegR.x = knee * (0.2f + 0.8f * std::max(0.0f, -cs));
-    p.upperArmL.x = armA * sn;
-    p.upperArmR.x = -armA * sn;
-    p.lowerArmL.x = p.lowerArmR.x = -(14.0f + 60.0f * s);
-    p.spine = {3.0f + 12.0f * s, 7.0f * s * sn, 0};
-    p.hips = {0, -5.0f * s * sn, 0};
-    p.head = {-(2.0f + 8.0f * s), -5.0f * s * sn, 0};
-    p.hipsHeight = -0.01f - 0.03f * s + (0.012f + 0.03f * s) * std::cos(2.0f * ph);
-  } else if (pose == "Jump") {
-    float k = std::clamp(t / 0.25f, 0.0f, 1.0f);
-    p.upperLegL.x = -55.0f * k;
-    p.upperLegR.x = -35.0f * k;
-    p.lowerLegL.x = 75.0f * k;
-    p.lowerLegR.x = 60.0f * k;
-    p.upperArmL = {-130.0f * k, 0, -15.0f - 10.0f * k};
-    p.upperArmR = {-120.0f * k, 0, 15.0f + 10.0f * k};
-    p.lowerArmL.x = p.lowerArmR.x = -25.0f;
-    p.spine.x = 8.0f * k;
-    p.hipsHeight = 0.06f * k;
-  } else if (pose == "FreeFall") {
-    float w = 9.0f;
-    p.upperArmL = {-95.0f + 35.0f * std::sin(clock * w), 0, -55.0f + 20.0f * std::sin(clock * 7.0f)};
-    p.upperArmR = {-95.0f + 35.0f * std::sin(clock * w + 2.1f), 0, 55.0f - 20.0f * std::sin(clock * 7.0f + 1.3f)};
-    p.lowerArmL.x = -30.0f + 20.0f * std::sin(clock * 11.0f);
-    p.lowerArmR.x = -30.0f + 20.0f * std::sin(clock * 11.0f + 1.0f);
-    p.upperLegL.x = -25.0f + 28.0f * std::sin(clock * 8.0f);
-    p.upperLegR.x = -25.0f - 28.0f * std::sin(clock * 8.0f);
-    p.lowerLegL.x = 35.0f + 20.0f * std::sin(clock * 8.0f + 1.2f);
-    p.lowerLegR.x = 35.0f - 20.0f * std::sin(clock * 8.0f + 1.2f);
-    p.spine.x = -10.0f;
-    p.head.x = -12.0f;
-  } else if (pose == "Swim") {
-    if (speed < 0.15f) {
-      // Treading water: upright, head and shoulders out, hands sculling.
-      p.rigRotation.x = 12.0f;
-      p.rigOffset = {0, -0.45f, 0};
-      float sc = std::sin(clock * 4.0f);
-      p.upperArmL = {-45.0f, 0, -55.0f - 20.0f * sc};
-      p.upperArmR = {-45.0f, 0, 55.0f + 20.0f * sc};
-      p.lowerArmL.x = p.lowerArmR.x = -35.0f;
-      p.upperLegL.x = -15.0f + 20.0f * std::sin(clock * 3.0f);
-      p.upperLegR.x = -15.0f - 20.0f * std::sin(clock * 3.0f);
-      p.lowerLegL.x = p.lowerLegR.x = 30.0f;
-    } else {
-      // Front crawl, lying level with the back at the surface (0.75 m above the hero's origin).
-      p.rigRotation.x = 80.0f;
-      p.rigOffset = {0, 0.55f, -0.9f};
-      p.head.x = -35.0f;
-      for (int side = 0; side < 2; ++side) {
-        float a = ph + float(side) * 3.14159265f;
-        float pitch = -90.0f - 90.0f * std::cos(a);
-        float out = 55.0f * std::max(0.0f, -std::sin(a));  // the arm comes back over the water
-        glm::vec3& upper = side == 0 ? p.upperArmL : p.upperArmR;
-        upper = {pitch, 0, side == 0 ? -out - 8.0f : out + 8.0f};
-        (side == 0 ? p.lowerArmL : p.lowerArmR).x = -15.0f - 25.0f * std::max(0.0f, -std::sin(a));
-      }
-      float kick = std::sin(clock * kTau * 2.2f);
-      p.upperLegL.x = 14.0f * kick;
-      p.upperLegR.x = -14.0f * kick;
-      p.lowerLegL.x = 12.0f + 8.0f * kick;
-      p.lowerLegR.x = 12.0f - 8.0f * kick;
-      p.spine.y = 8.0f * std::sin(ph);
-    }
-  } else if (pose == "Hit") {
-    float k = std::sin(std::clamp(t / 0.25f, 0.0f, 1.0f) * 3.14159265f * 0.5f + 0.6f);
-    p.spine = {-18.0f * k, 6.0f * k, 0};
-    p.head = {-16.0f * k, 0, 5.0f * k};
-    p.upperArmL = {-35.0f * k, 0, -20.0f};
-    p.upperArmR = {-30.0f * k, 0, 20.0f};
-    p.lowerArmL.x = p.lowerArmR.x = -70.0f * k;
-    p.upperLegL.x = -8.0f * k;
-    p.lowerLegL.x = 14.0f * k;
-    p.hipsHeight = -0.03f * k;
-  } else if (pose == "Die") {
-    // Topples backwards, faster as it goes, and lies on the ground.
-    float k = std::clamp(t / 0.9f, 0.0f, 1.0f);
-    float e = k * k;
-    p.rigRotation.x = -88.0f * e;
-    p.rigOffset = {0, 0.13f * e, 0};
-    p.upperArmL = {-20.0f * e, 0, -10.0f - 55.0f * e};
-    p.upperArmR = {-10.0f * e, 0, 10.0f + 65.0f * e};
-    p.lowerArmL.x = p.lowerArmR.x = -20.0f * e;
-    p.upperLegL = {-10.0f * e, 0, -8.0f * e};
-    p.upperLegR = {-4.0f * e, 0, 10.0f * e};
-    p.lowerLegL.x = 18.0f * e;
-    p.head = {-20.0f * (1.0f - e) + 10.0f * e, 25.0f * e, 0};
-    p.spine.x = -10.0f * (1.0f - e);
-  } else {
-    // Idle: slow breathing and a little sway.
-    float b = std::sin(clock * kTau / 3.6f);
-    p.spine = {-1.0f + 1.5f * b, 0, 0};
-    p.head = {2.0f * std::sin(clock * 0.7f), 4.0f * std::sin(clock * 0.31f), 0};
-    p.upperArmL = {-2.0f * b, 0, -6.0f - 1.5f * b};
-    p.upperArmR = {-2.0f * b, 0, 6.0f + 1.5f * b};
-    p.upperLegL.z = -2.0f;
-    p.upperLegR.z = 2.0f;
-    p.hipsHeight = 0.004f * b;
-  }
-  return p;
-}
-
-void HumanoidPose::Start() { bind(); }
-
-void HumanoidPose::bind() {
-  rig_ = object().find("Rig");
-  hips_ = object().find("Rig/Hips");
-  spine_ = object().find("Rig/Hips/Spine");
-  head_ = object().find("Rig/Hips/Spine/Head");
-  const char* side[2] = {"_L", "_R"};
-  for (int s = 0; s < 2; ++s) {
-    arm_[s][0] = spine_ ? spine_->find(std::string("UpperArm") + side[s]) : nullptr;
-    arm_[s][1] = arm_[s][0] ? arm_[s][0]->find(std::string("LowerArm") + side[s]) : nullptr;
-    leg_[s][0] = hips_ ? hips_->find(std::string("UpperLeg") + side[s]) : nullptr;
-    leg_[s][1] = leg_[s][0] ? leg_[s][0]->find(std::string("LowerLeg") + side[s]) : nullptr;
-  }
-  hipsRestY_ = hips_ ? hips_->transform().localPosition().y : kHipsY;
-  animator_ = object().getComponentInParent<eng::Animator>();
-  bound_ = rig_ && hips_ && spine_;
-}
-
-void HumanoidPose::LateUpdate() {
-  if (!bound_ || (rig_ && rig_->isDestroying())) bind();
-  if (!bound_) return;
-  float dt = eng::Time::deltaTime();
-  clock_ += dt;
-
-  eng::Animator* a = animator_.get();
-  float speed = a ? a->getFloat("Speed") : 0.0f;
-  std::string next = "Idle";
-  // Death is final: once seen it holds, even if a hit queued with it moves the graph on.
-  if (a && (a->isInState("Die") || a->isTriggerSet("Die"))) dead_ = true;
-  if (dead_) {
-    next = "Die";
-  } else if (a) {
-    if (a->isInState("Die")) next = "Die";
-    else if (a->isInState("Hit")) next = "Hit";
-    else if (a->isInState("Swim") || a->getBool("Swim")) next = "Swim";
-    else if (a->isInState("Jump")) next = "Jump";
-    else if (a->isInState("FreeFall")) next = "FreeFall";
-    else if (a->isInState("Sprint")) next = "Sprint";
-    else if (a->isInState("Walk")) next = "Walk";
-    else if (!a->isInState("Idle") && speed > 0.1f) next = speed > 3.5f ? "Sprint" : "Walk";
-  }
-
-  if (next != pose) {
-    // Gaits blend into each other through speed; everything else crossfades from where it was.
-    bool gaitToGait = (pose == "Walk" || pose == "Sprint") && (next == "Walk" || next == "Sprint");
-    if (!gaitToGait) {
-      fadeFrom_ = current;
-      poseTime = 0.0f;
-    }
-    pose = next;
-  } else {
-    poseTime += dt;
-  }
-
-  if (pose == "Walk" || pose == "Sprint") cycle += dt * speed / (1.1f + 0.22f * speed) * (strideLength / 1.5f);
-  else if (pose == "Swim") cycle += dt * (0.35f + 0.3f * std::min(speed / 2.0f, 1.0f));
-
-  HumanoidPoseAngles goal = target(pose, speed, cycle, poseTime, clock_);
-  float fadeTime = pose == "Hit" ? 0.06f : pose == "Die" ? 0.15f : 0.2f;
-  float w = std::clamp(poseTime / fadeTime, 0.0f, 1.0f);
-  w = w * w * (3.0f - 2.0f * w);
-  current = mixPose(fadeFrom_, goal, w);
-  if (w >= 1.0f) fadeFrom_ = current;
-  apply();
-}
-
-void HumanoidPose::apply() {
-  auto set = [](eng::Object* o, const glm::vec3& e) {
-    if (o) o->transform().setLocalRotation(eng::quatFromEuler(e));
-  };
-  rig_->transform().setLocalPosition(current.rigOffset);
-  set(rig_, current.rigRotation);
-  hips_->transform().setLocalPosition({0, hipsRestY_ + current.hipsHeight, 0});
-  set(hips_, current.hips);
-  set(spine_, current.spine);
-  set(head_, current.head);
-  set(arm_[0][0], current.upperArmL);
-  set(arm_[0][1], current.lowerArmL);
-  set(arm_[1][0], current.upperArmR);
-  set(arm_[1][1], current.lowerArmR);
-  set(leg_[0][0], current.upperLegL);
-  set(leg_[0][1], current.lowerLegL);
-  set(leg_[1][0], current.upperLegR);
-  set(leg_[1][1], current.lowerLegR);
 }
 
 }  // namespace Scenes

@@ -7,6 +7,7 @@
 #include "Game/VeltramSystem/Scripts/AmmoScript.h"
 #include "Game/VeltramSystem/Scripts/CashScript.h"
 #include "Game/VeltramSystem/Scripts/DoorScript.h"
+#include "Game/VeltramSystem/Scripts/DoorSwing.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "Game/VeltramSystem/Scripts/KeyScript.h"
@@ -43,57 +44,6 @@ using namespace VeltramSystem;
 
 namespace {
 
-// Eases the door's leaf toward open or shut and shakes it while the locked rattle plays.
-class DoorSwing : public eng::Component {
-public:
-  eng::Ref<eng::Object> leaf;
-  float openAngle = -100.0f;  // swings away from the side the hero tries it from
-  float degreesPerSecond = 220.0f;
-
-  void LateUpdate() override {
-    auto* door = getComponent<DoorScript>();
-    eng::Object* l = leaf.get();
-    if (!door || !l) return;
-    float target = door->isOpened ? openAngle : 0.0f;
-    float step = degreesPerSecond * eng::Time::deltaTime();
-    angle_ += std::clamp(target - angle_, -step, step);
-    float shake = 0.0f;
-    if (auto* clips = getComponent<eng::ClipPlayer>(); clips && clips->isPlaying("TryToOpen_" + door->doorType))
-      shake = 2.5f * std::sin(clips->time() * 60.0f);
-    l->transform().setLocalEulerAngles({0.0f, angle_ + shake, 0.0f});
-  }
-
-private:
-  float angle_ = 0.0f;
-};
-
-// Buttons for what no input reaches (tests only).
-class TestHooks : public eng::Component {
-public:
-  void Damage(int amount) {
-    if (HeroController* h = HeroController::instance) h->GetDamagePlayer(amount);
-  }
-  void AddHealth(int amount) {
-    if (HeroController* h = HeroController::instance) h->AddHealth(amount);
-  }
-  void UseMedkit() {
-    if (InventoryManager* inv = InventoryManager::Instance) inv->Use(3);
-  }
-  void UntagHero() {
-    if (HeroController* h = HeroController::instance) h->object().setTag("Untagged");
-  }
-  void RetagHero() {
-    if (HeroController* h = HeroController::instance) h->object().setTag("Player");
-  }
-  void EnemyEscape() {
-    if (eng::Object* e = eng::World::current().find("Enemy_Patrol")) CallOnComponents(*e, "GoSomeWhere", 1);
-  }
-};
-
-const eng::OperationRegistrar<TestHooks> kHookOps{
-    {"Damage", &TestHooks::Damage},       {"AddHealth", &TestHooks::AddHealth}, {"UseMedkit", &TestHooks::UseMedkit},
-    {"UntagHero", &TestHooks::UntagHero}, {"RetagHero", &TestHooks::RetagHero}, {"EnemyEscape", &TestHooks::EnemyEscape},
-};
 
 eng::Object* pickup(eng::Scene& scene, const std::string& name, glm::vec3 at, const char* tag, ItemLook look, float radius = 1.0f) {
   eng::Object* o = scene.createObject(name);
@@ -256,31 +206,6 @@ void AddItemFixtures(eng::Scene& scene) {
   BuildBed(scene, "Bed_Test", {-30.0f, 0.0f, -5.0f}, 0.0f);
 
   trainingDummies(scene, {8.0f, 0.0f, 32.0f}, {4.0f, 0.0f, 1.0f}, 180.0f);
-}
-
-eng::Object* AddTestHooks(eng::Scene& scene) {
-  eng::Canvas* canvas = eng::UiFactory::canvas(scene, "TestHooks", {1920, 1080}, 0.5f, 50);
-  eng::Object* root = &canvas->object();
-  auto* hooks = root->addComponent<TestHooks>();
-  struct Hook {
-    const char* name;
-    const char* operation;
-    eng::OpArg arg;
-  };
-  const Hook buttons[] = {{"Test_Damage10", "Damage", 10},      {"Test_Damage90", "Damage", 90},
-                          {"Test_Kill", "Damage", 1000},        {"Test_AddHealth30", "AddHealth", 30},
-                          {"Test_UseMedkit", "UseMedkit", {}},  {"Test_UntagHero", "UntagHero", {}},
-                          {"Test_RetagHero", "RetagHero", {}},  {"Test_EnemyEscape", "EnemyEscape", {}}};
-  // Two rows at the top centre, between the profile box and the coin box, clear of the HUD.
-  for (size_t i = 0; i < std::size(buttons); ++i) {
-    const Hook& h = buttons[i];
-    eng::Button* b = eng::UiFactory::button(root, h.name, h.name);
-    float x = (float(i % 4) - 1.5f) * 215.0f, y = -20.0f - float(i / 4) * 40.0f;
-    b->getComponent<eng::RectTransform>()->place({0.5f, 1.0f}, {x, y}, {205.0f, 34.0f});
-    if (eng::Object* t = b->object().find("Text")) t->getComponent<eng::Text>()->fontSize = 18.0f;
-    b->onClick.addCall(hooks, h.operation, h.arg);
-  }
-  return root;
 }
 
 void AddCityItems(eng::Scene& scene) {

@@ -22,8 +22,6 @@ namespace Scenes {
 
 // Every item, door, bed and weapon fixture of the test city, plus three training dummies.
 void AddItemFixtures(eng::Scene& scene);
-// The test-only canvas "TestHooks" with buttons for operations no input reaches.
-eng::Object* AddTestHooks(eng::Scene& scene);
 // The city's cash, medkits, ammunition, the three weapons, a key and the locked shed door it
 // opens, a bed in the shed, and training dummies on the park's cross path.
 void AddCityItems(eng::Scene& scene);

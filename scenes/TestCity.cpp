@@ -15,6 +15,7 @@
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ItemFixtures.h"
+#include "scenes/TestHooks.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
 

@@ -2,6 +2,7 @@
 
 #include "Game/VeltramSystem/Scripts/GainScript.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
+#include "Game/VeltramSystem/Scripts/TrainingDummy.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -16,32 +17,6 @@ namespace Scenes {
 
 using namespace VeltramSystem;
 
-void TrainingDummy::GetDamage(int DamagePower, glm::vec3 point) {
-  if (down_ || DamagePower <= 0) return;
-  Human::GetDamage(DamagePower, point);
-  ++hits;
-  auto* animator = getComponent<eng::Animator>();
-  if (point != glm::vec3(0.0f)) scene().instantiate(BloodTemplate(), point, glm::quat(1, 0, 0, 0));
-  if (Health > 0) {
-    if (animator) animator->setTrigger("GetHit");
-    return;
-  }
-  down_ = true;
-  if (animator) animator->setTrigger("Die");
-  if (auto* loot = getComponent<GainScript>()) loot->Spread();
-  startSequence(standUpLater());
-}
-
-eng::Sequence TrainingDummy::standUpLater() {
-  co_await eng::Wait(ReviveSeconds);
-  Health = TotalHealth;
-  down_ = false;
-  if (auto* animator = getComponent<eng::Animator>()) {
-    animator->resetTrigger("Die");
-    animator->play("Idle");
-  }
-}
-
 eng::Object* BuildTrainingDummy(eng::Scene& scene, const std::string& name, const glm::vec3& position, float yaw,
                                 int health, const glm::vec4& shirt) {
   eng::Object* o = scene.createObject(name);
@@ -53,6 +28,7 @@ eng::Object* BuildTrainingDummy(eng::Scene& scene, const std::string& name, cons
   o->addComponent<eng::Animator>()->setController(HeroAnimatorController());
   auto* d = o->addComponent<TrainingDummy>();
   d->Health = health;
+  d->BloodParticle = BloodTemplate();
   if (const eng::Template* loot = eng::Templates::find("Loot_Cash")) o->addComponent<GainScript>()->gainables = {*loot};
   // The volume the hero walks into to have the dummy in reach of his bat.
   eng::Object* reach = scene.createObject("Reach", o);

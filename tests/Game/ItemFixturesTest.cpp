@@ -12,6 +12,7 @@
 #include "Game/VeltramSystem/Scripts/DoorScript.h"
 #include "Game/VeltramSystem/Scripts/KeyScript.h"
 #include "Game/VeltramSystem/Scripts/WeaponScript.h"
+#include "scenes/TestHooks.h"
 #include "ItemsFixture.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Ui.h"

@@ -13,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "Game/VeltramSystem/Scripts/TrainingDummy.h"
 #include "scenes/TrainingDummy.h"
 
 using namespace VeltramSystem;
@@ -202,7 +203,7 @@ TEST_F(WeaponsTest, BulletsGoAlongTheBarrelOnlyWhileStrafingOrBackingUp) {
 
 TEST_F(WeaponsTest, BulletsHurtPeopleAtTheHitPointAndEnemyBulletsHurtTheHero) {
   buildItems([](eng::Scene& s) { Scenes::BuildTrainingDummy(s, "Dummy", {0, 0, 12}, 180.0f, 100, {1, 0, 0, 1}); });
-  auto* dummy = object("Dummy")->getComponent<Scenes::TrainingDummy>();
+  auto* dummy = object("Dummy")->getComponent<VeltramSystem::TrainingDummy>();
   // A hero bullet fired at the dummy's chest.
   eng::Object* b = scene().instantiate(Scenes::BulletTemplate(), {0, 1.2f, 8}, glm::quat(1, 0, 0, 0));
   b->getComponent<BulletScript>()->damagePower = 10;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
+#include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     rs.ambientLight = {0.16f, 0.18f, 0.28f, 1};
     if (rs.skybox) rs.skybox->setFloat("_Exposure", 0.12f);
     if (eng::Object* lamps = app.world().find("StreetLamps"))
-      for (auto& l : lamps->getComponent<Scenes::StreetLamps>()->lamps) l->setActive(true);
+      for (auto& l : lamps->getComponent<VeltramSystem::StreetLamps>()->lamps) l->setActive(true);
     for (auto m : {Scenes::CityMaterial::Lamps, Scenes::CityMaterial::Windows}) {
       auto mat = Scenes::cityMaterial(m);
       mat->enableKeyword("_EMISSION");

@@ -2,6 +2,7 @@
 
 #include "CityFixture.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
+#include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -37,7 +38,7 @@ TEST_F(CityTest, HeroStartsOnGroundWithWaterLampsAndANavMesh) {
   // Lamps are listed for the clock and dark by day.
   eng::Object* lampsRoot = find("StreetLamps");
   ASSERT_NE(lampsRoot, nullptr);
-  auto* lamps = lampsRoot->getComponent<Scenes::StreetLamps>();
+  auto* lamps = lampsRoot->getComponent<VeltramSystem::StreetLamps>();
   ASSERT_NE(lamps, nullptr);
   EXPECT_GT(lamps->lamps.size(), 50u);
   for (auto& l : lamps->lamps) EXPECT_FALSE(l->activeSelf());

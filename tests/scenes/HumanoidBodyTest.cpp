@@ -5,7 +5,9 @@
 
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
-#include "engine/anim/Animator.h"
+#include "Game/Clips/GameClips.h"
+#include "Game/VeltramSystem/Scripts/HumanoidPose.h"
+#include "engine//anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "scenes/HeroRig.h"
 #include "scenes/HumanoidBody.h"
@@ -18,10 +20,10 @@ using namespace VeltramSystem;
 struct HumanoidBodyTest : eng::test::SceneFixture {
   eng::Object* heroObject = nullptr;
   HeroController* hero = nullptr;
-  Scenes::HumanoidPose* pose = nullptr;
+  VeltramSystem::HumanoidPose* pose = nullptr;
 
   void SetUp() override {
-    eng::Audio::loadGameClips();
+    Clips::LoadGameClips();
     eng::Audio::reset();
     load([this](eng::Scene& s) {
       auto& geo = Scenes::StaticGeometry::of(s);
@@ -34,7 +36,7 @@ struct HumanoidBodyTest : eng::test::SceneFixture {
       Scenes::AttachHumanoidBody(*heroObject, glm::vec4(0.8f, 0.2f, 0.2f, 1));
     });
     hero = heroObject->getComponent<HeroController>();
-    pose = heroObject->find("Body")->getComponent<Scenes::HumanoidPose>();
+    pose = heroObject->find("Body")->getComponent<VeltramSystem::HumanoidPose>();
     step(3);
   }
 
@@ -65,7 +67,7 @@ TEST_F(HumanoidBodyTest, BodyIsMadeOfPosableParts) {
   size_t rigs = 0;
   for (size_t i = 0; i < body->childCount(); ++i) rigs += body->child(i)->name() == "Rig";
   EXPECT_EQ(rigs, 1u);
-  EXPECT_EQ(body->getComponents<Scenes::HumanoidPose>().size(), 1u);
+  EXPECT_EQ(body->getComponents<VeltramSystem::HumanoidPose>().size(), 1u);
   step(2);
   EXPECT_EQ(pose->pose, "Idle");
 }
