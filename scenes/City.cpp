@@ -19,6 +19,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/HeroRig.h"
 #include "scenes/Hud.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/HumanoidBody.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
@@ -72,6 +73,7 @@ eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, f
     c->nearClipPlane = 0.3f;
     c->farClipPlane = 1500.0f;
   }
+  AddSoundManager(scene);
   eng::Object* hero = BuildHero(scene, {start, yaw});
   HumanoidLook look;
   look.shirt = {0.72f, 0.20f, 0.15f, 1.0f};

@@ -4,8 +4,12 @@
 // a screen asked for an ad at the right moment; showing ads comes with the ad-manager work.
 // Created on first use and kept for the whole process, across scene loads.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// Outcome of a rewarded ad.
+enum class AdsResult { Finished = 0, Skipped = 1, Failed = 2 };
 
 class AdsManager {
 public:
@@ -22,6 +26,16 @@ public:
   void ShowBannerTop();
   void ShowBannerRectangle();
   void HideQuendoBannerRectangle();
+  void HideQuendoBannerTop();
+  void ShowAdaptiveBannerTop();
+  void HideAdaptiveBannerTop();
+  void HideAllBannerAds();
+  // Until real ads arrive the reward is always earned: `callback` gets `rewardOutcome` on the
+  // next frame. With "RemoveAds" set the request is dropped (no callback), as with real ads.
+  void ShowRewardBasedVideo(std::function<void(AdsResult)> callback);
+  AdsResult rewardOutcome = AdsResult::Finished;
+  // Delivers the rewarded outcomes that are due (once per frame, from the pump component).
+  void deliverRewards();
 
   // Every request since the last clear, oldest first.
   const std::vector<Request>& requests() const { return requests_; }
@@ -32,4 +46,9 @@ private:
   void record(const char* operation);
 
   std::vector<Request> requests_;
+  struct PendingReward {
+    std::function<void(AdsResult)> callback;
+    std::int64_t frame;
+  };
+  std::vector<PendingReward> pending_;
 };
