@@ -17,7 +17,9 @@ void RegisterGameScenes(eng::SceneManager& scenes) {
   // menu, which sends a fresh install on to the profile wizard; also where the modes screen
   // returns to), 3 the city (no app-open ads while it plays).
   scenes.add("Boot", [](eng::Scene& s) { BuildBoot(s); });
+  scenes.add("MainMenu", [](eng::Scene& s) { BuildMainMenu(s); });
   scenes.add("City", [](eng::Scene& s) { BuildCity(s); });
+  scenes.add("Menu", [](eng::Scene& s) { BuildMenu(s); });
   scenes.add("TestCity", [](eng::Scene& s) { BuildTestCity(s, LaunchSettings::current().variant); });
 }
 

@@ -1,0 +1,211 @@
+// The main menu: new game, Continue, settings, coins and the rewarded bonus, sharing, the panel
+// menu and the profile card, and the seven-day reward calendar over it.
+#include <string>
+
+#include "Game/Scripts/Loading.h"
+#include "Game/Scripts/PhoneServices.h"
+#include "Game/Scripts/ShowProfile.h"
+#include "Game/Scripts/SoundManager.h"
+#include "Game/VeltramSystem/Scripts/MainMenuCanvas.h"
+#include "Game/VeltramSystem/Scripts/SettingsScript.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
+#include "scenes/LaunchSettings.h"
+#include "scenes/MenuArt.h"
+#include "scenes/MenuScenes.h"
+
+namespace Scenes {
+
+using namespace UiKit;
+using eng::Button;
+using eng::Image;
+using eng::Object;
+using eng::Text;
+using eng::TextAnchor;
+using eng::UiFactory;
+using VeltramSystem::MainMenuCanvas;
+
+namespace {
+
+const glm::vec4 kSlate{0.2f, 0.24f, 0.32f, 0.95f};
+
+// The profile card at the top left: avatar, name, age, gender mark and flag.
+void profileCard(Object* root) {
+  Image* card = pin(box(root, "Card_Profile", {0.10f, 0.12f, 0.16f, 0.95f}), kTopLeft, {24, -24}, {440, 120});
+  Object* c = &card->object();
+  auto* show = c->addComponent<ShowProfile>();
+  Image* avatar = pin(box(c, "Card_Avatar", kWhite), kTopLeft, {12, -12}, {96, 96});
+  Text* name = label(c, "Card_name", "", 32, kWhite, TextAnchor::MiddleLeft, true);
+  pin(name, kTopLeft, {122, -10}, {250, 50});
+  Text* age = label(c, "Card_age", "", 24, kDim, TextAnchor::MiddleLeft);
+  pin(age, kTopLeft, {150, -64}, {70, 44});
+  pin(label(c, "Card_ageCaption", "AGE", 18, kDim, TextAnchor::MiddleLeft), kTopLeft, {122, -64}, {40, 44});
+  Image* flagBox = pin(box(c, "Card_Flag", kWhite), kTopLeft, {232, -70}, {56, 36});
+  const char* marks[] = {"M", "F"};
+  for (int g = 0; g < 2; ++g) {
+    Image* m = pin(box(c, "Card_gender_" + std::to_string(g), g ? glm::vec4(0.85f, 0.4f, 0.6f, 1) : glm::vec4(0.3f, 0.5f, 0.9f, 1)),
+                   kTopLeft, {300, -70}, {36, 36});
+    m->sprite = eng::Sprite(HudPicture("disc"));
+    pin(label(&m->object(), "Mark", marks[g], 20, kWhite, TextAnchor::MiddleCenter, true), kCentre, {0, 0}, {36, 36});
+    m->object().setActive(false);
+    show->gender.push_back(&m->object());
+  }
+  for (int i = 0; i < kAvatarCount; ++i) show->Avatar.emplace_back(MenuPicture("avatar_" + std::to_string(i)));
+  for (int i = 0; i < kFlagCount; ++i) show->Country.emplace_back(MenuPicture("flag_" + std::to_string(i)));
+  show->AvatarBox = avatar;
+  show->_name = name;
+  show->age = age;
+  show->CountryBox = flagBox;
+  // Editing the profile: the wizard again.
+  Button* edit = menuButton(c, "EditProfile", "EDIT", {80, 44}, kSlate, kWhite);
+  edit->object().find("Text")->getComponent<Text>()->fontSize = 18;
+  pin(edit, kTopRight, {-10, -10}, {80, 44});
+  Object* load = &LoadingPanel(root, "loadingProfile", "Profile", "OPENING YOUR PROFILE")->object();
+  edit->onClick.add([load] {
+    PlayMenuClick();
+    load->setActive(true);
+  });
+}
+
+// Test-only buttons for what a script cannot reach with input: the phone's clock and network.
+void testHooks(Object* root) {
+  Object* hooks = UiFactory::group(root, "TestHooks");
+  pin(rt(hooks), kBottomLeft, {0, 0}, {200, 120});
+  Button* day = menuButton(hooks, "Test_ClockForward24h", "+24h", {90, 50}, kSlate, kWhite);
+  pin(day, kBottomLeft, {4, 4}, {90, 50});
+  day->onClick.add([] { PhoneServices::AdvanceClock(std::chrono::hours(24)); });
+  Button* sec = menuButton(hooks, "Test_ClockForward1h", "+1h", {90, 50}, kSlate, kWhite);
+  pin(sec, kBottomLeft, {100, 4}, {90, 50});
+  sec->onClick.add([] { PhoneServices::AdvanceClock(std::chrono::hours(1)); });
+}
+
+}  // namespace
+
+void BuildMainMenu(eng::Scene& scene) {
+  MenuCanvasParts ui = BuildMenuCanvas(scene, "MainMenuCanvas");
+  Object* root = ui.root;
+  auto* menu = root->addComponent<MainMenuCanvas>();
+  menu->SceneName_GamePlay = "City";
+  auto wire = [menu](Button* b, const std::string& handler) { b->onClick.addCall(menu, handler); };
+
+  // --- The main panel.
+  Object* main = UiFactory::group(root, "Panel_MainMenu");
+  rt(main)->stretch();
+  TitleArt(main, {0, -150}, 0.75f);
+  Object* column = UiFactory::group(main, "Buttons");
+  pin(rt(column), kCentre, {0, -120}, {560, 470});
+  Button* cont = IconButton(column, "ButtonContinue", "CONTINUE", "play", {560, 100});
+  pin(cont, kTop, {0, 0}, {560, 100});
+  wire(cont, "Click_Continue");
+  Button* play = IconButton(column, "Click_PlayGame", "NEW GAME", "star", {560, 100}, kSlate, kWhite);
+  pin(play, kTop, {0, -118}, {560, 100});
+  wire(play, "Click_PlayGame");
+  Button* settings = IconButton(column, "Click_Settings", "SETTINGS", "gear", {560, 100}, kSlate, kWhite);
+  pin(settings, kTop, {0, -236}, {560, 100});
+  wire(settings, "Click_Settings");
+  Button* more = IconButton(column, "Open_Menu", "MUSIC & MORE", "play", {272, 90}, kSlate, kWhite);
+  pin(more, kTop, {-144, -354}, {272, 90});
+  Object* loadMenu = &LoadingPanel(root, "loadingMenu", "Menu", "OPENING THE MENU")->object();
+  more->onClick.add([loadMenu] {
+    PlayMenuClick();
+    loadMenu->setActive(true);
+  });
+  Button* exit = IconButton(column, "Click_Exit", "QUIT", "back", {272, 90}, kSlate, kWhite);
+  pin(exit, kTop, {144, -354}, {272, 90});
+  wire(exit, "Click_Exit");
+
+  // Round buttons along the bottom: daily reward, free coins, share.
+  Button* dailyButton = roundButton(main, "openPopupButton", "disc", "", kBottom, {-200, 130}, 130, {0.95f, 0.55f, 0.15f, 1});
+  Image* giftIcon = centreAt(box(&dailyButton->object(), "Icon", kWhite), kCentre, {0, 6}, {70, 70});
+  giftIcon->sprite = eng::Sprite(MenuPicture("gift"));
+  giftIcon->raycastTarget = false;
+  pin(label(&dailyButton->object(), "Caption", "DAILY", 22, kWhite, TextAnchor::MiddleCenter, true), kBottom, {0, -34}, {160, 30});
+  Text* extraTimer = label(main, "extraTimer", "", 24, kAccent, TextAnchor::MiddleCenter, true);
+  pin(extraTimer, kBottom, {-200, 30}, {200, 34});
+  Button* coinsButton = roundButton(main, "WatchRewardedVideo", "disc", "", kBottom, {0, 130}, 130, {0.2f, 0.6f, 0.35f, 1});
+  Image* film = centreAt(box(&coinsButton->object(), "Icon", kWhite), kCentre, {0, 6}, {70, 70});
+  film->sprite = eng::Sprite(MenuPicture("film"));
+  film->raycastTarget = false;
+  pin(label(&coinsButton->object(), "Caption", "+500", 22, kWhite, TextAnchor::MiddleCenter, true), kBottom, {0, -34}, {160, 30});
+  wire(coinsButton, "WatchRewardedVideo");
+  Button* share = roundButton(main, "ShareGame", "disc", "", kBottom, {200, 130}, 130, {0.25f, 0.45f, 0.85f, 1});
+  Image* shareIcon = centreAt(box(&share->object(), "Icon", kWhite), kCentre, {0, 6}, {64, 64});
+  shareIcon->sprite = eng::Sprite(MenuPicture("share"));
+  shareIcon->raycastTarget = false;
+  pin(label(&share->object(), "Caption", "SHARE", 22, kWhite, TextAnchor::MiddleCenter, true), kBottom, {0, -34}, {160, 30});
+  wire(share, "ShareGame");
+
+  profileCard(main);
+  Image* coins = pin(box(main, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -24}, {260, 80});
+  pin(box(&coins->object(), "Image_Coin", kWhite), {0, 0.5f}, {12, 0}, {56, 56})->sprite = eng::Sprite(HudPicture("coin"));
+  Text* total = label(&coins->object(), "totalCoins", "0", 40, kAccent, TextAnchor::MiddleRight, true);
+  rt(total)->stretch(76, 0, 16, 0);
+
+  // --- Settings: the panel shared with the pause menu.
+  Overlay set = overlay(root, "Panel_Settings", {820, 680}, "SETTINGS");
+  eng::Slider* mouse = settingSlider(set.card, "Slider_Mouse", "Camera sensitivity", 0.1f, 5.0f, 2.0f, -124, 700);
+  pin(label(set.card, "DropDown_Quality_Label", "Graphics quality", 28, kDim, TextAnchor::MiddleLeft), kTop, {0, -254},
+      {700, 40});
+  const bool prefilled = LaunchSettings::current().variant == "Quality_Prefilled";
+  eng::Dropdown* quality = UiFactory::dropdown(set.card, "DropDown_Quality",
+                                               prefilled ? std::vector<std::string>{"Custom A", "Custom B"} : std::vector<std::string>{});
+  pin(quality, kTop, {0, -298}, {700, 64});
+  eng::Slider* volume = settingSlider(set.card, "Slider_SoundFX", "Volume", 0.0f, 1.0f, 0.5f, -392, 700);
+  auto* settingsScript = set.panel->object().addComponent<VeltramSystem::SettingsScript>();
+  settingsScript->Slider_Mouse = mouse;
+  settingsScript->DropDown_Quality = quality;
+  settingsScript->Slider_SoundFX = volume;
+  Button* closeSettings = menuButton(set.card, "Click_Close_Settings", "BACK", {320, 84});
+  pin(closeSettings, kBottom, {0, 28}, {320, 84});
+  wire(closeSettings, "Click_Close_Settings");
+  set.panel->object().setActive(false);
+
+  // --- Quit and the failed bonus.
+  Overlay quit = overlay(root, "Panel_Exit", {700, 380}, "QUIT?");
+  pin(label(quit.card, "Caption", "Leave the city for now?", 30, kDim), kTop, {0, -120}, {620, 60});
+  Button* yes = menuButton(quit.card, "Click_Yes", "YES", {280, 84});
+  pin(yes, kBottom, {-150, 32}, {280, 84});
+  wire(yes, "Click_Yes");
+  Button* no = menuButton(quit.card, "Click_No", "NO", {280, 84}, {0.25f, 0.3f, 0.38f, 1}, kWhite);
+  pin(no, kBottom, {150, 32}, {280, 84});
+  wire(no, "Click_No");
+  quit.panel->object().setActive(false);
+
+  Overlay error = overlay(root, "Panel_Error", {700, 380}, "NO VIDEO");
+  pin(label(error.card, "Caption", "No video is available right now. Try again later.", 28, kDim), kTop, {0, -118}, {620, 80})
+      ->horizontalOverflow = eng::HorizontalOverflow::Wrap;
+  Button* ok = menuButton(error.card, "Click_Ok", "OK", {280, 84});
+  pin(ok, kBottom, {0, 32}, {280, 84});
+  wire(ok, "Click_Ok");
+  error.panel->object().setActive(false);
+
+  // --- Loading.
+  Image* loadingPanel = UiFactory::panel(root, "Panel_Loading", {0.02f, 0.03f, 0.06f, 0.96f});
+  Object* lp = &loadingPanel->object();
+  TitleArt(lp, {0, -200}, 0.7f);
+  Image* bar = FillBar(lp, "image_Progress", kCentre, {0, -110}, {840, 40});
+  Image* percentBox = pin(box(lp, "Panel_Percent", {0.10f, 0.12f, 0.16f, 0.95f}), kCentre, {0, -200}, {200, 70});
+  Text* percent = label(&percentBox->object(), "text_Progress", "%0", 36, kAccent, TextAnchor::MiddleCenter, true);
+  rt(percent)->stretch();
+  lp->setActive(false);
+
+  if (LaunchSettings::current().testHooks) testHooks(root);
+
+  menu->Panel_MainMenu = main;
+  menu->Panel_Settings = &set.panel->object();
+  menu->Panel_Exit = &quit.panel->object();
+  menu->Panel_Error = &error.panel->object();
+  menu->Panel_Loading = lp;
+  menu->image_Progress = bar;
+  menu->text_Progress = percent;
+  menu->ButtonContinue = &cont->object();
+  menu->totalCoins = total;
+}
+
+}  // namespace Scenes
