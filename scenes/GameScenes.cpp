@@ -18,6 +18,7 @@ void RegisterGameScenes(eng::SceneManager& scenes) {
   // returns to), 3 the city (no app-open ads while it plays).
   scenes.add("Boot", [](eng::Scene& s) { BuildBoot(s); });
   scenes.add("MainMenu", [](eng::Scene& s) { BuildMainMenu(s); });
+  scenes.add("Profile", [](eng::Scene& s) { BuildProfile(s); });
   scenes.add("City", [](eng::Scene& s) { BuildCity(s); });
   scenes.add("Menu", [](eng::Scene& s) { BuildMenu(s); });
   scenes.add("TestCity", [](eng::Scene& s) { BuildTestCity(s, LaunchSettings::current().variant); });

@@ -4,6 +4,7 @@
 
 #include "Game/Scripts/Loading.h"
 #include "Game/Scripts/PhoneServices.h"
+#include "Game/Scripts/ProfileGate.h"
 #include "Game/Scripts/ShowProfile.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/MainMenuCanvas.h"
@@ -88,6 +89,7 @@ void testHooks(Object* root) {
 }  // namespace
 
 void BuildMainMenu(eng::Scene& scene) {
+  scene.createObject("ProfileGate")->addComponent<ProfileGate>();
   MenuCanvasParts ui = BuildMenuCanvas(scene, "MainMenuCanvas");
   Object* root = ui.root;
   auto* menu = root->addComponent<MainMenuCanvas>();
