@@ -75,10 +75,7 @@ eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, f
   }
   AddSoundManager(scene);
   eng::Object* hero = BuildHero(scene, {start, yaw});
-  HumanoidLook look;
-  look.shirt = {0.72f, 0.20f, 0.15f, 1.0f};
-  look.trousers = {0.17f, 0.23f, 0.36f, 1.0f};
-  AttachHumanoidBody(*hero, look);
+  AttachHumanoidBody(*hero, HeroSkinLook());
   // The HUD with its touch controls (hidden with the keyboard scheme).
   eng::Object* hud = BuildHud(scene, LaunchSettings::current().scheme);
   AttachTouchControls(*hud, LaunchSettings::current().variant);

@@ -21,6 +21,7 @@ void RegisterGameScenes(eng::SceneManager& scenes) {
   scenes.add("Profile", [](eng::Scene& s) { BuildProfile(s); });
   scenes.add("City", [](eng::Scene& s) { BuildCity(s); });
   scenes.add("Menu", [](eng::Scene& s) { BuildMenu(s); });
+  scenes.add("Garage", [](eng::Scene& s) { BuildGarage(s); });
   scenes.add("TestCity", [](eng::Scene& s) { BuildTestCity(s, LaunchSettings::current().variant); });
 }
 
