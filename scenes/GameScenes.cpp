@@ -22,6 +22,8 @@ void RegisterGameScenes(eng::SceneManager& scenes) {
   scenes.add("City", [](eng::Scene& s) { BuildCity(s); });
   scenes.add("Menu", [](eng::Scene& s) { BuildMenu(s); });
   scenes.add("Garage", [](eng::Scene& s) { BuildGarage(s); });
+  scenes.add("Modes", [](eng::Scene& s) { BuildModes(s); });
+  scenes.add("Levels", [](eng::Scene& s) { BuildLevels(s); });
   scenes.add("TestCity", [](eng::Scene& s) { BuildTestCity(s, LaunchSettings::current().variant); });
 }
 
