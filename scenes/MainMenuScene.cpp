@@ -2,9 +2,11 @@
 // menu and the profile card, and the seven-day reward calendar over it.
 #include <string>
 
+#include "Game/Daily Reward/Script/DailyRewardManager.h"
 #include "Game/Scripts/Loading.h"
 #include "Game/Scripts/PhoneServices.h"
 #include "Game/Scripts/ProfileGate.h"
+#include "Game/Scripts/PulseAnimation.h"
 #include "Game/Scripts/ShowProfile.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/MainMenuCanvas.h"
@@ -72,6 +74,79 @@ void profileCard(Object* root) {
     PlayMenuClick();
     load->setActive(true);
   });
+}
+
+// The calendar, the choice between the plain and the doubled claim, and the failure notice.
+DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas* menu, Button* openButton, Text* extraTimer) {
+  Object* o = scene.createObject("DailyReward", root);
+  o->addComponent<eng::RectTransform>();
+  auto* daily = o->addComponent<DailyRewardManager>();
+  rt(o)->stretch();
+  daily->menu = menu;
+  daily->openPopupButton = openButton;
+  daily->rewardButtonAnimator = openButton->object().addComponent<PulseAnimation>();
+  daily->rewardButtonAnimator->amplitude = 0.05f;
+  daily->rewardButtonAnimator->setEnabled(false);
+  daily->extraTimer = extraTimer;
+  daily->ButtonBg = {eng::Sprite(MenuPicture("dayClaimed")), eng::Sprite(MenuPicture("dayToday")),
+                     eng::Sprite(MenuPicture("dayOther"))};
+
+  Overlay cal = overlay(o, "popupPanel", {920, 900}, "DAILY REWARD");
+  for (int i = 0; i < 7; ++i) {
+    // Four tiles on the first row, three on the second, the seventh day's the big one.
+    int row = i < 4 ? 0 : 1, col = i < 4 ? i : i - 4;
+    float w = i == 6 ? 416.0f : 200.0f;
+    float x = i == 6 ? 216.0f : -324.0f + col * 216.0f;
+    Image* tile = pin(box(cal.card, "dayButtons_" + std::to_string(i), kWhite), kTop, {x, -130.0f - row * 280.0f}, {w, 260});
+    tile->sprite = eng::Sprite(MenuPicture("dayOther"));
+    tile->object().addComponent<PulseAnimation>()->setEnabled(false);
+    Object* t = &tile->object();
+    pin(label(t, "DayCaption", "DAY " + std::to_string(i + 1), 28, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -14}, {w, 40});
+    pin(box(t, "Coin", kWhite), kCentre, {0, 14}, {70, 70})->sprite = eng::Sprite(HudPicture("coin"));
+    Text* value = label(t, "rewardValue_" + std::to_string(i), "", 34, kAccent, TextAnchor::MiddleCenter, true);
+    pin(value, kBottom, {0, 58}, {w, 44});
+    Text* status = label(t, "statusTexts_" + std::to_string(i), "", 20, kWhite, TextAnchor::MiddleCenter, true);
+    pin(status, kBottom, {0, 16}, {w - 12, 36});
+    status->bestFit = true;
+    status->minSize = 12;
+    status->maxSize = 20;
+    daily->dayButtons.push_back(tile);
+    daily->rewardValue.push_back(value);
+    daily->statusTexts.push_back(status);
+  }
+  Text* countdown = label(cal.card, "countdownText", "", 30, kDim, TextAnchor::MiddleCenter, true);
+  pin(countdown, kBottom, {0, 150}, {860, 90});
+  daily->countdownText = countdown;
+  Button* toClaim = IconButton(cal.card, "toClaimBtn", "CLAIM", "gift", {380, 96});
+  pin(toClaim, kBottom, {0, 36}, {380, 96});
+  toClaim->onClick.addCall(daily, "ClaimNow");
+  daily->toClaimBtn = toClaim;
+  Button* close = roundButton(cal.card, "closeButton", "disc", "X", kTopRight, {-20, -20}, 80, {0.8f, 0.25f, 0.25f, 0.95f});
+  daily->closeButton = close;
+  daily->popupPanel = &cal.panel->object();
+  cal.panel->object().setActive(false);
+
+  Overlay choice = overlay(o, "rewardDoublePanel", {760, 480}, "YOUR REWARD");
+  pin(label(choice.card, "Caption", "Take it now, or watch a short video to double your coins.", 28, kDim), kTop, {0, -118},
+      {680, 80})->horizontalOverflow = eng::HorizontalOverflow::Wrap;
+  Button* plain = menuButton(choice.card, "claimNowButton", "CLAIM", {300, 96}, kSlate, kWhite);
+  pin(plain, kBottom, {-170, 40}, {300, 96});
+  daily->claimNowButton = plain;
+  Button* twice = IconButton(choice.card, "Claim2xReward", "CLAIM x2", "film", {330, 96});
+  pin(twice, kBottom, {170, 40}, {330, 96});
+  twice->onClick.addCall(daily, "Claim2xReward");
+  daily->rewardDoublePanel = &choice.panel->object();
+  choice.panel->object().setActive(false);
+
+  Overlay error = overlay(o, "errorPanel", {700, 380}, "NO VIDEO");
+  pin(label(error.card, "Caption", "No video is available right now. Try again later.", 28, kDim), kTop, {0, -118}, {620, 80})
+      ->horizontalOverflow = eng::HorizontalOverflow::Wrap;
+  Button* ok = menuButton(error.card, "Ok", "OK", {280, 84});
+  pin(ok, kBottom, {0, 32}, {280, 84});
+  ok->onClick.addCall(daily, "Ok");
+  daily->errorPanel = &error.panel->object();
+  error.panel->object().setActive(false);
+  return daily;
 }
 
 // Test-only buttons for what a script cannot reach with input: the phone's clock and network.
@@ -197,6 +272,8 @@ void BuildMainMenu(eng::Scene& scene) {
   rt(percent)->stretch();
   lp->setActive(false);
 
+  DailyRewardManager* daily = dailyReward(scene, root, menu, dailyButton, extraTimer);
+  (void)daily;
   if (LaunchSettings::current().testHooks) testHooks(root);
 
   menu->Panel_MainMenu = main;
