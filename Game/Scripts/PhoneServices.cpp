@@ -11,7 +11,6 @@ namespace {
 Clock::duration g_offset{0};
 bool g_fixed = false;
 Clock::time_point g_fixedAt;
-Clock::time_point g_fixedReal;
 bool g_online = true;
 int g_vibrations = 0;
 std::string g_shared;
@@ -41,7 +40,7 @@ void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
 
 Clock::time_point UtcNow() {
   Clock::time_point now = Clock::now();
-  if (g_fixed) now = g_fixedAt + (now - g_fixedReal);
+  if (g_fixed) now = g_fixedAt;
   return now + g_offset;
 }
 
@@ -63,7 +62,6 @@ void AdvanceClock(std::chrono::seconds by) { g_offset += by; }
 void SetClock(Clock::time_point utc) {
   g_fixed = true;
   g_fixedAt = utc;
-  g_fixedReal = Clock::now();
   g_offset = {};
 }
 void ResetClock() {

@@ -19,7 +19,7 @@ void OpenUrl(const std::string& link);
 
 // --- Controls for tests and scripted play.
 void AdvanceClock(std::chrono::seconds by);
-void SetClock(Clock::time_point utc);  // the clock then runs on from there
+void SetClock(Clock::time_point utc);  // the clock then stands there until moved
 void ResetClock();                      // back to the system clock
 void SetOnline(bool online);
 int VibrationCount();

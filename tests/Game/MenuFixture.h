@@ -1,0 +1,71 @@
+#pragma once
+// The game's real menu scenes, loaded headless from the build list, with taps by object name and
+// the phone's clock under the test's control.
+#include <string>
+
+#include "Game/Clips/GameClips.h"
+#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "Game/Scripts/Menu.h"
+#include "Game/Scripts/PhoneServices.h"
+#include "Game/Scripts/SoundManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LaunchSettings.h"
+#include "tests/support/SceneFixture.h"
+
+namespace gametest {
+
+struct MenuFixture : eng::test::SceneFixture {
+  MenuFixture() {
+    Clips::LoadGameClips();
+    Scenes::RegisterGameScenes(app.scenes());
+    AdsManager::Instance()->clearRequests();
+    AdsManager::Instance()->rewardOutcome = AdsResult::Finished;
+    PhoneServices::SetClock(utc("2030-05-01T10:00:00.0000000Z"));
+    PhoneServices::SetOnline(true);
+    Menu::fromMenu = false;
+    Scenes::LaunchSettings::current() = {};
+  }
+  ~MenuFixture() override { PhoneServices::ResetClock(); }
+
+  static PhoneServices::Clock::time_point utc(const std::string& text) {
+    PhoneServices::Clock::time_point t;
+    EXPECT_TRUE(PhoneServices::ParseRoundTrip(text, t)) << text;
+    return t;
+  }
+
+  void open(const std::string& scene) {
+    ASSERT_TRUE(app.scenes().loadNow(scene));
+    step();
+  }
+  std::string sceneName() { return app.scenes().active() ? app.scenes().active()->name() : ""; }
+  bool tap(const std::string& name) {
+    bool ok = eng::Ui::tap(name);
+    step();
+    return ok;
+  }
+  bool shown(const std::string& name) const { return eng::World::current().find(name) != nullptr; }
+  std::string text(const std::string& name) const {
+    eng::Object* o = eng::World::current().find(name);
+    eng::Text* t = o ? o->getComponent<eng::Text>() : nullptr;
+    return t ? t->text() : "<none>";
+  }
+  int requests(const std::string& op) const {
+    int n = 0;
+    for (const auto& r : AdsManager::Instance()->requests()) n += r.operation == op;
+    return n;
+  }
+  // Steps until the active scene is `name` (loads finish at the end of a frame).
+  bool reach(const std::string& name, float seconds = 10) {
+    return stepUntil([&] { return sceneName() == name; }, seconds);
+  }
+};
+
+}  // namespace gametest
