@@ -47,8 +47,8 @@ void profileCard(Object* root) {
   Text* name = label(c, "Card_name", "", 32, kWhite, TextAnchor::MiddleLeft, true);
   pin(name, kTopLeft, {122, -10}, {250, 50});
   Text* age = label(c, "Card_age", "", 24, kDim, TextAnchor::MiddleLeft);
-  pin(age, kTopLeft, {150, -64}, {70, 44});
-  pin(label(c, "Card_ageCaption", "AGE", 18, kDim, TextAnchor::MiddleLeft), kTopLeft, {122, -64}, {40, 44});
+  pin(age, kTopLeft, {168, -64}, {60, 44});
+  pin(label(c, "Card_ageCaption", "AGE", 18, kDim, TextAnchor::MiddleLeft), kTopLeft, {122, -64}, {44, 44});
   Image* flagBox = pin(box(c, "Card_Flag", kWhite), kTopLeft, {232, -70}, {56, 36});
   const char* marks[] = {"M", "F"};
   for (int g = 0; g < 2; ++g) {
@@ -103,7 +103,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
     Object* t = &tile->object();
     pin(label(t, "DayCaption", "DAY " + std::to_string(i + 1), 28, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -14}, {w, 40});
     pin(box(t, "Coin", kWhite), kCentre, {0, 14}, {70, 70})->sprite = eng::Sprite(HudPicture("coin"));
-    Text* value = label(t, "rewardValue_" + std::to_string(i), "", 34, kAccent, TextAnchor::MiddleCenter, true);
+    Text* value = label(t, "rewardValue_" + std::to_string(i), "", 34, kWhite, TextAnchor::MiddleCenter, true);
     pin(value, kBottom, {0, 58}, {w, 44});
     Text* status = label(t, "statusTexts_" + std::to_string(i), "", 20, kWhite, TextAnchor::MiddleCenter, true);
     pin(status, kBottom, {0, 16}, {w - 12, 36});
@@ -174,7 +174,9 @@ void BuildMainMenu(eng::Scene& scene) {
   // --- The main panel.
   Object* main = UiFactory::group(root, "Panel_MainMenu");
   rt(main)->stretch();
-  TitleArt(main, {0, -150}, 0.75f);
+  // Held near the buttons, so a tall screen does not leave a gap between them.
+  eng::Object* title = TitleArt(main, {0, 0}, 0.75f);
+  centreAt(rt(title), kCentre, {0, 330}, glm::vec2(900, 250) * 0.75f);
   Object* column = UiFactory::group(main, "Buttons");
   pin(rt(column), kCentre, {0, -120}, {560, 470});
   Button* cont = IconButton(column, "ButtonContinue", "CONTINUE", "play", {560, 100});
@@ -186,7 +188,7 @@ void BuildMainMenu(eng::Scene& scene) {
   Button* settings = IconButton(column, "Click_Settings", "SETTINGS", "gear", {560, 100}, kSlate, kWhite);
   pin(settings, kTop, {0, -236}, {560, 100});
   wire(settings, "Click_Settings");
-  Button* more = IconButton(column, "Open_Menu", "MUSIC & MORE", "play", {272, 90}, kSlate, kWhite);
+  Button* more = IconButton(column, "Open_Menu", "MORE", "play", {272, 90}, kSlate, kWhite);
   pin(more, kTop, {-144, -354}, {272, 90});
   Object* loadMenu = &LoadingPanel(root, "loadingMenu", "Menu", "OPENING THE MENU")->object();
   more->onClick.add([loadMenu] {
@@ -198,25 +200,20 @@ void BuildMainMenu(eng::Scene& scene) {
   wire(exit, "Click_Exit");
 
   // Round buttons along the bottom: daily reward, free coins, share.
-  Button* dailyButton = roundButton(main, "openPopupButton", "disc", "", kBottom, {-200, 130}, 130, {0.95f, 0.55f, 0.15f, 1});
-  Image* giftIcon = centreAt(box(&dailyButton->object(), "Icon", kWhite), kCentre, {0, 6}, {70, 70});
-  giftIcon->sprite = eng::Sprite(MenuPicture("gift"));
-  giftIcon->raycastTarget = false;
-  pin(label(&dailyButton->object(), "Caption", "DAILY", 22, kWhite, TextAnchor::MiddleCenter, true), kBottom, {0, -34}, {160, 30});
+  // An icon over a caption, both inside the disc.
+  auto bigRound = [&](const std::string& name, const std::string& icon, const std::string& caption, float x, glm::vec4 tint) {
+    Button* b = roundButton(main, name, "disc", "", kBottom, {x, 120}, 132, tint);
+    Image* i = centreAt(box(&b->object(), "Icon", kWhite), kCentre, {0, 14}, {62, 62});
+    i->sprite = eng::Sprite(MenuPicture(icon));
+    i->raycastTarget = false;
+    pin(label(&b->object(), "Caption", caption, 19, kWhite, TextAnchor::MiddleCenter, true), kBottom, {0, 16}, {120, 26});
+    return b;
+  };
+  Button* dailyButton = bigRound("openPopupButton", "gift", "DAILY", -200, {0.95f, 0.55f, 0.15f, 1});
   Text* extraTimer = label(main, "extraTimer", "", 24, kAccent, TextAnchor::MiddleCenter, true);
-  pin(extraTimer, kBottom, {-200, 30}, {200, 34});
-  Button* coinsButton = roundButton(main, "WatchRewardedVideo", "disc", "", kBottom, {0, 130}, 130, {0.2f, 0.6f, 0.35f, 1});
-  Image* film = centreAt(box(&coinsButton->object(), "Icon", kWhite), kCentre, {0, 6}, {70, 70});
-  film->sprite = eng::Sprite(MenuPicture("film"));
-  film->raycastTarget = false;
-  pin(label(&coinsButton->object(), "Caption", "+500", 22, kWhite, TextAnchor::MiddleCenter, true), kBottom, {0, -34}, {160, 30});
-  wire(coinsButton, "WatchRewardedVideo");
-  Button* share = roundButton(main, "ShareGame", "disc", "", kBottom, {200, 130}, 130, {0.25f, 0.45f, 0.85f, 1});
-  Image* shareIcon = centreAt(box(&share->object(), "Icon", kWhite), kCentre, {0, 6}, {64, 64});
-  shareIcon->sprite = eng::Sprite(MenuPicture("share"));
-  shareIcon->raycastTarget = false;
-  pin(label(&share->object(), "Caption", "SHARE", 22, kWhite, TextAnchor::MiddleCenter, true), kBottom, {0, -34}, {160, 30});
-  wire(share, "ShareGame");
+  pin(extraTimer, kBottom, {-200, 12}, {220, 34});
+  wire(bigRound("WatchRewardedVideo", "film", "+500", 0, {0.2f, 0.6f, 0.35f, 1}), "WatchRewardedVideo");
+  wire(bigRound("ShareGame", "share", "SHARE", 200, {0.25f, 0.45f, 0.85f, 1}), "ShareGame");
 
   profileCard(main);
   Image* coins = pin(box(main, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -24}, {260, 80});

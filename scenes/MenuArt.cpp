@@ -7,6 +7,7 @@
 
 #include "Game/Scripts/Fillbar.h"
 #include "Game/Scripts/Loading.h"
+#include "Game/Scripts/MenuNavigator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -243,6 +244,7 @@ MenuCanvasParts BuildMenuCanvas(eng::Scene& scene, const std::string& name, bool
   cam->addComponent<eng::AudioListener>();
   eng::Canvas* canvas = UiFactory::canvas(scene, name, {1920, 1080}, 0.5f, 10);
   MenuCanvasParts parts{&canvas->object(), nullptr, cam};
+  canvas->object().addComponent<MenuNavigator>();
   if (backdrop) {
     Image* b = UiFactory::panel(parts.root, "Backdrop", kWhite);
     b->sprite = eng::Sprite(backdropTexture());

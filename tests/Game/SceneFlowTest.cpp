@@ -4,6 +4,8 @@
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "MenuFixture.h"
 #include "engine/core/Object.h"
+#include "engine/input/Gamepad.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 
 namespace gametest {
@@ -88,6 +90,37 @@ TEST_F(SceneFlowTest, ALoaderShowsProgressAndReleasesTheLoadAtNinetyPercent) {
   }
   EXPECT_EQ(sceneName(), "Garage");
   EXPECT_LE(highest, 0.9f);
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(SceneFlowTest, KeysAndTheGamepadReachTheMenusWithoutAPointer) {
+  store().setString(SaveKeys::Name, "Ann");
+  open("Levels");
+  // The first move picks the top-left button (Back, to the garage's loader).
+  tapKey("downArrow");
+  tapKey("enter");
+  EXPECT_TRUE(shown("loadingGarage"));
+  // Down from Back reaches the one playable level (locked ones are skipped); south presses it.
+  open("Levels");
+  eng::Input::gamepad().setConnected(true);
+  for (int i = 0; i < 3; ++i) {
+    eng::Input::gamepad().setButton(eng::GamepadButton::DpadDown, true);
+    step();
+    eng::Input::gamepad().setButton(eng::GamepadButton::DpadDown, false);
+    step();
+  }
+  eng::Input::gamepad().setButton(eng::GamepadButton::South, true);
+  step();
+  eng::Input::gamepad().setButton(eng::GamepadButton::South, false);
+  step();
+  EXPECT_TRUE(shown("weatherPanel"));
+  tapKey("escape");  // back: the weather closes
+  EXPECT_FALSE(shown("weatherPanel"));
 }
 
 }  // namespace
