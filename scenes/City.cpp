@@ -6,6 +6,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "Game/Scripts/ExtraSettings.h"
+#include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/core/Object.h"
@@ -62,7 +64,8 @@ Atmosphere SetUpAtmosphere(eng::Scene& scene, float fogDensity) {
 }
 
 eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, float yaw) {
-  BuildGameManager(scene, LaunchSettings::current().scheme);
+  eng::Object* manager = BuildGameManager(scene, LaunchSettings::current().scheme);
+  ExtraSettings::ApplyKeyBindings(*manager->getComponent<VeltramSystem::GameManager>());
   BuildAudioManager(scene);
   float r = glm::radians(yaw);
   glm::vec3 back(-std::sin(r), 0.0f, -std::cos(r));

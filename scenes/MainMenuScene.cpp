@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Game/Daily Reward/Script/DailyRewardManager.h"
+#include "Game/Scripts/ExtraSettings.h"
 #include "Game/Scripts/Loading.h"
 #include "Game/Scripts/PhoneServices.h"
 #include "Game/Scripts/ProfileGate.h"
@@ -149,6 +150,40 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
   return daily;
 }
 
+// Keys, gamepad and render scale: a page of its own over the settings.
+Object* moreSettings(Object* root) {
+  Overlay page = overlay(root, "Panel_MoreSettings", {900, 1000}, "CONTROLS");
+  auto* panel = page.panel->object().addComponent<ExtraSettingsPanel>();
+  const auto& actions = ExtraSettings::Actions();
+  const char* captions[] = {"Interact", "Draw weapon", "Sprint", "Jump", "Inventory", "Horn", "Map"};
+  for (int i = 0; i < int(actions.size()); ++i) {
+    float y = -116.0f - i * 62.0f;
+    pin(label(page.card, "KeyLabel_" + actions[size_t(i)], i < 7 ? captions[i] : actions[size_t(i)], 28, kDim,
+              TextAnchor::MiddleLeft),
+        kTop, {-200, y}, {380, 54});
+    Button* key = menuButton(page.card, "Listen_" + std::to_string(i), "", {300, 54}, kSlate, kWhite);
+    pin(key, kTop, {220, y}, {300, 54});
+    key->onClick.addCall(panel, "Listen", i);
+    panel->rows.push_back({actions[size_t(i)], key->object().find("Text")->getComponent<Text>()});
+  }
+  float top = -116.0f - float(actions.size()) * 62.0f - 10.0f;
+  panel->Slider_PadLook = settingSlider(page.card, "Slider_PadLook", "Gamepad look sensitivity", 0.2f, 3.0f, 1.0f, top, 780);
+  panel->Slider_DeadZone = settingSlider(page.card, "Slider_DeadZone", "Stick dead zone", 0.0f, 0.5f, 0.15f, top - 96, 780);
+  panel->Slider_RenderScale = settingSlider(page.card, "Slider_RenderScale", "Render scale", 0.5f, 1.0f, 1.0f, top - 192, 780);
+  Button* reset = menuButton(page.card, "ResetKeys", "RESET KEYS", {320, 84}, kSlate, kWhite);
+  pin(reset, kBottom, {-170, 28}, {320, 84});
+  reset->onClick.addCall(panel, "ResetKeys");
+  Object* p = &page.panel->object();
+  Button* back = menuButton(page.card, "Close_MoreSettings", "BACK", {320, 84});
+  pin(back, kBottom, {170, 28}, {320, 84});
+  back->onClick.add([p] {
+    PlayMenuClick();
+    p->setActive(false);
+  });
+  p->setActive(false);
+  return p;
+}
+
 // Test-only buttons for what a script cannot reach with input: the phone's clock and network.
 void testHooks(Object* root) {
   Object* hooks = UiFactory::group(root, "TestHooks");
@@ -236,8 +271,15 @@ void BuildMainMenu(eng::Scene& scene) {
   settingsScript->DropDown_Quality = quality;
   settingsScript->Slider_SoundFX = volume;
   Button* closeSettings = menuButton(set.card, "Click_Close_Settings", "BACK", {320, 84});
-  pin(closeSettings, kBottom, {0, 28}, {320, 84});
+  pin(closeSettings, kBottom, {-170, 28}, {320, 84});
   wire(closeSettings, "Click_Close_Settings");
+  Object* controls = moreSettings(root);
+  Button* openMore = menuButton(set.card, "Open_MoreSettings", "CONTROLS", {320, 84}, kSlate, kWhite);
+  pin(openMore, kBottom, {170, 28}, {320, 84});
+  openMore->onClick.add([controls] {
+    PlayMenuClick();
+    controls->setActive(true);
+  });
   set.panel->object().setActive(false);
 
   // --- Quit and the failed bonus.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "Game/Scripts/ExtraSettings.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -82,7 +84,7 @@ void MenuNavigator::Update() {
   std::vector<eng::Button*> buttons = reachable();
   if (focused_ && std::find(buttons.begin(), buttons.end(), focused_) == buttons.end()) focused_ = nullptr;
 
-  if (!eng::Ui::focused()) {
+  if (!eng::Ui::focused() && !ExtraSettingsPanel::capturingKeys()) {
     auto& kb = eng::Input::keyboard();
     auto& pad = eng::Input::gamepad();
     glm::vec2 d(0.0f);

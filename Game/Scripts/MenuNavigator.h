@@ -18,7 +18,7 @@ public:
   // Buttons that mean "back" on the screens, tried in order.
   std::vector<std::string> backButtons = {"Ok", "Click_Ok", "Click_No", "No", "closeButton", "Click_Close_Settings",
                                           "SettingsBack", "BackToLevel", "AvatarToProfile", "FlagToAvatar",
-                                          "ProfileToPrivacy", "Back"};
+                                          "ProfileToPrivacy", "Close_MoreSettings", "Back"};
 
   void Awake() override;
   void Update() override;

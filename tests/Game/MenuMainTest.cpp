@@ -1,7 +1,10 @@
 // The main menu, its settings panel and the panel menu: handlers, store effects and the mended
 // quality range.
 #include <climits>
+#include <cmath>
 
+#include "Game/Scripts/ExtraSettings.h"
+#include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/MainMenuCanvas.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/SettingsScript.h"
@@ -190,6 +193,52 @@ TEST_F(MainMenuTest, ThePanelMenuStartsSilentOnAFreshStoreAndStoresItsSliders) {
   tap("SettingsBack");
   tap("Play");
   EXPECT_TRUE(reach("Modes", 1));
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(MainMenuTest, ControlsRemapKeysWithoutDuplicatesAndResetToTheDefaults) {
+  openMainMenu();
+  tap("Click_Settings");
+  tap("Open_MoreSettings");
+  tap("Listen_3");  // Jump
+  tapKey("e");      // the key Interact had: Interact takes Jump's old key
+  EXPECT_EQ(store().getString(SaveKeys::KeyBinding("Jump")), "E");
+  EXPECT_EQ(ExtraSettings::KeyFor("Interact", eng::Key::E), eng::Key::Space);
+  tap("Listen_0");
+  tapKey("escape");  // cancels: nothing changes, and the page stays open
+  EXPECT_TRUE(shown("Panel_MoreSettings"));
+  EXPECT_EQ(ExtraSettings::KeyFor("Interact", eng::Key::E), eng::Key::Space);
+  ExtraSettings::Remap("Map", eng::Key::Digit2, eng::Key::M);  // a weapon key is the HUD's
+  EXPECT_FALSE(store().hasKey(SaveKeys::KeyBinding("Map")));
+  store().setString(SaveKeys::KeyBinding("Horn"), "no such key");
+  EXPECT_EQ(ExtraSettings::KeyFor("Horn", eng::Key::H), eng::Key::H);
+
+  open("TestCity");
+  auto* gm = VeltramSystem::GameManager::Instance;
+  EXPECT_EQ(gm->Keycode_Jump, eng::Key::E);
+  EXPECT_EQ(gm->Keycode_Interact, eng::Key::Space);
+  ExtraSettings::ResetKeys();
+  for (const auto& a : ExtraSettings::Actions()) EXPECT_FALSE(store().hasKey(SaveKeys::KeyBinding(a))) << a;
+}
+
+TEST_F(MainMenuTest, GamepadAndRenderSettingsAreClampedAndShapeTheLookStick) {
+  store().setFloat(SaveKeys::PadDeadZone, 0.2f);
+  store().setFloat(SaveKeys::PadLookSensitivity, 2.0f);
+  EXPECT_EQ(ExtraSettings::ShapeStick({0.1f, 0.1f}), glm::vec2(0.0f));
+  EXPECT_NEAR(ExtraSettings::ShapeStick({1.0f, 0.0f}).x, 2.0f, 1e-5f);
+  EXPECT_NEAR(ExtraSettings::ShapeStick({0.6f, 0.0f}).x, 1.0f, 1e-5f);
+  store().setFloat(SaveKeys::PadDeadZone, std::nanf(""));
+  store().setFloat(SaveKeys::PadLookSensitivity, 1e9f);
+  store().setFloat(SaveKeys::RenderScale, -4.0f);
+  EXPECT_FLOAT_EQ(ExtraSettings::PadDeadZone(), 0.15f);
+  EXPECT_FLOAT_EQ(ExtraSettings::PadLookSensitivity(), 3.0f);
+  EXPECT_FLOAT_EQ(ExtraSettings::RenderScale(), 0.5f);
+  EXPECT_FALSE(store().hasKey(SaveKeys::MouseSensivity));  // the menus' own keys are untouched
 }
 
 }  // namespace
