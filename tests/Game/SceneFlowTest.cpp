@@ -1,8 +1,12 @@
 // The build list, the splash, loaders and the menu sound service across scene changes.
+#include "Game/Scripts/AnimationEventDispatcher.h"
 #include "Game/Scripts/Loading.h"
+#include "Game/Scripts/SmoothLook.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "MenuFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Object.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
@@ -121,6 +125,47 @@ TEST_F(SceneFlowTest, KeysAndTheGamepadReachTheMenusWithoutAPointer) {
   EXPECT_TRUE(shown("weatherPanel"));
   tapKey("escape");  // back: the weather closes
   EXPECT_FALSE(shown("weatherPanel"));
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(SceneFlowTest, AnimationStatesRaiseTheDispatchersEventsAndAViewFollowsItsTarget) {
+  int started = 0, ended = 0;
+  eng::Object* target = nullptr;
+  eng::Object* view = nullptr;
+  load([&](eng::Scene& s) {
+    eng::Object* o = s.createObject("Pulse");
+    auto* d = o->addComponent<AnimationEventDispatcher>();
+    d->OnAnimationStart.add([&] { ++started; });
+    d->OnAnimationEnd.add([&] { ++ended; });
+    o->addComponent<AnimationStateListener>();
+    auto controller = std::make_shared<eng::AnimatorController>("Pulse");
+    auto& base = controller->layer(0);
+    base.addState("Idle", 1.0f, true);
+    base.addState("Pulse", 0.5f).onEnter("OnStateEnter").onExit("OnStateExit");
+    base.addTransition("Idle", "Pulse").whenTrigger("go");
+    base.addTransition("Pulse", "Idle").afterExitTime(1.0f);
+    o->addComponent<eng::Animator>()->setController(controller);
+    target = s.createObject("Target");
+    view = s.createObject("View");
+    view->transform().setPosition({0, 2, -4});
+    view->transform().setEulerAngles({15, 0, 0});
+    view->addComponent<SmoothLook>()->gangster = target;
+  });
+  step();
+  find("Pulse")->getComponent<eng::Animator>()->setTrigger("go");
+  stepSeconds(2.0f);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(ended, 1);
+  target->transform().setPosition({10, 0, 0});
+  stepSeconds(3.0f);
+  EXPECT_NEAR(view->transform().position().x, 10.0f, 0.05f);
+  EXPECT_NEAR(view->transform().position().z, -4.0f, 0.05f);
+  EXPECT_NEAR(view->transform().eulerAngles().x, 15.0f, 0.01f);
 }
 
 }  // namespace
