@@ -24,7 +24,7 @@ void BuildBoot(eng::Scene& scene) {
   AddSoundManager(scene);
   AddAdsStartup(scene);
   MenuCanvasParts ui = BuildMenuCanvas(scene, "BootCanvas");
-  TitleArt(ui.root, {0, -230}, 1.0f);
+  TitleArt(ui.root, {0, 140}, 1.0f);
   pin(label(ui.root, "Text_Loading", "LOADING", 34, kDim, eng::TextAnchor::MiddleCenter, true), kBottom, {0, 250},
       {900, 50});
   eng::Image* bar = FillBar(ui.root, "bar", kBottom, {0, 190}, {840, 40});

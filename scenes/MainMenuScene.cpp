@@ -209,9 +209,7 @@ void BuildMainMenu(eng::Scene& scene) {
   // --- The main panel.
   Object* main = UiFactory::group(root, "Panel_MainMenu");
   rt(main)->stretch();
-  // Held near the buttons, so a tall screen does not leave a gap between them.
-  eng::Object* title = TitleArt(main, {0, 0}, 0.75f);
-  centreAt(rt(title), kCentre, {0, 330}, glm::vec2(900, 250) * 0.75f);
+  TitleArt(main, {0, 330}, 0.75f);
   Object* column = UiFactory::group(main, "Buttons");
   pin(rt(column), kCentre, {0, -120}, {560, 470});
   Button* cont = IconButton(column, "ButtonContinue", "CONTINUE", "play", {560, 100});
@@ -304,7 +302,7 @@ void BuildMainMenu(eng::Scene& scene) {
   // --- Loading.
   Image* loadingPanel = UiFactory::panel(root, "Panel_Loading", {0.02f, 0.03f, 0.06f, 0.96f});
   Object* lp = &loadingPanel->object();
-  TitleArt(lp, {0, -200}, 0.7f);
+  TitleArt(lp, {0, 150}, 0.7f);
   Image* bar = FillBar(lp, "image_Progress", kCentre, {0, -110}, {840, 40});
   Image* percentBox = pin(box(lp, "Panel_Percent", {0.10f, 0.12f, 0.16f, 0.95f}), kCentre, {0, -200}, {200, 70});
   Text* percent = label(&percentBox->object(), "text_Progress", "%0", 36, kAccent, TextAnchor::MiddleCenter, true);

@@ -256,7 +256,7 @@ MenuCanvasParts BuildMenuCanvas(eng::Scene& scene, const std::string& name, bool
 
 eng::Object* TitleArt(eng::Object* parent, glm::vec2 offset, float scale) {
   Object* g = UiFactory::group(parent, "TitleArt");
-  pin(rt(g), kTop, offset, glm::vec2(900, 250) * scale);
+  centreAt(rt(g), kCentre, offset, glm::vec2(900, 250) * scale);
   Text* shadow = label(g, "TitleShadow", "VELTRAM", 150 * scale, {0, 0, 0, 0.55f}, TextAnchor::MiddleCenter, true);
   pin(shadow, kTop, glm::vec2(8, -8) * scale, glm::vec2(900, 170) * scale);
   Text* title = label(g, "Title", "VELTRAM", 150 * scale, kAccent, TextAnchor::MiddleCenter, true);
@@ -300,7 +300,7 @@ Loading* LoadingPanel(eng::Object* root, const std::string& name, const std::str
                       const std::string& caption, float delay) {
   Image* panel = UiFactory::panel(root, name, {0.02f, 0.03f, 0.06f, 0.96f});
   Object* p = &panel->object();
-  TitleArt(p, {0, -200}, 0.7f);
+  TitleArt(p, {0, 200}, 0.7f);
   pin(label(p, "Caption", caption, 40, kDim, TextAnchor::MiddleCenter, true), kCentre, {0, -60}, {900, 60});
   Image* bar = FillBar(p, "fillBar", kCentre, {0, -130}, {840, 36});
   auto* loader = p->addComponent<Loading>();

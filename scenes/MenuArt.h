@@ -39,7 +39,8 @@ struct MenuCanvasParts {
 // middle of the screen to the 3D view (the garage).
 MenuCanvasParts BuildMenuCanvas(eng::Scene& scene, const std::string& name, bool backdrop = true);
 
-// "VELTRAM" over "CITY STORIES", centred `offset` below the top of `parent`, scaled.
+// "VELTRAM" over "CITY STORIES", scaled, centred `offset` from the middle of `parent` (held near
+// the screen's content rather than its top, so a tall screen leaves no gap between them).
 eng::Object* TitleArt(eng::Object* parent, glm::vec2 offset, float scale);
 
 // A screen's title bar: back button (named `backName`, when given) on the left, title, and a coin

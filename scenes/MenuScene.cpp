@@ -33,7 +33,7 @@ void BuildMenu(eng::Scene& scene) {
   // 0: main panel.
   eng::Object* main = UiFactory::group(root, "Panel_0");
   rt(main)->stretch();
-  TitleArt(main, {0, -60}, 0.8f);
+  TitleArt(main, {0, 330}, 0.8f);
   const std::pair<const char*, const char*> rows[] = {{"Play", "PLAY"},      {"Garage", "GARAGE"}, {"Settings", "SOUND"},
                                                       {"RateUs", "RATE US"}, {"Exit", "QUIT"}};
   const char* icons[] = {"play", "star", "gear", "star", "back"};

@@ -57,8 +57,6 @@ Button* choice(Object* parent, const std::string& name, const std::string& selec
   b->getComponent<Image>()->color = {1, 1, 1, 0.06f};
   pin(b, kTop, at, size);
   Image* ring = box(&b->object(), selector, kAccent);
-  ring->sprite = eng::Sprite(MenuPicture("tileGreen"));
-  ring->color = kAccent;
   rt(ring)->stretch(-8, -8, -8, -8);
   ring->raycastTarget = false;
   ring->object().setActive(false);
