@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "Game/Clips/GameClips.h"
+#include "app/ExecutableFolder.h"
 #include "app/Options.h"
 #include "app/demo/DemoCity.h"
-#include "Game/Clips/GameClips.h"
 #include "engine//audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlHost.h"
@@ -66,8 +68,12 @@ int main(int argc, char** argv) {
   if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
   eng::Platform::setTouchScheme(opt.touch);
   eng::Platform::setHeadless(opt.headless);
-  // Every sound of the game is synthesised once, before any scene asks for a clip.
+  // The game's sounds are made when first needed and warmed on worker threads meanwhile.
   Clips::LoadGameClips();
+#ifdef VELTRAM_HAVE_GAME_SCENES
+  // Navigation meshes baked when the game was built sit beside the executable.
+  eng::NavMeshBuilder::setBundledDirectory(app::executableFolder(argv[0]) / "data" / "navmesh");
+#endif
 
 #ifdef VELTRAM_HAVE_GAME_SCENES
   // The city's control scheme: touch with --touch (a phone build sets it from its device).
