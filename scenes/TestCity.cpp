@@ -11,13 +11,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshSettings.h"
+#include "engine/physics/BoxCollider.h"
 #include "scenes/CityLayout.h"
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ItemFixtures.h"
-#include "scenes/TestHooks.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
+#include "scenes/TestHooks.h"
 
 namespace Scenes {
 
@@ -98,7 +99,7 @@ private:
         if (hole) continue;
         glm::vec3 center{cell.center().x, -depth * 0.5f, cell.center().y};
         glm::vec3 size{cell.size().x, depth, cell.size().y};
-        detail::addBoxCollider(*ground, size, center, false);
+        ground->addComponent<eng::BoxCollider>(size, center);
         geo_.addNavBox(center, size);
         floor.tiledBox(center, size, kFloor, 0.1f);
       }
