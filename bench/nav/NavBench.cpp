@@ -170,13 +170,15 @@ struct Walker : eng::Component {
   }
 };
 
-// 100 walkers; `direct` times only the crowd step, otherwise a whole 50 Hz app frame.
+// range(0) is the avoidance quality, range(1) the number of walkers; `direct` times only the
+// crowd step, otherwise a whole 50 Hz app frame.
 void runCrowd(benchmark::State& state, bool direct) {
   const auto quality = static_cast<eng::NavAvoidance>(state.range(0));
+  const int walkers = int(state.range(1));
   CityScene c;
   std::uint64_t arrivals = 0;
   std::vector<eng::NavMeshAgent*> agents;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < walkers; ++i) {
     eng::Object* o = c.scene->createObject("Walker_" + std::to_string(i));
     o->transform().setPosition(c.onMesh());
     auto* a = o->addComponent<eng::NavMeshAgent>();
@@ -217,14 +219,18 @@ void runCrowd(benchmark::State& state, bool direct) {
   state.counters["agents_on_mesh"] = c.nav->agentsOnMesh();
   state.counters["path_queries_per_s"] = double(c.nav->pathQueries() - queries0) / (double(frames) * 0.02);
   state.counters["arrivals"] = double(arrivals - arrivals0);
-  state.counters["mean_speed"] = frames >= 50 ? speedSum / (double(frames / 50) * 100.0) : 0.0;
+  state.counters["mean_speed"] = frames >= 50 ? speedSum / (double(frames / 50) * double(walkers)) : 0.0;
+  // Time per walker per step: divide the reported time by this (Google Benchmark cannot).
+  state.counters["walkers"] = walkers;
 }
 
-void BM_Crowd100Step(benchmark::State& state) { runCrowd(state, true); }
-void BM_Crowd100Frame(benchmark::State& state) { runCrowd(state, false); }
-// Argument: avoidance quality (0 none, 1 low, 2 medium, 3 good = the agent default, 4 high).
-BENCHMARK(BM_Crowd100Step)->Unit(benchmark::kMicrosecond)->Iterations(1500)->DenseRange(0, 4);
-BENCHMARK(BM_Crowd100Frame)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Arg(3);
+void BM_CrowdStep(benchmark::State& state) { runCrowd(state, true); }
+void BM_CrowdFrame(benchmark::State& state) { runCrowd(state, false); }
+// Arguments: avoidance quality (0 none, 1 low, 2 medium, 3 good = the agent default, 4 high) and
+// walkers: every quality at 100, and the default quality from 100 to 800 to see how it scales.
+BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMicrosecond)->Iterations(1500)->ArgsProduct({{0, 1, 2, 3, 4}, {100}});
+BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMicrosecond)->Iterations(1500)->ArgsProduct({{3}, {200, 400, 800}});
+BENCHMARK(BM_CrowdFrame)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Args({3, 100});
 
 }  // namespace
 
