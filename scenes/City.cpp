@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "scenes/CityLayout.h"
+#include "scenes/DayNight.h"
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeroRig.h"
@@ -698,6 +699,7 @@ void BuildCity(eng::Scene& scene) {
   CityBuilder(scene, layout).build();
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
+  AddDayNight(scene);
   StaticGeometry::of(scene).bakeNavMesh();
 }
 

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "Game/VeltramSystem/Scripts/Layers.h"
+#include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
 #include "scenes/CityLayout.h"
 #include "scenes/CityScene.h"
+#include "scenes/DayNight.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
@@ -237,12 +240,38 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Two street lamps for the clock to switch (hidden by day, as in the city).
+void addTestLamps(eng::Scene& scene) {
+  eng::Object* root = scene.createObject("StreetLamps");
+  auto* list = root->addComponent<VeltramSystem::StreetLamps>();
+  for (int i = 0; i < 2; ++i) {
+    eng::Object* o = scene.createObject("TestLamp_" + std::to_string(i + 1), root);
+    o->transform().setPosition({-6.0f + 12.0f * float(i), 5.0f, 6.0f});
+    auto* l = o->addComponent<eng::Light>(eng::Light::Type::Point);
+    l->color = {1.0f, 0.8f, 0.52f, 1.0f};
+    l->range = 15.0f;
+    o->setActive(false);
+    list->lamps.emplace_back(o);
+  }
+}
+
+}  // namespace
+
 void BuildTestCity(eng::Scene& scene, const std::string& variant) {
-  (void)variant;  // every variant so far changes components of other systems, not the geometry
+  // Variants change components, not the geometry.
   SetUpAtmosphere(scene, 0.0012f);
   TestCityBuilder(scene).build();
   BuildPlayerAndManagers(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
   AddItemFixtures(scene);
+  addTestLamps(scene);
+  DayNightSetup clock;
+  if (variant.find("DayNight_6_18") != std::string::npos) {
+    clock.sunRiseHour = 6.0f;
+    clock.sunSetHour = 18.0f;
+  }
+  AddDayNight(scene, clock);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);
