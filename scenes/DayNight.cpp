@@ -111,6 +111,7 @@ void AddDayNight(eng::Scene& scene, const DayNightSetup& setup) {
   eng::Object* w = scene.createObject("WeatherManager");
   auto* weather = w->addComponent<VeltramSystem::WeatherManager>();
   weather->weatherChangeInterval = setup.weatherChangeInterval;
+  weather->wetGround = cityMaterial(CityMaterial::Ground);
   if (eng::Object* camera = rootNamed(scene, "MainCamera")) weather->rainParticleSystem = buildRain(scene, camera);
   auto* rain = w->addComponent<eng::AudioSource>();
   rain->setClip(std::string_view("rain"));

@@ -69,7 +69,12 @@ void DayNightManager::OnDestroy() {
 }
 
 void DayNightManager::Start() {
-  if (skyboxMaterial) skyboxMaterial->setFloat("_Exposure", 1.0f);
+  if (skyboxMaterial) {
+    skyboxMaterial->setFloat("_Exposure", 1.0f);
+    skyTintDay_ = skyboxMaterial->getColor("_SkyTint");
+    horizonDay_ = skyboxMaterial->getColor("_HorizonColor");
+    cloudsDay_ = skyboxMaterial->getFloat("_CloudCover");
+  }
   auto& rs = eng::RenderSettings::of(scene());
   rs.ambientIntensity = 1.0f;
   ambient_ = rs.ambientLight;
@@ -109,6 +114,8 @@ void DayNightManager::ChangeTime() {
   const float sunIntensity = SunIntensity(time);
   if (eng::Light* sun = Sun.get()) sun->intensity = sunIntensity;
   placeSun();
+  if (eng::Light* sun = Sun.get()) sun->intensity *= 1.0f - 0.65f * std::clamp(overcast, 0.0f, 1.0f);
+  tintSky();
 
   auto& rs = eng::RenderSettings::of(scene());
   if (auto& sky = rs.skybox) sky->setFloat("_Rotation", sky->getFloat("_Rotation") + dt * 0.5f);
@@ -143,6 +150,25 @@ void DayNightManager::placeSun() {
   sun->color = {c, 1.0f};
   // Night: a faint moon instead of no light at all (the formula's own intensity is 0 by then).
   if (isNightTime()) sun->intensity = std::max(sun->intensity, 0.12f);
+}
+
+float DayNightManager::twilight() const {
+  // 1 at sunrise and sunset, fading out an hour and a half either side.
+  const float window = 5400.0f;
+  float d = std::min(std::fabs(time - sunRiseHour * 3600.0f), std::fabs(time - sunSetHour * 3600.0f));
+  return std::clamp(1.0f - d / window, 0.0f, 1.0f);
+}
+
+void DayNightManager::tintSky() {
+  if (!moveSun || !skyboxMaterial) return;
+  // The fog takes the sky's horizon, so the haze turns warm with it.
+  float w = twilight();
+  w = w * w * (3.0f - 2.0f * w);
+  const float grey = std::clamp(overcast, 0.0f, 1.0f);
+  const glm::vec4 rainGrey{0.52f, 0.55f, 0.6f, 1.0f};
+  skyboxMaterial->setColor("_HorizonColor", glm::mix(glm::mix(horizonDay_, horizonTwilight, w), rainGrey, grey));
+  skyboxMaterial->setColor("_SkyTint", glm::mix(glm::mix(skyTintDay_, skyTintTwilight, w), rainGrey * 0.8f, grey));
+  skyboxMaterial->setFloat("_CloudCover", cloudsDay_ + (0.95f - cloudsDay_) * grey);
 }
 
 void DayNightManager::applyNightLook() {

@@ -53,8 +53,13 @@ public:
   int hour = 0, minutes = 0;
 
   // How the sun swings over the city through the day (beyond its intensity): its direction and
-  // colour at each hour. Off for a scene that keeps a fixed sun.
+  // colour at each hour, and a warm sky around sunrise and sunset. Off for a scene that keeps a
+  // fixed sun and sky.
   bool moveSun = true;
+  glm::vec4 horizonTwilight{1.0f, 0.58f, 0.36f, 1.0f};
+  // 0 clear … 1 a rainy sky (set by the weather): a dimmer sun and a grey, clouded sky.
+  float overcast = 0.0f;
+  glm::vec4 skyTintTwilight{0.38f, 0.36f, 0.62f, 1.0f};
 
   // Counts of the callback lists' invocations, for reports.
   int sunriseEvents = 0, sunsetEvents = 0;
@@ -83,7 +88,11 @@ private:
   void applyNightLook();
   void applyDayLook();
   void placeSun();
+  void tintSky();
+  float twilight() const;
   glm::vec4 ambient_{1.0f};
+  glm::vec4 skyTintDay_{0.0f}, horizonDay_{0.0f};
+  float cloudsDay_ = 0.0f;
 };
 
 }  // namespace VeltramSystem
