@@ -416,9 +416,7 @@ struct Renderer::GLState {
 struct RendererEntry {
   MeshRenderer* renderer;
   const Mesh* mesh;
-  glm::mat4 model;
-  glm::vec3 normal[3];  // columns of the model's inverse-transpose 3×3
-  Bounds bounds;
+  const MeshRenderer::World* world;
   unsigned layer;
   std::uint32_t firstMaterial, materialCount;  // into Work::materials
   bool caster;
@@ -433,6 +431,7 @@ struct Renderer::Work {
   std::vector<Camera*> cameras;
   std::vector<RendererEntry> entries;
   std::vector<MaterialEntry> materials;
+  SharedWorldMatrices parents;
   std::vector<std::pair<float, Light*>> nearLights;
   std::vector<DrawItem> items;
   std::vector<const DrawItem*> opaque;
@@ -637,24 +636,20 @@ void Renderer::collect(int width, int height) {
   // Every drawable renderer's world matrix, bounds and materials, once for all passes.
   w.entries.clear();
   w.materials.clear();
+  w.parents.clear();
   for (MeshRenderer* r : detail::Registered<MeshRenderer>::list()) {
     if (!r->mesh || r->mesh->indices.empty()) continue;
     RendererEntry e;
     e.renderer = r;
     e.mesh = r->mesh.get();
-    e.model = r->transform().localToWorldMatrix();
-    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(e.model)));
-    e.normal[0] = n[0];
-    e.normal[1] = n[1];
-    e.normal[2] = n[2];
-    e.bounds = r->mesh->bounds().transformed(e.model);
+    e.world = &r->world(&w.parents);
     e.layer = unsigned(r->object().layer());
     e.firstMaterial = std::uint32_t(w.materials.size());
     for (const auto& m : r->sharedMaterials())
-      if (m && m->shader() != Material::Shader::Skybox) w.materials.push_back({m.get(), m->renderQueue()});
+      if (m && m->shader() != Material::Shader::Skybox) w.materials.push_back({m.get(), m->resolved().queue});
     e.materialCount = std::uint32_t(w.materials.size()) - e.firstMaterial;
     const auto& first = r->sharedMaterial();
-    e.caster = r->castShadows && first && first->castsShadows();
+    e.caster = r->castShadows && first && first->resolved().castsShadows;
     w.entries.push_back(e);
   }
 }
@@ -720,16 +715,18 @@ void Renderer::cull(const View& v) {
     if (!((cam.cullingMask >> e.layer) & 1u)) continue;
     ++stats_.renderers;
     MeshRenderer& r = *e.renderer;
-    float d = distanceToBounds(v.pos, e.bounds);
+    const Bounds& bounds = e.world->bounds;
+    float d = distanceToBounds(v.pos, bounds);
     float limit = r.cullDistance > 0 && !cam.orthographic ? std::min(v.drawDistance, r.cullDistance) : v.drawDistance;
-    if (d > limit || !v.frustum.intersects(e.bounds)) {
+    if (d > limit || !v.frustum.intersects(bounds)) {
       ++stats_.renderersCulled;
       continue;
     }
     if (e.materialCount == 0) continue;
-    LightList ll = lightList(e.bounds);
-    Instance inst{e.model, r.tint, {glm::vec4(e.normal[0], ll.count), glm::vec4(e.normal[1], ll.packed), glm::vec4(e.normal[2], 0)}};
-    float centre = glm::length(e.bounds.center() - v.pos);
+    LightList ll = lightList(bounds);
+    const glm::vec3* n = e.world->normal;
+    Instance inst{e.world->model, r.tint, {glm::vec4(n[0], ll.count), glm::vec4(n[1], ll.packed), glm::vec4(n[2], 0)}};
+    float centre = glm::length(bounds.center() - v.pos);
     for (std::uint32_t k = 0; k < e.materialCount; ++k) {
       const MaterialEntry& m = w.materials[e.firstMaterial + k];
       w.items.push_back({m.material, e.mesh, inst, m.queue, centre});
@@ -799,9 +796,9 @@ void Renderer::shadowPass(const View& v) {
     if (!e.caster) continue;
     float cull = e.renderer->cullDistance;
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
-    if (cull > 0 && distanceToBounds(v.pos, e.bounds) > cull) continue;
-    if (!shadow.frustum.intersects(e.bounds)) continue;
-    w.casters.push_back({nullptr, e.mesh, Instance{e.model, glm::vec4(1), {}}, 0, 0});
+    if (cull > 0 && distanceToBounds(v.pos, e.world->bounds) > cull) continue;
+    if (!shadow.frustum.intersects(e.world->bounds)) continue;
+    w.casters.push_back({nullptr, e.mesh, Instance{e.world->model, glm::vec4(1), {}}, 0, 0});
   }
   w.casterOrder.clear();
   for (const DrawItem& c : w.casters) w.casterOrder.push_back(&c);
