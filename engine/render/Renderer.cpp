@@ -717,7 +717,8 @@ void Renderer::cull(const View& v) {
     MeshRenderer& r = *e.renderer;
     const Bounds& bounds = e.world->bounds;
     float d = distanceToBounds(v.pos, bounds);
-    float limit = r.cullDistance > 0 && !cam.orthographic ? std::min(v.drawDistance, r.cullDistance) : v.drawDistance;
+    float own = r.cullDistance * w.quality->detailDistanceScale;
+    float limit = r.cullDistance > 0 && !cam.orthographic ? std::min(v.drawDistance, own) : v.drawDistance;
     if (d > limit || !v.frustum.intersects(bounds)) {
       ++stats_.renderersCulled;
       continue;
@@ -794,7 +795,7 @@ void Renderer::shadowPass(const View& v) {
   w.casters.clear();
   for (const RendererEntry& e : w.entries) {
     if (!e.caster) continue;
-    float cull = e.renderer->cullDistance;
+    float cull = e.renderer->cullDistance * w.quality->detailDistanceScale;
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
     if (cull > 0 && distanceToBounds(v.pos, e.world->bounds) > cull) continue;
     if (!shadow.frustum.intersects(e.world->bounds)) continue;

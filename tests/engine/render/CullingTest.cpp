@@ -147,12 +147,31 @@ TEST_F(CullingTest, WorldBoxFollowsParentsAndMeshChanges) {
   EXPECT_NEAR(r->world().normal[0].z, -1, 1e-5f);
 }
 
-TEST_F(CullingTest, LowerQualityDrawsLessFar) {
-  add({0, 0, 300});
-  app.qualityLevel = 2;
-  EXPECT_EQ(frame().renderersVisible, 1);
-  app.qualityLevel = 0;  // 220 m
-  EXPECT_EQ(frame().renderersVisible, 0);
+TEST_F(CullingTest, LowerQualityDrawsLessFarAndDropsDetailsSooner) {
+  eng::MeshRenderer* far = add({0, 0, 350});
+  eng::MeshRenderer* detail = add({0, 0, 60});
+  detail->cullDistance = 100;  // scaled by the level
+  eng::MeshRenderer* nearDetail = add({0, 0, 40});
+  nearDetail->cullDistance = 100;
+  struct Row {
+    int level;
+    bool far, detail, nearDetail;
+  } rows[] = {{2, true, true, true}, {1, false, false, true}, {0, false, false, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.level);
+    app.qualityLevel = r.level;
+    frame();
+    EXPECT_EQ(far->isVisible(), r.far);
+    EXPECT_EQ(detail->isVisible(), r.detail);
+    EXPECT_EQ(nearDetail->isVisible(), r.nearDetail);
+  }
+  // Each level below High does less: fewer renderers or no shadows.
+  const auto& l = eng::Quality::levels();
+  for (size_t i = 1; i < l.size(); ++i) {
+    EXPECT_LT(l[i - 1].drawDistance, l[i].drawDistance);
+    EXPECT_LT(l[i - 1].detailDistanceScale, l[i].detailDistanceScale);
+    EXPECT_LE(l[i - 1].shadowDistance, l[i].shadowDistance);
+  }
 }
 
 TEST_F(CullingTest, HiddenDisabledAndMaskedRenderersAreSkipped) {

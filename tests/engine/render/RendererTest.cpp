@@ -70,7 +70,7 @@ TEST_F(RendererTest, OverlaysOfBothScenesDrawLowestOrderFirst) {
   EXPECT_EQ(renderer.overlay().vertices().size(), 18u);  // cleared each frame
 }
 
-TEST_F(RendererTest, ShadowsOnlyOnTheHighLevel) {
+TEST_F(RendererTest, ShadowsOnMediumAndHigh) {
   EXPECT_EQ(eng::Quality::names(), (std::vector<std::string>{"Low", "Medium", "High"}));
   camera();
   sun(scene());
@@ -79,7 +79,7 @@ TEST_F(RendererTest, ShadowsOnlyOnTheHighLevel) {
   struct Row {
     int level;
     bool shadows;
-  } rows[] = {{0, false}, {1, false}, {2, true}, {7, true}, {-4, false}};
+  } rows[] = {{0, false}, {1, true}, {2, true}, {7, true}, {-4, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.level);
     app.qualityLevel = r.level;
