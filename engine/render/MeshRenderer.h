@@ -65,7 +65,7 @@ public:
   };
   // With `shared`, the world matrices of parents that several renderers hang from (the bones of
   // a person) are made once for all of them.
-  const World& world(class SharedWorldMatrices* shared = nullptr) const;
+  const World& world(SharedWorldMatrices* shared = nullptr) const;
   // Whether any camera drew it in the last rendered frame.
   bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ == lastRenderedFrame(); }
 
