@@ -107,6 +107,10 @@ const glm::vec4 kGlassHigh{0.44f, 0.57f, 0.70f, 1};
 const float kBandsCull = 180.0f;  // sills, string courses, plinths
 const float kKerbsCull = 150.0f;
 const float kLampsCull = 220.0f;  // lamp heads
+// Far enough that High keeps them wherever the fog lets them show; lower quality levels scale
+// every cull distance down (engine/render/Quality.cpp).
+const float kPropsCull = 400.0f;    // a block's benches, bins, planters and trees
+const float kWindowsCull = 500.0f;  // window panes
 
 glm::vec4 shade(const glm::vec4& c, float k) { return {glm::vec3(c) * k, c.a}; }
 
@@ -140,7 +144,7 @@ public:
     harbour();
     lamps();
     trees();
-    for (const auto& [cell, c] : cellProps_) geo_.visual("Props_" + cell, c.props, CityMaterial::Props, c.parent);
+    for (const auto& [cell, c] : cellProps_) geo_.visual("Props_" + cell, c.props, CityMaterial::Props, c.parent, true, kPropsCull);
     markers();
   }
 
@@ -260,7 +264,7 @@ private:
     if (b.use == BlockUse::Tower) towerPlaza(b, g, props);
     geo_.visual("Kerbs_" + id, kerbs, CityMaterial::Props, g, false, kKerbsCull);
     // Panes lie 5 cm off their wall, whose box casts the same shadow.
-    geo_.visual("Windows_" + id, windows, CityMaterial::Windows, g, false);
+    geo_.visual("Windows_" + id, windows, CityMaterial::Windows, g, false, kWindowsCull);
     geo_.visual("Trims_" + id, trims, CityMaterial::Buildings, g);
     // Bands stand 6 to 14 cm proud of the wall: no shadow worth its vertices, gone far away.
     geo_.visual("Bands_" + id, bands, CityMaterial::Buildings, g, false, kBandsCull);

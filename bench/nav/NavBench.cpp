@@ -1,4 +1,4 @@
-// Navigation costs on the benchmark city (bench/nav/city_layout.json: a 200 m ground box and 200
+// Navigation costs on the benchmark city (bench/city_frame/city_layout.json: a 200 m ground box and 200
 // buildings): the mesh build, the cached load, a street-to-street path query, and 100 crowd
 // walkers at 1.5 m/s, each picking a new random street point on arrival, stepped at 50 Hz.
 #include <benchmark/benchmark.h>
@@ -6,13 +6,13 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/city_frame/CityLayout.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -26,29 +26,16 @@ namespace {
 
 constexpr std::array<float, 6> kStreets = {-95, -57, -19, 19, 57, 95};
 
-// The layout file holds {"boxes": [[cx, cy, cz, hx, hy, hz], ...]}: every number after "boxes".
+// The benchmark city of bench/city_frame (its reader checks every box; a bad file stops the run).
 eng::NavGeometry loadCity() {
-  std::ifstream in(VELTRAM_CITY_LAYOUT);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  size_t at = text.find("\"boxes\"");
-  std::vector<float> numbers;
-  for (size_t i = at == std::string::npos ? text.size() : at + 7; i < text.size();) {
-    char c = text[i];
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
-      char* end = nullptr;
-      numbers.push_back(std::strtof(text.c_str() + i, &end));
-      i = size_t(end - text.c_str());
-    } else if (c == '}') {
-      break;
-    } else {
-      ++i;
-    }
+  std::string error;
+  std::vector<cityframe::CityBox> boxes = cityframe::loadCityLayout(CITY_FRAME_LAYOUT, &error);
+  if (boxes.empty()) {
+    std::fprintf(stderr, "nav_bench: %s\n", error.c_str());
+    std::exit(1);
   }
   eng::NavGeometry g;
-  for (size_t i = 0; i + 5 < numbers.size(); i += 6)
-    g.addBox({numbers[i], numbers[i + 1], numbers[i + 2]}, {numbers[i + 3], numbers[i + 4], numbers[i + 5]});
+  for (const cityframe::CityBox& b : boxes) g.addBox(b.center, b.halfExtents);
   return g;
 }
 

@@ -58,10 +58,15 @@ Mesh::~Mesh() {
   }
 }
 
+std::uint64_t Mesh::nextVersion() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+
 void Mesh::changed() {
   bounds_ = Bounds{};
   for (const MeshVertex& v : vertices) bounds_.encapsulate(v.position);
-  ++version_;
+  version_ = nextVersion();
 }
 
 bool Mesh::validate() {
@@ -95,12 +100,12 @@ void Mesh::recalculateNormals() {
     float l = glm::length(v.normal);
     v.normal = l > 0 ? v.normal / l : glm::vec3(0, 1, 0);
   }
-  ++version_;
+  version_ = nextVersion();
 }
 
 void Mesh::tint(const glm::vec4& color) {
   for (MeshVertex& v : vertices) v.color *= color;
-  ++version_;
+  version_ = nextVersion();
 }
 
 std::shared_ptr<Mesh> Mesh::box(glm::vec3 size, float uvTile) {
