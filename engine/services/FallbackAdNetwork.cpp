@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/services/FullScreenAdView.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/services/PrimaryAdNetwork.h"
 #include "engine/services/ServiceHub.h"
 
@@ -22,7 +23,7 @@ void FallbackAdNetwork::initialize(const std::string& gameId, bool, FallbackInit
   initializing_ = true;
   hub_.post([this, gameId, listener] {
     initializing_ = false;
-    if (gameId.empty() || SimSettings::get().fallbackInitFails) {
+    if (gameId.empty() || SimSettings::get().fallbackInitFails || !PlatformServices::online()) {
       if (listener.failed)
         listener.failed(gameId.empty() ? "INVALID_ARGUMENT" : "INTERNAL_ERROR",
                         gameId.empty() ? "No game id." : "Initialisation failed (simulated).");
@@ -46,7 +47,9 @@ void FallbackAdNetwork::load(const std::string& placement, FallbackLoadListener 
       if (listener.failed) listener.failed(placement, "NOT_INITIALIZED", "The network is not initialised.");
       return;
     }
-    if (b.load == AdLoadResult::Fill || b.load == AdLoadResult::Loaded) {
+    if (!PlatformServices::online()) {
+      if (listener.failed) listener.failed(placement, "NETWORK_ERROR", "The device is offline.");
+    } else if (b.load == AdLoadResult::Fill || b.load == AdLoadResult::Loaded) {
       placements_[placement].loaded = true;
       if (listener.loaded) listener.loaded(placement);
     } else if (listener.failed) {

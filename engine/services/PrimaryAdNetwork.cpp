@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Screen.h"
 #include "engine/services/FullScreenAdView.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -130,7 +131,9 @@ void BannerView::load() {
   postAfterLoadDelay(hub_, b, [weak, b] {
     auto self = weak.lock();
     if (!self || self->destroyed_) return;
-    if (b.load == AdLoadResult::Fill || b.load == AdLoadResult::Loaded) {
+    if (!PlatformServices::online()) {
+      if (self->onFailedToLoad) self->onFailedToLoad("Network error: the device is offline.");
+    } else if (b.load == AdLoadResult::Fill || b.load == AdLoadResult::Loaded) {
       self->loaded_ = true;
       if (self->onLoaded) self->onLoaded();
     } else if (self->onFailedToLoad) {
@@ -216,6 +219,7 @@ void PrimaryAdNetwork::load(AdFormat format, const std::string& unitId, const st
   AdBehaviour b = SimSettings::get().behaviour(AdNetwork::Primary, format);
   postAfterLoadDelay(hub_, b, [this, format, unitId, b, done] {
     if (!done) return;
+    if (!PlatformServices::online()) return done(nullptr, "Network error: the device is offline.");
     if (b.load == AdLoadResult::NoFill) return done(nullptr, "No fill.");
     if (b.load == AdLoadResult::Error) return done(nullptr, "Internal error (simulated).");
     done(std::make_shared<PrimaryAd>(hub_, format, unitId), "");
