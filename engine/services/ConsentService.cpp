@@ -67,9 +67,12 @@ void ConsentService::showDialog(std::function<void(const std::string&)> dismisse
     Button* consent = UiFactory::button(&box->object(), "ConsentForm_Consent", "Consent");
     consent->getComponent<RectTransform>()->place({0.5f, 0.0f}, {-220, 80}, {380, 100});
     consent->onClick.add([this] { accept(); });
+    consent->getComponent<Image>()->color = {0.16f, 0.40f, 0.85f, 1};
+    if (Object* label = consent->object().find("Text")) label->getComponent<Text>()->color = {1, 1, 1, 1};
     Button* close = UiFactory::button(&box->object(), "ConsentForm_Close", "Close");
     close->getComponent<RectTransform>()->place({0.5f, 0.0f}, {220, 80}, {380, 100});
     close->onClick.add([this] { dismiss(); });
+    close->getComponent<Image>()->color = {0.82f, 0.83f, 0.86f, 1};
     dialog_ = &dim->object();
   }
   dialog_->setActive(true);

@@ -47,8 +47,8 @@ void FullScreenAdView::build() {
   card->raycastTarget = false;
   Text* badge = UiFactory::text(&card->object(), "AdOverlay_Badge", "Test Ad", 40, {1, 0.85f, 0.2f, 1});
   badge->rectTransform()->place({0.5f, 1.0f}, {0, -60}, {800, 60});
-  Text* title = UiFactory::text(&card->object(), "AdOverlay_Title", "", 64);
-  title->rectTransform()->place({0.5f, 0.5f}, {0, 20}, {860, 200});
+  Text* title = UiFactory::text(&card->object(), "AdOverlay_Title", "", 56);
+  title->rectTransform()->place({0.5f, 0.5f}, {0, -20}, {860, 320});
   title_ = title;
 
   Text* countdown = UiFactory::text(&back->object(), "AdOverlay_Countdown", "", 44);
