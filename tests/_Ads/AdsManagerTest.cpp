@@ -1,6 +1,7 @@
 // The ad manager: the switch, the fallback order, reloads and the rewarded outcome contract.
 #include "tests/_Ads/AdsFixture.h"
 
+#include "_Ads/MyAd.h"
 #include "engine/core/Object.h"
 #include "engine/store/Store.h"
 
@@ -236,6 +237,21 @@ TEST_F(AdsManagerTest, InitialisationHappensOncePerProcess) {
   EXPECT_TRUE(eng::Log::contains("Ads Initialised !!"));
   EXPECT_TRUE(eng::Log::contains("Adapter: SimulatedPrimaryAdapter is initialized."));
   EXPECT_TRUE(ads.fallbackInitialized());
+}
+
+TEST_F(AdsManagerTest, APanelWithMyAdPutsTheTopBannerBackWhenItCloses) {
+  AdsManager& ads = startAds();
+  eng::Object* panel = scene().createObject("Panel_Wait");
+  panel->addComponent<MyAd>();
+  ads.HideQuendoBannerTop();
+  ads.ShowBannerRectangle();
+  ads.clearRequests();
+  panel->setActive(false);
+  std::vector<std::string> ops;
+  for (const auto& r : ads.requests()) ops.push_back(r.operation);
+  EXPECT_EQ(ops, (std::vector<std::string>{"HideQuendoBannerRectangle", "ShowBannerTop"}));
+  EXPECT_TRUE(ads.bannerView->visible());
+  EXPECT_FALSE(ads.rectBannerView->visible());
 }
 
 }  // namespace
