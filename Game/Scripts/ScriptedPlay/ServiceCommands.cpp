@@ -162,7 +162,7 @@ std::optional<Action> parseAdsim(const std::vector<std::string>& w, std::string&
     } else if (w[i] == "show" && more(1) && w[i + 1] == "fails") {
       edits.push_back([](eng::AdBehaviour& b) { b.showFails = true; });
       i += 2;
-    } else if (w[i] == "close" && more(0) && i + 1 < w.size() && w[i + 1] == "never") {
+    } else if (w[i] == "close" && more(1) && w[i + 1] == "never") {
       edits.push_back([](eng::AdBehaviour& b) {
         b.closeAfterSeconds = -1;
         b.closeAtGameTime = -1;
