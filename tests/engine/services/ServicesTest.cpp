@@ -13,7 +13,13 @@
 #include "engine/services/RemoteConfigService.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/services/SimSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiFactory.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -204,6 +210,35 @@ TEST_F(ServicesTest, TheUniversalClockIsSettableAndRunsOnWithRealTime) {
   eng::PlatformServices::share("Play this", "https://example.invalid/app");
   ASSERT_EQ(eng::PlatformServices::shares().size(), 1u);
   EXPECT_EQ(eng::PlatformServices::shares()[0].link, "https://example.invalid/app");
+}
+
+TEST_F(ServicesTest, AFullScreenAdIsDrawnOverTheGameCanvases) {
+  // A game canvas of the active scene with a high sort order of its own.
+  const glm::vec4 gameRed{1, 0, 0, 1};
+  eng::Canvas* game = eng::UiFactory::canvas(scene(), "Game", {1920, 1080}, 0.5f, 500);
+  eng::UiFactory::panel(&game->object(), "Red", gameRed)->rectTransform()->stretch();
+  settings().behaviour(eng::AdNetwork::Primary, eng::AdFormat::Interstitial).delayFrames = 0;
+  std::shared_ptr<eng::PrimaryAd> ad;
+  hub().primary().load(eng::AdFormat::Interstitial, "unit", "", [&](auto a, const std::string&) { ad = a; });
+  step();
+  ad->show();
+  step(2);
+  ASSERT_TRUE(hub().fullScreen().showing());
+  eng::Batch2D batch;
+  eng::collectOverlays(app, batch, 1920, 1080);
+  long lastRed = -1, lastAdBackground = -1;
+  const auto& v = batch.vertices();
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i].color == gameRed) lastRed = long(i);
+    if (glm::all(glm::lessThan(glm::abs(v[i].color - glm::vec4(0.06f, 0.07f, 0.10f, 1.0f)), glm::vec4(1e-4f))))
+      lastAdBackground = long(i);
+  }
+  ASSERT_GE(lastRed, 0);
+  EXPECT_GT(lastAdBackground, lastRed);
+  // Presses land on the ad too.
+  eng::Graphic* hit = eng::Ui::raycast({960, 540});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object().name(), "AdOverlay_FullScreen");
 }
 
 }  // namespace
