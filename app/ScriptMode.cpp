@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "Game/Scripts/ScriptedPlay/AdsSections.h"
 #include "Game/Scripts/ScriptedPlay/ClockSections.h"
 #include "Game/Scripts/ScriptedPlay/HeroSections.h"
 #include "Game/Scripts/ScriptedPlay/HudSections.h"
@@ -97,6 +98,7 @@ int runScript(const Options& options, eng::App& app) {
   ScriptedPlay::InstallHudSections();
   ScriptedPlay::InstallItemSections();
   ScriptedPlay::InstallClockSections();
+  ScriptedPlay::InstallAdsSections();
   ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
   ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };
 
