@@ -13,6 +13,7 @@
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 #include "Game/Scripts/ScriptedPlay/ScriptRunner.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
+#include "Game/Scripts/ScriptedPlay/TutorialSections.h"
 #include "app/Options.h"
 #include "engine/core/App.h"
 #include "engine/core/Random.h"
@@ -98,6 +99,7 @@ int runScript(const Options& options, eng::App& app) {
   ScriptedPlay::InstallHudSections();
   ScriptedPlay::InstallItemSections();
   ScriptedPlay::InstallClockSections();
+  ScriptedPlay::InstallTutorialSections();
   ScriptedPlay::InstallAdsSections();
   ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
   ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };

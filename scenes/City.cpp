@@ -16,6 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "scenes/CityLayout.h"
 #include "scenes/DayNight.h"
+#include "scenes/TutorialSetup.h"
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeroRig.h"
@@ -704,6 +705,7 @@ void BuildCity(eng::Scene& scene) {
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
   AddDayNight(scene);
+  AddTutorial(scene);
   StaticGeometry::of(scene).bakeNavMesh();
 }
 

@@ -22,6 +22,7 @@
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TestHooks.h"
+#include "scenes/TutorialSetup.h"
 
 namespace Scenes {
 
@@ -272,6 +273,8 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
     clock.sunSetHour = 18.0f;
   }
   AddDayNight(scene, clock);
+  // The tour locks every HUD button but one, so the other fixtures run without it.
+  if (variant.find("Tutorial") != std::string::npos) AddTutorial(scene);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);
