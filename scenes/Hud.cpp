@@ -10,6 +10,7 @@
 
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "Game/VeltramSystem/Scripts/SettingsScript.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
@@ -636,7 +637,9 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   settingSlider(settings.card, "Slider_Mouse", "Camera sensitivity", 0.1f, 5.0f, 1.0f, -124, 620);
   pin(label(settings.card, "DropDown_Quality_Label", "Graphics quality", 28, kDim, TextAnchor::MiddleLeft), kTop,
       {0, -254}, {620, 40});
-  pin(UiFactory::dropdown(settings.card, "DropDown_Quality"), kTop, {0, -298}, {620, 64});
+  eng::Dropdown* quality = UiFactory::dropdown(settings.card, "DropDown_Quality");
+  pin(quality, kTop, {0, -298}, {620, 64});
+  settings.panel->object().addComponent<VeltramSystem::SettingsScript>()->DropDown_Quality = quality;
   settingSlider(settings.card, "Slider_SoundFX", "Volume", 0.0f, 1.0f, 0.5f, -392, 620);
   Button* closeSettings = menuButton(settings.card, "Click_Close_Settings", "BACK", {320, 80});
   pin(closeSettings, kBottom, {0, 28}, {320, 80});

@@ -3,7 +3,11 @@
 // mended refusals (a cancelled pause menu, nothing after death).
 #include <gtest/gtest.h>
 
+#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "HudFixture.h"
+#include "engine/core/App.h"
+#include "engine/render/Quality.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 
@@ -215,4 +219,31 @@ TEST_F(HudOverlayTest, PromptsAreTextOnKeyboardAndTheInteractButtonOnTouch) {
   hud->canShowHand = false;
   hud->ShowInteractionText("PRESS E TO GET ON");
   EXPECT_FALSE(shown("Button_Interact"));
+}
+
+TEST_F(HudOverlayTest, TheQualityDropDownListsTheLevelsAppliesTheStoredOneAndStoresTheChoice) {
+  struct Case { int stored; int shown; };
+  for (Case c : {Case{-1, 2}, Case{0, 0}}) {
+    SCOPED_TRACE(c.stored);
+    store().deleteAll();
+    if (c.stored >= 0) store().setInt(SaveKeys::QualitySetting, c.stored);
+    eng::App::current().qualityLevel = 2;
+    buildWithHud();
+    tapKey("escape");
+    stepSeconds(2.1f);
+    ASSERT_TRUE(eng::Ui::click("Click_Settings"));
+    step(1);
+    auto* dropdown = object("DropDown_Quality")->getComponent<eng::Dropdown>();
+    ASSERT_NE(dropdown, nullptr);
+    std::vector<std::string> names;
+    for (const auto& o : dropdown->options) names.push_back(o.text);
+    EXPECT_EQ(names, eng::Quality::names());
+    EXPECT_EQ(dropdown->value(), c.shown);
+    EXPECT_EQ(eng::App::current().qualityLevel, c.shown);
+    EXPECT_EQ(store().hasKey(SaveKeys::QualitySetting), c.stored >= 0);  // showing it stores nothing
+
+    dropdown->select(1);
+    EXPECT_EQ(store().getInt(SaveKeys::QualitySetting), 1);
+    EXPECT_EQ(eng::App::current().qualityLevel, 1);
+  }
 }
