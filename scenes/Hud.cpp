@@ -661,7 +661,8 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   buttonColumn(gameOver.card, hud,
                {{"Click_Restart", "RESTART"}, {"Click_Next", "LEVELS"}, {"Click_BacktoMenu", "MAIN MENU"}}, -124, 500);
   if (!touch)
-    pin(label(gameOver.card, "PadHint", "Gamepad: A restart, B main menu", 22, kDim), kBottom, {0, 20}, {600, 32});
+    pin(label(gameOver.card, "PadHint", "Gamepad: A restart, B main menu", 22, kDim), kBottom, {0, 20}, {600, 32})
+        ->object().setActive(false);  // shown while a gamepad is connected
   gameOver.panel->object().setActive(false);
 
   Image* adLoading = UiFactory::panel(root, "Panel_AdLoading", {0.0f, 0.0f, 0.0f, 0.8f});

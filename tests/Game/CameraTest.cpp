@@ -8,6 +8,7 @@
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "HudFixture.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 
 using namespace gametest;
 using namespace VeltramSystem;
@@ -243,4 +244,17 @@ TEST_F(CameraTest, TouchpadLookTurnsPerPixelOfFingerTravelAtAnyFrameRate) {
     EXPECT_NEAR(camera->h - h0, 25.0f, 0.01f);  // 0.25 degrees per pixel at sensitivity 1
     EXPECT_NEAR(camera->v - v0, -6.0f, 0.01f);
   }
+}
+
+TEST_F(CameraTest, TheWalkingHerosFeetStayClearOfTheBottomOfTheScreen) {
+  buildWithHud();
+  camera->v = 10.0f;  // the city's starting pitch
+  keyDown("w");
+  stepSeconds(1.5f);
+  eng::Camera* view = camera->object().addComponent<eng::Camera>();  // the city's lens
+  float feet = view->worldToViewportPoint(heroPos()).y;
+  float head = view->worldToViewportPoint(heroPos() + glm::vec3(0, 1.8f, 0)).y;
+  EXPECT_GT(feet, 0.06f);
+  EXPECT_LT(head, 0.5f);  // still below the centre of the screen
+  keyUp("w");
 }

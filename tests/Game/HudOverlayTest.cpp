@@ -155,6 +155,7 @@ TEST_F(HudOverlayTest, GameOverWaitsOnRealTimeAndNothingUnfreezesTheGameAfterDea
   EXPECT_TRUE(shown("Panel_GameOver"));
   EXPECT_FALSE(shown("Panel_AdLoading"));
   EXPECT_EQ(adRequests(), (Strings{"ShowBannerRectangle", "ShowInterstitial"}));
+  EXPECT_FALSE(shown("PadHint"));  // no gamepad connected
 
   tapKey("escape");
   hud->Click_Continue();
@@ -169,6 +170,8 @@ TEST_F(HudOverlayTest, GameOverWaitsOnRealTimeAndNothingUnfreezesTheGameAfterDea
 
   // A gamepad restarts from the game-over screen (the scene reloads at the end of the frame).
   eng::Input::gamepad().setConnected(true);
+  step();
+  EXPECT_TRUE(shown("PadHint"));
   eng::Input::gamepad().setButton(eng::GamepadButton::South, true);
   step();
   EXPECT_EQ(timeScale(), 1.0f);
