@@ -229,6 +229,15 @@ Text* label(Object* parent, const std::string& name, const std::string& content,
   return t;
 }
 
+// A number label shrinks to fit its box on one line, whatever the value it is given.
+Text* fitNumber(Text* t) {
+  t->horizontalOverflow = eng::HorizontalOverflow::Overflow;
+  t->bestFit = true;
+  t->maxSize = t->fontSize;
+  t->minSize = 10.0f;
+  return t;
+}
+
 // A round touch button: its picture carries the look, an optional caption sits under the icon.
 Button* roundButton(Object* parent, const std::string& name, const std::string& picture, const std::string& caption,
                     glm::vec2 anchor, glm::vec2 centre, float diameter, glm::vec4 tint = kWhite) {
@@ -408,7 +417,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   pause->object().setActive(touch);
   Image* coins = pin(box(root, "Panel_Coin"), kTopRight, {right, -24}, {240, 76});
   pin(box(&coins->object(), "Image_Coin", kWhite), {0, 0.5f}, {12, 0}, {52, 52})->sprite = eng::Sprite(HudPicture("coin"));
-  Text* coinText = label(&coins->object(), "Text_Coin", "0", 38, kAccent, TextAnchor::MiddleRight, true);
+  Text* coinText = fitNumber(label(&coins->object(), "Text_Coin", "0", 38, kAccent, TextAnchor::MiddleRight, true));
   rt(coinText)->stretch(72, 0, 16, 0);
   Image* clock = pin(box(root, "Panel_Clock"), kTopRight, {right, -112}, {240, 76});
   rt(label(&clock->object(), "daytext", "DAY 1", 22, kDim, TextAnchor::UpperLeft, true))->stretch(14, 6, 14, 6);
@@ -580,13 +589,17 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
     Object* t = &tile->object();
     pin(label(t, "Caption", e.caption, 28, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -16}, {310, 44});
     if (e.magazine) {
-      pin(label(t, "MagazineCaption", "IN GUN", 20, kDim), {0.25f, 0}, {0, 64}, {150, 30});
-      pin(label(t, e.magazine, "0", 40, kWhite, TextAnchor::MiddleCenter, true), {0.25f, 0}, {0, 20}, {150, 50});
-      pin(label(t, "SpareCaption", "SPARE", 20, kDim), {0.75f, 0}, {0, 64}, {150, 30});
-      pin(label(t, e.spare, "0", 40, kAccent, TextAnchor::MiddleCenter, true), {0.75f, 0}, {0, 20}, {150, 50});
+      // Two columns centred on the tile's quarter points (the pivot sits at the anchor), apart.
+      pin(label(t, "MagazineCaption", "IN GUN", 20, kDim), {0.25f, 0}, {-37.5f, 64}, {150, 30});
+      pin(fitNumber(label(t, e.magazine, "0", 40, kWhite, TextAnchor::MiddleCenter, true)), {0.25f, 0}, {-37.5f, 20},
+          {150, 50});
+      pin(label(t, "SpareCaption", "SPARE", 20, kDim), {0.75f, 0}, {37.5f, 64}, {150, 30});
+      pin(fitNumber(label(t, e.spare, "0", 40, kAccent, TextAnchor::MiddleCenter, true)), {0.75f, 0}, {37.5f, 20},
+          {150, 50});
     } else if (e.spare) {
       pin(label(t, "CountCaption", "COUNT", 20, kDim), kBottom, {0, 64}, {200, 30});
-      pin(label(t, e.spare, "0", 44, kAccent, TextAnchor::MiddleCenter, true), kBottom, {0, 20}, {200, 50});
+      pin(fitNumber(label(t, e.spare, "0", 44, kAccent, TextAnchor::MiddleCenter, true)), kBottom, {0, 20},
+          {200, 50});
     }
   }
   Button* closeInv = menuButton(inv.card, "Click_CloseInventory", "CLOSE", {320, 80});

@@ -8,6 +8,7 @@
 #include "engine/core/App.h"
 #include "engine/render/Quality.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 
@@ -249,4 +250,37 @@ TEST_F(HudOverlayTest, TheQualityDropDownListsTheLevelsAppliesTheStoredOneAndSto
     EXPECT_EQ(store().getInt(SaveKeys::QualitySetting), 1);
     EXPECT_EQ(eng::App::current().qualityLevel, 1);
   }
+}
+
+TEST_F(HudOverlayTest, HugeNumbersShrinkToFitTheirBoxesOnOneLine) {
+  store().setInt(SaveKeys::Coin, -999999);
+  buildWithHud();
+  hud->Update_Text_Coin();
+  struct Case { const char* widget; const char* text; };
+  for (Case c : {Case{"Text_Coin", nullptr}, Case{"Item_PistolAmmo_Text", "2147483647"},
+                 Case{"Item_Uzi_Current_Ammo_Text", "-2147483648"}, Case{"Item_Medkit_Text", "2147483647"}}) {
+    SCOPED_TRACE(c.widget);
+    auto* text = object(c.widget)->getComponent<eng::Text>();
+    if (c.text) text->setText(c.text);
+    else EXPECT_EQ(text->text(), "-999999");
+    const eng::TextLayout& layout = text->layout();
+    eng::Rect box = text->rectTransform()->rect();
+    EXPECT_FALSE(layout.truncated);
+    EXPECT_EQ(layout.lines.size(), 1u);
+    EXPECT_LE(layout.size.x, box.width + 0.01f);
+    EXPECT_GE(text->usedFontSize(), 10.0f);
+  }
+  // The gun's two numbers sit in boxes side by side, apart.
+  for (const char* gun : {"Item_Pistol", "Item_Uzi"}) {
+    auto box = [&](const char* name) {
+      return object(gun)->find(name)->getComponent<eng::RectTransform>()->screenRect();
+    };
+    std::string g(gun);
+    eng::Rect magazine = box((g + "_Current_Ammo_Text").c_str()), spare = box((g + "Ammo_Text").c_str());
+    EXPECT_LE(magazine.x + magazine.width, spare.x) << gun;
+  }
+  // Small numbers keep the full size.
+  store().setInt(SaveKeys::Coin, 150);
+  hud->Update_Text_Coin();
+  EXPECT_FLOAT_EQ(object("Text_Coin")->getComponent<eng::Text>()->usedFontSize(), 38.0f);
 }
