@@ -8,6 +8,7 @@
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "HudFixture.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 
 using namespace gametest;
@@ -257,4 +258,23 @@ TEST_F(CameraTest, TheWalkingHerosFeetStayClearOfTheBottomOfTheScreen) {
   EXPECT_GT(feet, 0.06f);
   EXPECT_LT(head, 0.5f);  // still below the centre of the screen
   keyUp("w");
+}
+
+TEST_F(CameraTest, ALowWallBehindTheHeroNeverHidesHim) {
+  // The test city's 3 m wall, its near face 3 m behind the hero: the line to the orbit centre
+  // above his head passes over it.
+  buildWithHud(ControllerType::KeyboardMouse,
+               [](eng::Scene& s) { addBox(s, "Wall_Behind", {0, 1.5f, -3.25f}, {6, 3, 0.5f}, Layers::Default); });
+  camera->v = 10.0f;
+  step(90);
+  glm::vec3 root = hero->playerCameraRoot->transform().position();
+  for (glm::vec3 p : {root, root - glm::vec3(0, 0.5f, 0)}) {
+    glm::vec3 d = cameraPos() - p;
+    EXPECT_FALSE(eng::Physics::raycast(p, glm::normalize(d), glm::length(d), camera->collisionLayers))
+        << "from " << p.y << " m the wall hides the hero";
+  }
+  // In the open the camera keeps its distance.
+  eng::World::current().find("Wall_Behind")->setActive(false);
+  step(90);
+  EXPECT_LT(cameraPos().z, -5.0f);
 }

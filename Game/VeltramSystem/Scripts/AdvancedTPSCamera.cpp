@@ -262,6 +262,7 @@ void AdvancedTPSCamera::LateUpdate() {
   if (auto hit = eng::Physics::sphereCast(origin, kCollisionRadius, newPosition - origin, distance, collisionLayers,
                                           eng::QueryTriggers::Ignore, ignore))
     newPosition = hit->point + hit->normal * collisionOffset;
+  keepHeroInView(origin, ignore);
 
   // 9. No roll.
   glm::vec3 e = eng::eulerFromQuat(smoothRotation);
@@ -271,6 +272,36 @@ void AdvancedTPSCamera::LateUpdate() {
   transform().setPositionAndRotation(newPosition, smoothRotation);
   shakeOffset = glm::vec3(0.0f);
   if (fCamShakeImpulse > 0.0f) shakeCamera();
+}
+
+// The orbit centre sits above the hero's head, so a low wall can pass under that line and still
+// hide him. On foot the camera comes further in along the same line, until the lines from his
+// neck and his waist to the camera are clear as well.
+void AdvancedTPSCamera::keepHeroInView(const glm::vec3& origin, const eng::QueryIgnore& ignore) {
+  HeroController* hero = HeroController::instance;
+  eng::Object* target = viewTarget.get();
+  if (!hero || !target || target != hero->playerCameraRoot.get()) return;
+  glm::vec3 root = target->transform().position();
+  const glm::vec3 body[] = {root, root - glm::vec3(0.0f, kHeroWaistBelowRoot, 0.0f)};
+  auto seen = [&](const glm::vec3& camera) {
+    for (const glm::vec3& p : body) {
+      glm::vec3 d = camera - p;
+      float length = glm::length(d);
+      if (length > 1e-4f &&
+          eng::Physics::raycast(p, d / length, length, collisionLayers, eng::QueryTriggers::Ignore, ignore))
+        return false;
+    }
+    return true;
+  };
+  if (seen(newPosition)) return;
+  // The farthest clear point along the line from the orbit centre (halving the interval).
+  glm::vec3 out = newPosition - origin;
+  float clear = 0.0f, blocked = 1.0f;
+  for (int i = 0; i < 10; ++i) {
+    float mid = (clear + blocked) * 0.5f;
+    (seen(origin + out * mid) ? clear : blocked) = mid;
+  }
+  newPosition = origin + out * clear;
 }
 
 void AdvancedTPSCamera::shakeCamera() {
