@@ -638,6 +638,15 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   }
   donePanel->object().setActive(false);
 
+  // --- The crosshair at the centre of the screen, where the shots of the aiming hero go.
+  Object* crosshair = UiFactory::group(root, "Crosshair");
+  pin(rt(crosshair), kCentre, {0, 0}, {56, 56});
+  const glm::vec2 crossParts[][2] = {{{-17, 0}, {16, 4}}, {{17, 0}, {16, 4}}, {{0, 17}, {4, 16}}, {{0, -17}, {4, 16}},
+                                     {{0, 0}, {4, 4}}};
+  for (const auto& part : crossParts)
+    pin(box(crosshair, "Bar", {1, 1, 1, 0.9f}), kCentre, part[0], part[1])->raycastTarget = false;
+  crosshair->setActive(false);
+
   // --- Pause, settings, back-to-menu question, game over, ad loading, sleeping.
   Overlay pauseMenu = overlay(root, "Panel_Pause", {640, 560}, "PAUSED");
   buttonColumn(pauseMenu.card, hud,
@@ -718,6 +727,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   hud->Button_Pistol = weaponButtons[1];
   hud->Button_Uzi = weaponButtons[2];
   hud->Image_Sleeping = sleeping;
+  hud->Crosshair = crosshair;
   return root;
 }
 

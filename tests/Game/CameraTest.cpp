@@ -206,11 +206,11 @@ TEST_F(CameraTest, AimingStartsOnlyWithAGunInHandOnTheGround) {
     loco->Grounded = c.grounded;
     camera->toggleAimMode();
     EXPECT_EQ(camera->aimingMode, c.aims);
-    EXPECT_FLOAT_EQ(root->transform().localPosition().x, c.aims ? 0.4f : 0.0f);
+    EXPECT_FLOAT_EQ(root->transform().localPosition().x, c.aims ? AdvancedTPSCamera::kAimShoulderOffset : 0.0f);
     EXPECT_FLOAT_EQ(hero->Animator->getLayerWeight(2), c.aims ? 1.0f : 0.0f);
   }
   step();
-  EXPECT_FLOAT_EQ(camera->distance, 1.5f);
+  EXPECT_FLOAT_EQ(camera->distance, AdvancedTPSCamera::kAimDistance);
   camera->toggleAimMode();
   EXPECT_FALSE(camera->aimingMode);
   EXPECT_FLOAT_EQ(root->transform().localPosition().x, 0.0f);
@@ -221,7 +221,7 @@ TEST_F(CameraTest, AimingStartsOnlyWithAGunInHandOnTheGround) {
   eng::Input::gamepad().setTrigger(eng::GamepadTrigger::Left, 1.0f);
   step();
   EXPECT_TRUE(camera->aimingMode);
-  EXPECT_FLOAT_EQ(camera->distance, 1.5f);
+  EXPECT_FLOAT_EQ(camera->distance, AdvancedTPSCamera::kAimDistance);
   eng::Input::gamepad().setTrigger(eng::GamepadTrigger::Left, 0.0f);
   step();
   EXPECT_FALSE(camera->aimingMode);

@@ -239,8 +239,8 @@ void AdvancedTPSCamera::LateUpdate() {
 
   // 5. Distance: the close aiming view, or the wheel zoom (one notch is one metre).
   if (aimingMode) {
-    distance = 1.5f;
-    height = 0.2f;
+    distance = kAimDistance;
+    height = kAimHeight;
   } else if (!mobile) {
     if (!frozen) distance -= eng::Input::mouse().scroll().y;
     distance = std::clamp(distance, minDistance, maxDistance);

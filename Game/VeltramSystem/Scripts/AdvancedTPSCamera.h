@@ -38,7 +38,11 @@ public:
   // The on-foot viewpoint when the target carries no vehicle camera settings.
   static constexpr float kOnFootDistance = 6.0f;
   static constexpr float kOnFootHeight = 0.65f;
-  static constexpr float kAimShoulderOffset = 0.4f;
+  // The aiming viewpoint: over the right shoulder and far enough out that the hero stays left of
+  // the centre of the screen, which is where the shots go.
+  static constexpr float kAimShoulderOffset = 0.75f;
+  static constexpr float kAimDistance = 2.4f;
+  static constexpr float kAimHeight = 0.25f;
   static constexpr float kCollisionRadius = 0.3f;
   // The hero's waist below his camera root, kept in view with the root itself.
   static constexpr float kHeroWaistBelowRoot = 0.5f;

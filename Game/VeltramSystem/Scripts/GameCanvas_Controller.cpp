@@ -143,6 +143,8 @@ void GameCanvas_Controller::Start() {
 }
 
 void GameCanvas_Controller::Update() {
+  bool aiming = AdvancedTPSCamera::Instance && AdvancedTPSCamera::Instance->aimingMode && !isPaused;
+  if (shown(Crosshair) != aiming) setShown(Crosshair, aiming);
   if (!keyboard()) return;
   keyboardShortcuts();
   gamepadShortcuts();
