@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "HudFixture.h"
 #include "engine/input/Input.h"
@@ -276,5 +277,19 @@ TEST_F(CameraTest, ALowWallBehindTheHeroNeverHidesHim) {
   // In the open the camera keeps its distance.
   eng::World::current().find("Wall_Behind")->setActive(false);
   step(90);
+  EXPECT_LT(cameraPos().z, -5.0f);
+}
+
+TEST_F(CameraTest, ATreeCrownBehindTheTargetBringsTheCameraInFrontOfIt) {
+  // Leaves have no collider; the crown is listed as a sphere 4 m behind the target.
+  buildTarget([](eng::Scene& s) {
+    s.createObject("Trees")->addComponent<Foliage>()->crowns = {{{0, 1.7f, -4.0f}, 1.5f}};
+  });
+  step(60);
+  EXPECT_GT(glm::distance(cameraPos(), glm::vec3(0, 1.7f, -4.0f)), 1.5f);
+  EXPECT_GT(cameraPos().z, -2.5f);
+  // A crown that holds the orbit centre itself (the target under the tree) is left alone.
+  eng::World::current().find("Trees")->getComponent<Foliage>()->crowns = {{target->transform().position(), 3.0f}};
+  step(60);
   EXPECT_LT(cameraPos().z, -5.0f);
 }

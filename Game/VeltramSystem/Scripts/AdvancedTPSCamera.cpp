@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
@@ -263,6 +264,12 @@ void AdvancedTPSCamera::LateUpdate() {
                                           eng::QueryTriggers::Ignore, ignore))
     newPosition = hit->point + hit->normal * collisionOffset;
   keepHeroInView(origin, ignore);
+  // Leaves have no collider: come in before a tree crown between the orbit centre and the camera.
+  if (glm::vec3 out = newPosition - origin; glm::length(out) > 1e-4f) {
+    float length = glm::length(out);
+    if (auto entry = Foliage::firstEntry(origin, out / length, length))
+      newPosition = origin + out / length * std::max(0.0f, *entry - collisionOffset);
+  }
 
   // 9. No roll.
   glm::vec3 e = eng::eulerFromQuat(smoothRotation);
