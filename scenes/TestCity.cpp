@@ -35,8 +35,9 @@ inline constexpr float kLedgeKillHeight = 6.15f;
 inline constexpr float kLedgeSafeHeight = 5.65f;
 // Start marks stand this far above a surface, so a saved position seeded there finds it below.
 inline constexpr float kSeedLift = 0.05f;
-// The hero's capsule top above the floor he stands on.
-inline constexpr float kCapsuleTop = 1.83f;
+// The hero's capsule top above the floor he stands on (the capsule settles its skin width,
+// 2 cm, above the floor: 1 cm lower than where the rig places it).
+inline constexpr float kCapsuleTop = 1.82f;
 }  // namespace TestCityPlan
 
 namespace {

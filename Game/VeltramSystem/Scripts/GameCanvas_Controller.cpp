@@ -143,6 +143,8 @@ void GameCanvas_Controller::Start() {
 }
 
 void GameCanvas_Controller::Update() {
+  bool aiming = AdvancedTPSCamera::Instance && AdvancedTPSCamera::Instance->aimingMode && !isPaused;
+  if (shown(Crosshair) != aiming) setShown(Crosshair, aiming);
   if (!keyboard()) return;
   keyboardShortcuts();
   gamepadShortcuts();
@@ -164,6 +166,9 @@ void GameCanvas_Controller::keyboardShortcuts() {
 void GameCanvas_Controller::gamepadShortcuts() {
   if (!shown(Panel_GameOver)) return;
   const eng::Gamepad& pad = eng::Input::gamepad();
+  // Their hint only makes sense with a pad plugged in.
+  if (eng::Object* hint = Panel_GameOver->find("Card/PadHint"); hint && hint->activeSelf() != pad.connected())
+    hint->setActive(pad.connected());
   if (pad.wasPressedThisFrame(eng::GamepadButton::South)) Click_Restart();
   else if (pad.wasPressedThisFrame(eng::GamepadButton::East)) Click_BacktoMenu();
 }

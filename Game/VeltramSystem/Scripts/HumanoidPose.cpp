@@ -155,6 +155,13 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
   return p;
 }
 
+void HumanoidPose::raiseArmsToAim(HumanoidPoseAngles& p) {
+  p.upperArmR = {-88.0f, 0, 4.0f};
+  p.lowerArmR = {-4.0f, 0, 0};
+  p.upperArmL = {-80.0f, 0, 38.0f};
+  p.lowerArmL = {-30.0f, 0, 0};
+}
+
 void HumanoidPose::Start() { bind(); }
 
 void HumanoidPose::bind() {
@@ -169,6 +176,7 @@ void HumanoidPose::bind() {
     leg_[s][0] = hips_ ? hips_->find(std::string("UpperLeg") + side[s]) : nullptr;
     leg_[s][1] = leg_[s][0] ? leg_[s][0]->find(std::string("LowerLeg") + side[s]) : nullptr;
   }
+  weaponHolder_ = object().find("WeaponHolder");
   hipsRestY_ = hips_ ? hips_->transform().localPosition().y : kHipsY;
   animator_ = object().getComponentInParent<eng::Animator>();
   bound_ = rig_ && hips_ && spine_;
@@ -214,6 +222,15 @@ void HumanoidPose::LateUpdate() {
   else if (pose == "Swim") cycle += dt * (0.35f + 0.3f * std::min(speed / 2.0f, 1.0f));
 
   HumanoidPoseAngles goal = target(pose, speed, cycle, poseTime, clock_);
+  bool aimNow = a && a->layerCount() > kGunLayer && a->getLayerWeight(kGunLayer) > 0.5f &&
+                (pose == "Idle" || pose == "Walk" || pose == "Sprint");
+  if (aimNow != aiming) {
+    // Raising and lowering the arms crossfades like a change of pose.
+    fadeFrom_ = current;
+    poseTime = 0.0f;
+    aiming = aimNow;
+  }
+  if (aiming) raiseArmsToAim(goal);
   float fadeTime = pose == "Hit" ? 0.06f : pose == "Die" ? 0.15f : 0.2f;
   float w = std::clamp(poseTime / fadeTime, 0.0f, 1.0f);
   w = w * w * (3.0f - 2.0f * w);
@@ -240,6 +257,18 @@ void HumanoidPose::apply() {
   set(leg_[0][1], current.lowerLegL);
   set(leg_[1][0], current.upperLegR);
   set(leg_[1][1], current.lowerLegR);
+  holdInRightHand();
+}
+
+void HumanoidPose::holdInRightHand() {
+  eng::Object* forearm = arm_[1][1];
+  if (!weaponHolder_ || !forearm || weaponHolder_->isDestroying()) return;
+  eng::Transform* parent = weaponHolder_->transform().parent();
+  if (!parent) return;
+  // The palm, a little below the middle of the hand (the forearm hangs along its -y).
+  constexpr glm::vec3 kGrip{0.0f, -0.29f, 0.02f};
+  glm::vec3 grip = forearm->transform().transformPoint(kGrip);
+  weaponHolder_->transform().setLocalPosition(parent->inverseTransformPoint(grip));
 }
 
 }  // namespace VeltramSystem

@@ -116,7 +116,9 @@ void ThirdPersonController::Move() {
   glm::vec3 displacement = direction * (_speed * dt) + glm::vec3(0.0f, _verticalVelocity, 0.0f) * dt;
   HeroController* hero = HeroController::instance;
   if (!isSwimming) {
-    bool standing = _speed == 0.0f && _verticalVelocity < 0.0f && Grounded;
+    // Standing still skips the move only once the capsule itself is on the ground: otherwise it
+    // would hang above the ground and never report the landing (which judges hard falls).
+    bool standing = _speed == 0.0f && _verticalVelocity < 0.0f && Grounded && _controller && _controller->isGrounded();
     if (standing || (hero && hero->isHitting)) return;
     moveController(displacement);
     return;
