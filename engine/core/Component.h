@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour attached to an object. The engine calls the virtual hooks in the frame order of
 // docs/architecture.md; components never free each other, removal goes through the scene.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,8 +80,11 @@ public:
   // reference when this component is removed or its scene unloads, so it never dangles.
   template <class T>
   void publishInstance(T*& slot) {
-    slot = static_cast<T*>(this);
-    registerInstanceSlot(reinterpret_cast<void**>(&slot));
+    T* self = static_cast<T*>(this);
+    slot = self;
+    registerInstanceSlot([&slot, self] {
+      if (slot == self) slot = nullptr;
+    });
   }
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
@@ -89,7 +93,8 @@ private:
   friend class Object;
   friend class Scene;
   friend class World;
-  void registerInstanceSlot(void** slot);
+  // `release` clears the slot if it still names this component (a newer one may have taken it).
+  void registerInstanceSlot(std::function<void()> release);
 
   Object* object_ = nullptr;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();

@@ -14,6 +14,17 @@ struct Manager : Component {
 };
 Manager* Manager::Instance = nullptr;
 
+// A published class whose component part does not start at its own address.
+struct Tally {
+  virtual ~Tally() = default;
+  int count = 0;
+};
+struct TalliedManager : Tally, Component {
+  static TalliedManager* Instance;
+  void Awake() override { publishInstance(Instance); }
+};
+TalliedManager* TalliedManager::Instance = nullptr;
+
 struct SceneTest : ::testing::Test {
   App app;
   void SetUp() override {
@@ -134,4 +145,19 @@ TEST_F(SceneTest, SystemCreatedDuringAPassJoinsAfterItAndTakesItsPlaceNextFrame)
   journal().clear();
   step(app);
   EXPECT_EQ(journal(), (std::vector<std::string>{"system-50", "spawner", "system200"}));
+}
+
+TEST_F(SceneTest, InstanceReferenceOfAClassWithTwoBasesClearsOnlyForItsOwner) {
+  app.scenes().loadNow("Splash");
+  Scene& s = *app.scenes().active();
+  auto* first = s.createObject("First")->addComponent<TalliedManager>();
+  ASSERT_EQ(TalliedManager::Instance, first);
+  auto* second = s.createObject("Second")->addComponent<TalliedManager>();
+  ASSERT_EQ(TalliedManager::Instance, second);
+  first->object().destroy();
+  step(app);
+  EXPECT_EQ(TalliedManager::Instance, second);  // the newer one keeps the reference
+  second->object().destroy();
+  step(app);
+  EXPECT_EQ(TalliedManager::Instance, nullptr);
 }
