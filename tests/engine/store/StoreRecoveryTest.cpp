@@ -20,7 +20,7 @@ protected:
   void SetUp() override {
     eng::Log::setEcho(false);
     eng::Log::clear();
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.path().empty());
   }
   // The single error line logged, which must name both the file and where it went.
   std::string errorLine() const {
