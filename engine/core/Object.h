@@ -43,6 +43,9 @@ public:
   size_t childCount() const { return transform_.childCount(); }
   // A descendant by name or by a path of names ("Seat/playerGetInPoint").
   Object* find(std::string_view path) const;
+  // The first object of that name anywhere below, depth first, hidden ones too (builders match
+  // objects another builder made by name).
+  Object* findBelow(std::string_view name) const;
 
   template <class T, class... Args> T* addComponent(Args&&... args);
   template <class T> T* getComponent() const;
