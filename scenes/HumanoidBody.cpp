@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -18,8 +19,6 @@
 namespace Scenes {
 
 namespace {
-
-constexpr float kTau = 6.28318530718f;
 
 // Joint positions (metres) relative to their parent joint; the feet are at the body's origin.
 constexpr float kHipsY = 0.94f;
@@ -196,7 +195,7 @@ eng::Object* AttachHumanoidBody(eng::Object& character, const glm::vec4& shirtCo
 
 HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, float cycle, float t, float clock) {
   HumanoidPoseAngles p;
-  const float ph = cycle * kTau;
+  const float ph = cycle * eng::kTwoPi;
   // Arms hang a little away from the body.
   p.upperArmL = {0, 0, -6};
   p.upperArmR = {0, 0, 6};
@@ -259,14 +258,14 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
       p.rigOffset = {0, 0.55f, -0.9f};
       p.head.x = -35.0f;
       for (int side = 0; side < 2; ++side) {
-        float a = ph + float(side) * 3.14159265f;
+        float a = ph + float(side) * eng::kPi;
         float pitch = -90.0f - 90.0f * std::cos(a);
         float out = 55.0f * std::max(0.0f, -std::sin(a));  // the arm comes back over the water
         glm::vec3& upper = side == 0 ? p.upperArmL : p.upperArmR;
         upper = {pitch, 0, side == 0 ? -out - 8.0f : out + 8.0f};
         (side == 0 ? p.lowerArmL : p.lowerArmR).x = -15.0f - 25.0f * std::max(0.0f, -std::sin(a));
       }
-      float kick = std::sin(clock * kTau * 2.2f);
+      float kick = std::sin(clock * eng::kTwoPi * 2.2f);
       p.upperLegL.x = 14.0f * kick;
       p.upperLegR.x = -14.0f * kick;
       p.lowerLegL.x = 12.0f + 8.0f * kick;
@@ -274,7 +273,7 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
       p.spine.y = 8.0f * std::sin(ph);
     }
   } else if (pose == "Hit") {
-    float k = std::sin(std::clamp(t / 0.25f, 0.0f, 1.0f) * 3.14159265f * 0.5f + 0.6f);
+    float k = std::sin(std::clamp(t / 0.25f, 0.0f, 1.0f) * eng::kPi * 0.5f + 0.6f);
     p.spine = {-18.0f * k, 6.0f * k, 0};
     p.head = {-16.0f * k, 0, 5.0f * k};
     p.upperArmL = {-35.0f * k, 0, -20.0f};
@@ -299,7 +298,7 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
     p.spine.x = -10.0f * (1.0f - e);
   } else {
     // Idle: slow breathing and a little sway.
-    float b = std::sin(clock * kTau / 3.6f);
+    float b = std::sin(clock * eng::kTwoPi / 3.6f);
     p.spine = {-1.0f + 1.5f * b, 0, 0};
     p.head = {2.0f * std::sin(clock * 0.7f), 4.0f * std::sin(clock * 0.31f), 0};
     p.upperArmL = {-2.0f * b, 0, -6.0f - 1.5f * b};
