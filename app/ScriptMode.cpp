@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "Game/Scripts/ScriptedPlay/AdsSections.h"
 #include "Game/Scripts/ScriptedPlay/ClockSections.h"
@@ -17,6 +17,7 @@
 #include "app/Options.h"
 #include "engine/core/App.h"
 #include "engine/core/Random.h"
+#include "engine/core/TempFolder.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/SdlHost.h"
 #include "engine/store/Store.h"
@@ -71,12 +72,16 @@ int runScript(const Options& options, eng::App& app) {
   const auto& start = script.start;
 
   // A fresh temporary store unless the script names one.
-  std::string tempDir;
+  std::optional<eng::TempFolder> tempDir;
   std::string storePath = start.storeFile;
   if (storePath.empty()) {
-    char tmpl[] = "/tmp/veltram-script-XXXXXX";
-    if (char* d = mkdtemp(tmpl)) tempDir = d;
-    storePath = tempDir + "/store.db";
+    try {
+      tempDir.emplace("veltram-script");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "veltram: %s\n", e.what());
+      return 2;
+    }
+    storePath = tempDir->file("store.db");
   }
   eng::Store::global().close();
   eng::Store::global().open(storePath);
@@ -148,11 +153,7 @@ int runScript(const Options& options, eng::App& app) {
     runWith(scripted);
     app.shutdown();
   }
-  eng::Store::global().close();
-  if (!tempDir.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(tempDir, ec);
-  }
+  eng::Store::global().close();  // before the temporary folder goes
   return code;
 }
 

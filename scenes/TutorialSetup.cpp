@@ -13,7 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "scenes/FindBelow.h"
 
 namespace Scenes {
 
@@ -72,7 +71,7 @@ void AddTutorial(eng::Scene& scene) {
   eng::Object* o = scene.createObject("Tutorial");
   auto* tutorial = o->addComponent<Tutorial>();
   for (const Step& s : kSteps) {
-    eng::Object* found = FindBelow(*hud, s.button);
+    eng::Object* found = hud->findBelow(s.button);
     eng::Button* button = found ? found->getComponent<eng::Button>() : nullptr;
     tutorial->uiButton.emplace_back(button);
     tutorial->nextStep.push_back(s.next);

@@ -17,7 +17,6 @@
 #include "Game/VeltramSystem/Scripts/TrainingDummy.h"
 #include "scenes/TrainingDummy.h"
 #include "engine/render/Camera.h"
-#include "scenes/FindBelow.h"
 #include "scenes/HumanoidBody.h"
 
 using namespace VeltramSystem;
@@ -292,7 +291,7 @@ TEST_F(WeaponsTest, AimingRaisesTheGunInTheHandUnderACrosshairLeftOfTheScreenCen
   eng::Camera* view = camera->object().addComponent<eng::Camera>();
   auto* pose = heroObject->find("Body")->getComponent<HumanoidPose>();
   eng::Object* forearm = heroObject->find("Body/Rig/Hips/Spine/UpperArm_R/LowerArm_R");
-  eng::Object* holder = Scenes::FindBelow(*heroObject, "WeaponHolder");
+  eng::Object* holder = heroObject->findBelow("WeaponHolder");
   ASSERT_TRUE(pose && forearm && holder);
   auto hand = [&] { return forearm->transform().transformPoint({0.0f, -0.29f, 0.02f}); };
   auto inHeroFrame = [&](glm::vec3 p) { return heroObject->transform().inverseTransformPoint(p); };

@@ -10,7 +10,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/Mouse.h"
 #include "engine/ui/Button.h"
-#include "scenes/FindBelow.h"
 #include "scenes/LaunchSettings.h"
 #include "tests/scenes/CityFixture.h"
 
@@ -27,7 +26,7 @@ struct TutorialTest : CityFixture {
     return o && !o->isDestroying() ? o->getComponent<Tutorial>() : nullptr;
   }
   // Below the HUD, hidden ones too (the big map's close button is hidden until the map opens).
-  eng::Object* widget(const char* name) { return Scenes::FindBelow(*find("GameCanvas"), name); }
+  eng::Object* widget(const char* name) { return find("GameCanvas")->findBelow(name); }
   eng::Button* button(const char* name) { return widget(name)->getComponent<eng::Button>(); }
   bool hint(const char* name) { return widget(name)->child(0)->activeSelf(); }
   bool pulsing(const char* name) { return widget(name)->getComponent<ButtonPulse>()->enabled(); }

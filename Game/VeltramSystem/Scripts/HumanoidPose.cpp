@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,7 +13,6 @@ namespace VeltramSystem {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
 constexpr float kHipsY = kHumanoidHipsHeight;
 
 glm::vec3 mixAngles(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
@@ -40,7 +40,7 @@ HumanoidPoseAngles mixPose(const HumanoidPoseAngles& a, const HumanoidPoseAngles
 
 HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, float cycle, float t, float clock) {
   HumanoidPoseAngles p;
-  const float ph = cycle * kTau;
+  const float ph = cycle * eng::kTwoPi;
   // Arms hang a little away from the body.
   p.upperArmL = {0, 0, -6};
   p.upperArmR = {0, 0, 6};
@@ -110,7 +110,7 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
         upper = {pitch, 0, side == 0 ? -out - 8.0f : out + 8.0f};
         (side == 0 ? p.lowerArmL : p.lowerArmR).x = -15.0f - 25.0f * std::max(0.0f, -std::sin(a));
       }
-      float kick = std::sin(clock * kTau * 2.2f);
+      float kick = std::sin(clock * eng::kTwoPi * 2.2f);
       p.upperLegL.x = 14.0f * kick;
       p.upperLegR.x = -14.0f * kick;
       p.lowerLegL.x = 12.0f + 8.0f * kick;
@@ -143,7 +143,7 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
     p.spine.x = -10.0f * (1.0f - e);
   } else {
     // Idle: slow breathing and a little sway.
-    float b = std::sin(clock * kTau / 3.6f);
+    float b = std::sin(clock * eng::kTwoPi / 3.6f);
     p.spine = {-1.0f + 1.5f * b, 0, 0};
     p.head = {2.0f * std::sin(clock * 0.7f), 4.0f * std::sin(clock * 0.31f), 0};
     p.upperArmL = {-2.0f * b, 0, -6.0f - 1.5f * b};

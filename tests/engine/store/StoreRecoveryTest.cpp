@@ -25,7 +25,7 @@ protected:
   void SetUp() override {
     eng::Log::setEcho(false);
     eng::Log::clear();
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.path().empty());
   }
   // The single error line logged, which must name both the file and where it went.
   std::string errorLine() const {
@@ -204,7 +204,7 @@ TEST_F(StoreRecovery, AStoreThatMayNotBeWrittenIsReadAndKeepsChangesInMemory) {
       s.setString("LastLocation", "1_2_3");
     }
     ASSERT_EQ(chmod(p.c_str(), c.file), 0);
-    ASSERT_EQ(chmod(d.path.c_str(), c.folder), 0);
+    ASSERT_EQ(chmod(d.path().c_str(), c.folder), 0);
     std::string before = storetest::readFile(p);
 
     auto problems = withoutRoot([&] {
@@ -229,7 +229,7 @@ TEST_F(StoreRecovery, AStoreThatMayNotBeWrittenIsReadAndKeepsChangesInMemory) {
       expect(disk && disk->i == 150, "the file does not hold its value");
       return wrong;
     });
-    chmod(d.path.c_str(), 0700);
+    chmod(d.path().c_str(), 0700);
     if (!problems) GTEST_SKIP() << "cannot drop root's privileges to test real permissions";
     EXPECT_EQ(*problems, "");
     EXPECT_FALSE(fs::exists(p + ".corrupt-1"));
@@ -240,7 +240,7 @@ TEST_F(StoreRecovery, AStoreThatMayNotBeWrittenIsReadAndKeepsChangesInMemory) {
 TEST_F(StoreRecovery, AReadOnlyFileThatIsNoStoreIsStillMovedAside) {
   storetest::writeFile(path, garbage(3000, 5));
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
   auto problems = withoutRoot([&] {
     Store s;
     if (!s.open(path) || s.isReadOnly() || !s.keys().empty()) return std::string("no fresh writable store");
