@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/Platform.h"
+#include "engine/render/Quality.h"
 
 namespace app {
 
@@ -12,6 +16,16 @@ bool toNumber(const std::string& s, double& v) {
   v = std::strtod(s.c_str(), &end);
   return end && *end == '\0' && std::isfinite(v);
 }
+
+// "0 low, 1 medium, 2 high": the engine's own levels, so help and errors agree with them.
+std::string qualityLevels() {
+  std::string text;
+  auto names = eng::Quality::names();
+  for (size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + std::to_string(i) + " " + names[i];
+  return text;
+}
+
+std::string qualityHelp() { return "  --quality N           graphics quality level: " + qualityLevels() + "\n"; }
 }  // namespace
 
 std::string usage() {
@@ -24,8 +38,8 @@ std::string usage() {
          "  --screenshot FILE     write a PNG of the frame at --screenshot-at (headless: offscreen GL)\n"
          "  --screenshot-at S     seconds into the run for the screenshot (default 1)\n"
          "  --width W --height H  window or headless picture size (default 1280x720, headless 1920x1080)\n"
-         "  --touch               touch control scheme on a desktop: the mouse acts as a finger\n"
-         "  --quality N           graphics quality level: 0 low, 1 medium, 2 high\n"
+         "  --touch               touch control scheme on a desktop: the mouse acts as a finger\n" +
+         qualityHelp() +
          "  --no-vsync            do not wait for the display between frames\n"
          "  --pass-timing         time each render pass (waits for the GL after each: slower)\n"
          "  --script FILE         run a play script (inputs, waits, state reports, checks; docs/scripting.md)\n"
@@ -68,13 +82,36 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--seconds") { if (!number(o.seconds, 0, 1e7)) return false; }
     else if (a == "--width") { if (!number(n, 16, 16384)) return false; o.width = int(n); }
     else if (a == "--height") { if (!number(n, 16, 16384)) return false; o.height = int(n); }
-    else if (a == "--quality") { if (!number(n, 0, 100)) return false; o.quality = int(n); }
+    else if (a == "--quality") {
+      std::string s;
+      if (!value(s)) return false;
+      if (!toNumber(s, n) || n != std::floor(n) || n < 0 || n >= eng::Quality::count()) {
+        error = "--quality: '" + s + "' is not a quality level (" + qualityLevels() + ")";
+        return false;
+      }
+      o.quality = int(n);
+    }
     else {
       error = "unknown option '" + a + "'";
       return false;
     }
   }
   return true;
+}
+
+std::string storePathProblem(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) return "";
+  return "the store '" + path + "' is a folder; give the path of the store file inside it (e.g. " +
+         (std::filesystem::path(path) / "store.db").string() + ")";
+}
+
+std::string noWindowHint() {
+  std::string why = eng::Platform::noDisplayReason();
+  if (why.empty()) return "veltram: no window could be opened (see the lines above); try --headless\n";
+  return "veltram: cannot open a window: " + why + ".\n"
+         "  Play without a window:   veltram --headless --seconds 10 (or --script FILE)\n"
+         "  Or in a virtual display: xvfb-run -a scripts/play\n";
 }
 
 }  // namespace app

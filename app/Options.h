@@ -26,4 +26,10 @@ struct Options {
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 std::string usage();
 
+// Why `path` cannot be the store file (it is a folder, which the store would move aside as
+// corrupt), or empty.
+std::string storePathProblem(const std::string& path);
+// What to tell the player when no window opens: no display, and how to play without one.
+std::string noWindowHint();
+
 }  // namespace app

@@ -4,21 +4,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
-#include "Game/Scripts/ScriptedPlay/HeroSections.h"
-#include "Game/Scripts/ScriptedPlay/HudSections.h"
-#include "Game/Scripts/ScriptedPlay/ItemSections.h"
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 #include "Game/Scripts/ScriptedPlay/ScriptRunner.h"
-#include "Game/Scripts/ScriptedPlay/StateReport.h"
+#include "Game/Scripts/ScriptedPlay/StateSections.h"
 #include "app/Options.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/platform/HeadlessHost.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/SdlHost.h"
+#include "engine/render/Quality.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
-#include "scenes/GameScenes.h"
 #include "scenes/LaunchSettings.h"
 
 namespace app {
@@ -30,6 +31,7 @@ public:
   explicit HeadlessScriptHost(eng::HeadlessHost& host) : host_(host) {}
   void stepFrame() override { host_.step(); }
   bool screenshot(const std::string& path) override { return host_.hasGL() && host_.screenshot(path); }
+  bool interrupted() override { return eng::Platform::stopRequested(); }
 
 private:
   eng::HeadlessHost& host_;
@@ -41,24 +43,117 @@ public:
   explicit WindowScriptHost(eng::SdlHost& host) : host_(host) {}
   void stepFrame() override { host_.frame(); }
   bool screenshot(const std::string& path) override { return host_.renderer().screenshot(path); }
+  bool interrupted() override { return eng::Platform::stopRequested(); }
 
 private:
   eng::SdlHost& host_;
 };
 
-void seedStore(const ScriptedPlay::StartSettings& start) {
+void seedStore(const std::vector<ScriptedPlay::StoreValue>& values) {
   auto& store = eng::Store::global();
-  for (const auto& v : start.storeValues) {
-    if (v.type == "int") store.setInt(v.key, int(std::stod(v.value)));
-    else if (v.type == "float") store.setFloat(v.key, std::stof(v.value));
-    else store.setString(v.key, v.value);
+  for (const auto& v : values) {
+    if (v.type == "int") store.setInt(v.key, v.intValue);
+    else if (v.type == "float") store.setFloat(v.key, v.floatValue);
+    else if (v.type == "string") store.setString(v.key, v.value);
+    else store.deleteKey(v.key);
   }
   store.flush();
 }
 
+// One start of the game: its App, store, start scene and host. Ending it quits as the game
+// does (quit hooks, store flushed), so a relaunch finds what a player would find.
+class Launch {
+public:
+  Launch(const Options& options, const ScriptedPlay::Script& script, const SceneRegistrar& registerScenes)
+      : options_(options), script_(script), registerScenes_(registerScenes) {}
+  ~Launch() { end(); }
+
+  // False with a message on stderr when the start scene does not exist or no window opens.
+  bool begin(const std::string& storePath, const std::vector<ScriptedPlay::StoreValue>& seed, int& code) {
+    const auto& start = script_.start;
+    app_ = std::make_unique<eng::App>();
+    eng::Input::reset();
+    eng::Ui::reset();
+    eng::Audio::clearEvents();
+    if (options_.quality >= 0) eng::Quality::setLevel(options_.quality);
+    registerScenes_(app_->scenes());
+    app_->addQuitHook([] { eng::Store::global().flush(); });
+
+    eng::Store::global().close();
+    eng::Store::global().open(storePath);
+    seedStore(seed);
+
+    auto& launch = Scenes::LaunchSettings::current();
+    launch.scheme = start.scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
+    launch.variant = start.variant;
+    launch.testHooks = true;
+    eng::Random::seed(start.seed);
+
+    auto& scenes = app_->scenes();
+    bool inList = start.buildIndex < scenes.sceneCount();
+    scene_ = !inList ? "" : start.buildIndex >= 0 ? scenes.nameAt(start.buildIndex) : start.scene.empty() ? scenes.nameAt(0) : start.scene;
+    if (!inList || scenes.indexOf(scene_) < 0) {
+      std::fprintf(stderr, "veltram: %s: no scene %s in the build list\n", options_.script.c_str(),
+                   start.buildIndex >= 0 ? ("at build position " + std::to_string(start.buildIndex)).c_str()
+                                         : ("named '" + scene_ + "'").c_str());
+      code = 2;
+      return false;
+    }
+
+    bool wantsPicture = false;
+    for (const auto& c : script_.commands) wantsPicture = wantsPicture || c.verb == "screenshot";
+    if (options_.headless) {
+      eng::HeadlessHostOptions ho;
+      ho.frameTime = start.frameTime;
+      ho.width = start.width;
+      ho.height = start.height;
+      ho.gl = wantsPicture;
+      ho.seed = start.seed;
+      headless_ = std::make_unique<eng::HeadlessHost>(*app_, ho);
+      scripted_ = std::make_unique<HeadlessScriptHost>(*headless_);
+    } else {
+      eng::SdlHostOptions so;
+      so.width = start.width;
+      so.height = start.height;
+      so.touchFromMouse = start.scheme == "touch";
+      so.vsync = false;
+      so.fixedFrameTime = start.frameTime;
+      window_ = std::make_unique<eng::SdlHost>(*app_, so);
+      if (!window_->open()) {
+        std::fprintf(stderr, "%s", noWindowHint().c_str());
+        code = 2;
+        return false;
+      }
+      scripted_ = std::make_unique<WindowScriptHost>(*window_);
+    }
+    app_->scenes().loadNow(scene_);
+    return true;
+  }
+
+  void end() {
+    if (app_) app_->shutdown();
+    scripted_.reset();
+    headless_.reset();
+    window_.reset();
+    app_.reset();
+  }
+
+  ScriptedPlay::ScriptHost& host() { return *scripted_; }
+
+private:
+  const Options& options_;
+  const ScriptedPlay::Script& script_;
+  const SceneRegistrar& registerScenes_;
+  std::unique_ptr<eng::App> app_;
+  std::unique_ptr<eng::HeadlessHost> headless_;
+  std::unique_ptr<eng::SdlHost> window_;
+  std::unique_ptr<ScriptedPlay::ScriptHost> scripted_;
+  std::string scene_;
+};
+
 }  // namespace
 
-int runScript(const Options& options, eng::App& app) {
+int runScript(const Options& options, const SceneRegistrar& registerScenes) {
   auto parsed = ScriptedPlay::ParseScriptFile(options.script);
   if (!parsed.script) {
     std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), parsed.error.c_str());
@@ -66,6 +161,10 @@ int runScript(const Options& options, eng::App& app) {
   }
   const ScriptedPlay::Script& script = *parsed.script;
   const auto& start = script.start;
+  if (std::string why = storePathProblem(start.storeFile); !start.storeFile.empty() && !why.empty()) {
+    std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), why.c_str());
+    return 2;
+  }
 
   // A fresh temporary store unless the script names one.
   std::string tempDir;
@@ -75,72 +174,31 @@ int runScript(const Options& options, eng::App& app) {
     if (char* d = mkdtemp(tmpl)) tempDir = d;
     storePath = tempDir + "/store.db";
   }
-  eng::Store::global().close();
-  eng::Store::global().open(storePath);
-  seedStore(start);
 
-  auto& launch = Scenes::LaunchSettings::current();
-  launch.scheme = start.scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
-  launch.variant = start.variant;
-  launch.testHooks = true;
-  eng::Random::seed(start.seed);
-
-  std::string scene = start.scene.empty() ? app.scenes().nameAt(0) : start.scene;
-  if (app.scenes().indexOf(scene) < 0) {
-    std::fprintf(stderr, "veltram: %s: no scene named '%s'\n", options.script.c_str(), scene.c_str());
-    return 2;
-  }
-
-  ScriptedPlay::StateReport::installEngineSections();
-  ScriptedPlay::InstallHeroSections();
-  ScriptedPlay::InstallHudSections();
-  ScriptedPlay::InstallItemSections();
+  ScriptedPlay::InstallStateSections();
   ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
   ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };
 
-  bool wantsPicture = false;
-  for (const auto& c : script.commands) wantsPicture = wantsPicture || c.verb == "screenshot";
-
   int code = 0;
-  auto runWith = [&](ScriptedPlay::ScriptHost& host) {
-    app.scenes().loadNow(scene);
-    ScriptedPlay::ScriptRunner runner(script, host, std::cout);
-    if (auto bad = runner.validateNames()) {
-      std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), bad->c_str());
-      code = 2;
-      return;
+  {
+    auto launch = std::make_unique<Launch>(options, script, registerScenes);
+    if (launch->begin(storePath, start.storeValues, code)) {
+      ScriptedPlay::ScriptRunner runner(script, launch->host(), std::cout);
+      runner.setRelaunch([&](const std::vector<ScriptedPlay::StoreValue>& store) -> ScriptedPlay::ScriptHost* {
+        launch.reset();  // quits normally: the store flushes
+        launch = std::make_unique<Launch>(options, script, registerScenes);
+        int ignored = 0;
+        return launch->begin(storePath, store, ignored) ? &launch->host() : nullptr;
+      });
+      if (auto bad = runner.validateNames()) {
+        std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), bad->c_str());
+        code = 2;
+      } else {
+        ScriptedPlay::RunResult r = runner.run();
+        if (r.exitCode != 0) std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), r.message.c_str());
+        code = r.exitCode;
+      }
     }
-    ScriptedPlay::RunResult r = runner.run();
-    if (r.exitCode != 0) std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), r.message.c_str());
-    code = r.exitCode;
-  };
-
-  if (options.headless) {
-    eng::HeadlessHostOptions ho;
-    ho.frameTime = start.frameTime;
-    ho.width = start.width;
-    ho.height = start.height;
-    ho.gl = wantsPicture;
-    ho.seed = start.seed;
-    eng::HeadlessHost host(app, ho);
-    HeadlessScriptHost scripted(host);
-    runWith(scripted);
-    host.shutdown();
-  } else {
-    eng::SdlHostOptions so;
-    so.width = start.width;
-    so.height = start.height;
-    so.touchFromMouse = start.scheme == "touch";
-    so.vsync = false;
-    so.fixedFrameTime = start.frameTime;
-    eng::SdlHost host(app, so);
-    if (!host.open()) {
-      std::fprintf(stderr, "veltram: no window could be opened; run with --headless\n");
-      return 2;
-    }
-    WindowScriptHost scripted(host);
-    runWith(scripted);
-    app.shutdown();
   }
   eng::Store::global().close();
   if (!tempDir.empty()) {

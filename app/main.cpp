@@ -1,7 +1,6 @@
 // The veltram executable: opens the store, registers the scenes, starts the first one (or the
 // one asked for) and runs it in a window or headless.
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,10 +29,6 @@
 
 namespace {
 
-// Ctrl-C or a kill during a headless run ends it cleanly, so the store is still flushed.
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
-
 void report(eng::App& app, const eng::HostStats& st, const std::string& scene, bool passes) {
   const eng::RenderStats& r = st.last;
   std::printf("scene %s: %zu objects, %zu renderers enabled; %s\n", scene.c_str(), app.world().objects().size(),
@@ -50,6 +45,9 @@ void report(eng::App& app, const eng::HostStats& st, const std::string& scene, b
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Ctrl-C or a kill ends any run as a normal quit does (store flushed, temporary files gone);
+  // installed before anything is opened so an early signal is not lost either.
+  eng::Platform::installStopSignals();
   app::Options opt;
   std::string error;
   if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
@@ -61,23 +59,23 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  eng::App app;
-  if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
   eng::Platform::setTouchScheme(opt.touch);
   eng::Platform::setHeadless(opt.headless);
   // Every sound of the game is synthesised once, before any scene asks for a clip.
   eng::Audio::loadGameClips();
 
 #ifdef VELTRAM_HAVE_GAME_SCENES
+  if (!opt.script.empty()) {
+    // A script brings its own store (a fresh temporary one unless it names a file) and starts
+    // the game itself, again at each relaunch.
+    return app::runScript(opt, [](eng::SceneManager& scenes) {
+      registerGameScenes(scenes);
+      demo::registerDemoScenes(scenes);
+    });
+  }
   // The city's control scheme: touch with --touch (a phone build sets it from its device).
   Scenes::LaunchSettings::current().scheme =
       opt.touch ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
-  if (!opt.script.empty()) {
-    // A script brings its own store (a fresh temporary one unless it names a file).
-    registerGameScenes(app.scenes());
-    demo::registerDemoScenes(app.scenes());
-    return app::runScript(opt, app);
-  }
 #else
   if (!opt.script.empty()) {
     std::fprintf(stderr, "veltram: this build has no game scenes to script\n");
@@ -85,9 +83,17 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  eng::App app;
+  if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
+
 #ifdef VELTRAM_HAVE_STORE
   eng::Store& store = eng::Store::global();
-  store.open(opt.store.empty() ? eng::Store::defaultPath() : opt.store);
+  std::string storePath = opt.store.empty() ? eng::Store::defaultPath() : opt.store;
+  if (std::string why = app::storePathProblem(storePath); !why.empty()) {
+    std::fprintf(stderr, "veltram: %s\n", why.c_str());
+    return 2;
+  }
+  store.open(storePath);
   // The game relies on the store reaching the disk when the application pauses or quits.
   app.addPauseHook([](bool paused) {
     if (paused) eng::Store::global().flush();
@@ -124,10 +130,8 @@ int main(int argc, char** argv) {
     auto total = (long long)std::ceil(seconds / ho.frameTime - 1e-9);
     auto shotFrame = (long long)std::ceil(opt.screenshotAt / ho.frameTime - 1e-9);
     bool shot = opt.screenshot.empty();
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     long long n = 0;
-    while (n < total && !g_stop) {
+    while (n < total && !eng::Platform::stopRequested()) {
       bool go = host.step();
       ++n;
       if (!shot && n >= std::max(1LL, shotFrame)) {
@@ -156,7 +160,7 @@ int main(int argc, char** argv) {
     eng::SdlHost host(app, so);
     host.renderer().setPassTiming(opt.passTiming);
     if (!host.open()) {
-      std::fprintf(stderr, "veltram: no window (try --headless)\n");
+      std::fprintf(stderr, "%s", app::noWindowHint().c_str());
       app.shutdown();
       return 1;
     }

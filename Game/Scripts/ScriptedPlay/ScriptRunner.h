@@ -3,10 +3,13 @@
 // reports the state and checks expectations. The host (headless or windowed) steps frames.
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Game/Scripts/ScriptedPlay/ScriptCommand.h"
+#include "Game/Scripts/ScriptedPlay/StateQuery.h"
 
 namespace ScriptedPlay {
 
@@ -17,6 +20,8 @@ public:
   virtual void stepFrame() = 0;
   // Writes a PNG of the last frame; false when there is no picture (headless without GL).
   virtual bool screenshot(const std::string& path) = 0;
+  // A stop signal (Ctrl-C, a kill) asked the run to end.
+  virtual bool interrupted() { return false; }
 };
 
 struct RunResult {
@@ -33,19 +38,44 @@ public:
   std::optional<std::string> validateNames() const;
   RunResult run();
 
+  // `relaunch`: quits the game normally, starts it again on the same store (after writing these
+  // values) and returns the new host, or null when it cannot start.
+  using Relaunch = std::function<ScriptHost*(const std::vector<StoreValue>& store)>;
+  void setRelaunch(Relaunch relaunch) { relaunch_ = std::move(relaunch); }
+
+  // Exit code of a run ended by a stop signal.
+  static constexpr int kInterrupted = 130;
+
   // How a tap or click by object name reaches the UI (set by the UI layer); false when the
   // object is not a widget that can take it.
   static std::function<bool(const std::string&)> tapHandler;
   static std::function<bool(const std::string&)> clickHandler;
 
 private:
+  RunResult runList(const std::vector<Command>& commands);
   RunResult execute(const Command& c);
+  // One frame, then the tracked values.
+  void frame();
   bool stepGameSeconds(double seconds, const Command& c, RunResult& fail);
-  bool stepRealSeconds(double seconds);
+  // Frames until `done` holds; fails after `seconds` of real time ("game time" when frozen).
+  bool stepUntil(const std::function<bool()>& done, double realSeconds, const Command& c, RunResult& fail,
+                 const std::string& what);
+
+  Json state(bool advance = false) const;
+  double value(const Number& n) const;
+  std::string text(const Word& w) const;
+  CheckResult check(const Condition& c) const;
+  RunResult widget(const Command& c);
+  RunResult place(const Command& c);
 
   const Script& script_;
-  ScriptHost& host_;
+  ScriptHost* host_;
   std::ostream& out_;
+  Relaunch relaunch_;
+  Names names_;                                     // let and track values
+  std::vector<std::pair<std::string, ExprPtr>> tracks_;
+  std::map<std::string, int> pressed_;              // widget held by `press` → its touch id
+  bool interrupted_ = false;
 };
 
 }  // namespace ScriptedPlay

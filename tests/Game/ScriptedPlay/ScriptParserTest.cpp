@@ -60,6 +60,21 @@ TEST(ScriptParser, ErrorsNameTheLineAndWhatIsWrong) {
       {"touch down 1.5 10 10", "line 1: bad touch id '1.5'"},
       {"screen 10 10", "line 1: screen size must be 64..8192 pixels"},
       {"expect hero.health > many", "line 1: bad number 'many' to compare with"},
+      // Each number is read once into the type and range its command takes.
+      {"store float K 1e39", "line 1: float '1e39' is too large for a float"},
+      {"store float K 1e-50", "line 1: float '1e-50' is too small for a float"},
+      {"store int Coin +-8", "line 1: bad number '+-8'"},
+      {"mouse move +-5 0", "line 1: bad number '+-5' for x"},
+      {"seed 1e30", "line 1: seed '1e30' is outside 0 .. 9007199254740992"},
+      {"wait frames 3000000000", "line 1: frame count '3000000000' is outside 0 .. 1000000000"},
+      {"touch down 3000000000 5 5", "line 1: touch id '3000000000' is outside 0 .. 2147483647"},
+      {"start TestCity variant Nope", "line 1: unknown variant 'Nope' (known: DayNight_6_18,"},
+      {"repeat 3\nkey tap e", "line 1: 'repeat' without 'end'"},
+      {"end", "line 1: 'end' without 'repeat'"},
+      {"expect {hero.health +}", "line 1: in {hero.health +}: missing value at the end"},
+      {"expect {frob(1)}", "line 1: in {frob(1)}: unknown function 'frob'"},
+      {"place Hero near Cash_100", "line 1: expected 'place OBJECT at TARGET'"},
+      {"store delete Coin", "line 1: 'store delete' belongs after the start"},
   };
   for (const auto& c : cases) {
     auto r = ParseScript(c.text);
