@@ -111,6 +111,7 @@ CheckResult ScriptRunner::check(const Condition& c) const { return Check(state()
 void ScriptRunner::frame() {
   host_->stepFrame();
   if (host_->interrupted()) throw Interrupted{};
+  StateReport::observeFrame();
   if (tracks_.empty()) return;
   Json s = state();
   for (const auto& [name, expr] : tracks_)
@@ -226,9 +227,12 @@ RunResult ScriptRunner::place(const Command& c) {
     std::string targetName = text(target);
     eng::Object* t = findObject(targetName);
     if (!t) return failure(c, "no object named '" + targetName + "' to place '" + name + "' at");
-    // The offset is in the target's own axes: 0 0 2 is two metres in front of it.
-    at = t->transform().position() + t->transform().rotation() * offset;
-    rotation = t->transform().rotation();
+    // The offset is in the target's own axes, turned by its heading only (a spinning pickup
+    // or a car on a slope still puts 0 0 2 level, two metres in front of it).
+    glm::vec3 forward = t->transform().rotation() * glm::vec3(0, 0, 1);
+    glm::quat heading = glm::angleAxis(std::atan2(forward.x, forward.z), glm::vec3(0, 1, 0));
+    at = t->transform().position() + heading * offset;
+    rotation = heading;
   }
   if (c.words.size() > 2) {
     std::string faceName = text(c.words[2]);

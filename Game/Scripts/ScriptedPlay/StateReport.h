@@ -19,6 +19,10 @@ public:
   // Sections are called in the order they were added; each writes its own keys.
   static void addSection(std::string name, Section section);
   static void removeSection(const std::string& name);
+  // Called after every frame of a script run, for sections that must see short-lived things
+  // (a bullet alive for two frames) that may be gone by the next report.
+  static void addFrameObserver(std::string name, std::function<void()> observer);
+  static void observeFrame();
 
   // The whole state. `advanceEvents` moves the "since the last report" cursors (a report does;
   // a condition check of a wait or an expectation does not).

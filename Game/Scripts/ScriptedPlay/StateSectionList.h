@@ -4,3 +4,4 @@
 SECTION(Hero)
 SECTION(Hud)
 SECTION(Item)
+SECTION(Sound)
