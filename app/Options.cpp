@@ -44,6 +44,8 @@ std::string usage() {
          "  --pass-timing         time each render pass (waits for the GL after each: slower)\n"
          "  --script FILE         run a play script (inputs, waits, state reports, checks; docs/scripting.md)\n"
          "                        with --headless or in a window; exit code 1 when an expectation fails\n"
+         "  --monkey SEED         with --headless: random play over every scene for --seconds (default 60),\n"
+         "                        checking each frame; a failure is written as a replayable script\n"
          "  --help                this text\n";
 }
 
@@ -62,7 +64,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       std::string s;
       if (!value(s)) return false;
       if (!toNumber(s, v) || v < lo || v > hi) {
-        error = a + ": '" + s + "' is not a number in " + std::to_string(int(lo)) + ".." + std::to_string(int(hi));
+        error = a + ": '" + s + "' is not a number in " + std::to_string((long long)lo) + ".." + std::to_string((long long)hi);
         return false;
       }
       return true;
@@ -77,6 +79,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--store") { if (!value(o.store)) return false; }
     else if (a == "--script") { if (!value(o.script)) return false; }
+    else if (a == "--monkey") {
+      if (!number(n, 0, 9007199254740992.0)) return false;
+      if (n != std::floor(n)) {
+        error = "--monkey: the seed is a whole number";
+        return false;
+      }
+      o.monkey = true;
+      o.monkeySeed = (unsigned long long)n;
+    }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--screenshot-at") { if (!number(o.screenshotAt, 0, 1e6)) return false; }
     else if (a == "--seconds") { if (!number(o.seconds, 0, 1e7)) return false; }

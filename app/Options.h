@@ -20,6 +20,9 @@ struct Options {
   bool help = false;
   bool listScenes = false;
   std::string script;           // a play script to run (docs/scripting.md)
+  bool monkey = false;          // random play (--monkey SEED), headless
+  unsigned long long monkeySeed = 1;
+  std::string record;           // write the play as a script
 };
 
 // False with a message in `error` for an unknown option or a bad value.

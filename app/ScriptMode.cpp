@@ -1,11 +1,13 @@
 #include "app/ScriptMode.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "Game/Scripts/ScriptedPlay/Monkey.h"
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 #include "Game/Scripts/ScriptedPlay/ScriptRunner.h"
 #include "Game/Scripts/ScriptedPlay/StateSections.h"
@@ -154,9 +156,16 @@ private:
 }  // namespace
 
 int runScript(const Options& options, const SceneRegistrar& registerScenes) {
-  auto parsed = ScriptedPlay::ParseScriptFile(options.script);
+  // The monkey plays a script it makes up as it goes; these are its start lines.
+  std::string monkeyHeader;
+  if (options.monkey) {
+    monkeyHeader = (options.scene.empty() ? "" : "start " + options.scene + "\n") + "scheme " + (options.touch ? "touch" : "keyboard") +
+                   "\nseed " + std::to_string(options.monkeySeed) + "\n";
+  }
+  auto parsed = options.monkey ? ScriptedPlay::ParseScript(monkeyHeader) : ScriptedPlay::ParseScriptFile(options.script);
+  const std::string& source = options.monkey ? std::string("--monkey") : options.script;
   if (!parsed.script) {
-    std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), parsed.error.c_str());
+    std::fprintf(stderr, "veltram: %s: %s\n", source.c_str(), parsed.error.c_str());
     return 2;
   }
   const ScriptedPlay::Script& script = *parsed.script;
@@ -178,6 +187,10 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
   ScriptedPlay::InstallStateSections();
   ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
   ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };
+  ScriptedPlay::ScriptRunner::schemeHandler = [](const std::string& scheme) {
+    Scenes::LaunchSettings::current().scheme =
+        scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
+  };
 
   int code = 0;
   {
@@ -193,9 +206,22 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
       if (auto bad = runner.validateNames()) {
         std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), bad->c_str());
         code = 2;
+      } else if (options.monkey) {
+        ScriptedPlay::MonkeyOptions mo;
+        mo.seed = options.monkeySeed;
+        mo.seconds = options.seconds > 0 ? options.seconds : 60;
+        mo.sceneCount = eng::App::current().scenes().sceneCount();
+        mo.failureScript = "monkey-" + std::to_string(options.monkeySeed) + ".play";
+        mo.header = monkeyHeader;
+        auto wallStart = std::chrono::steady_clock::now();
+        ScriptedPlay::MonkeyResult r = ScriptedPlay::RunMonkey(runner, mo, std::cout);
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        std::printf("monkey seed %llu: %s; %.0f s of game time in %lld frames, %.1f s wall, peak memory %.0f MB\n",
+                    options.monkeySeed, r.exitCode ? r.message.c_str() : "clean", mo.seconds, r.frames, wall, r.peakMemoryMb);
+        code = r.exitCode;
       } else {
         ScriptedPlay::RunResult r = runner.run();
-        if (r.exitCode != 0) std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), r.message.c_str());
+        if (r.exitCode != 0) std::fprintf(stderr, "veltram: %s: %s\n", source.c_str(), r.message.c_str());
         code = r.exitCode;
       }
     }

@@ -65,7 +65,11 @@ int main(int argc, char** argv) {
   eng::Audio::loadGameClips();
 
 #ifdef VELTRAM_HAVE_GAME_SCENES
-  if (!opt.script.empty()) {
+  if (opt.monkey && !opt.headless) {
+    std::fprintf(stderr, "veltram: --monkey runs headless; add --headless\n");
+    return 2;
+  }
+  if (!opt.script.empty() || opt.monkey) {
     // A script brings its own store (a fresh temporary one unless it names a file) and starts
     // the game itself, again at each relaunch.
     return app::runScript(opt, [](eng::SceneManager& scenes) {

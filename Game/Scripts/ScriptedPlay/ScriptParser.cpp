@@ -409,6 +409,9 @@ void parseAction(Command& c, const Words& w) {
     }
   } else if (v == "store") {
     c.store = {storeValue(w)};
+  } else if (v == "scheme") {
+    oneOf(word(w, 1, "control scheme"), {"keyboard", "touch"}, "control scheme");
+    noMore(w, 2);
   } else if (v == "timescale") {
     c.numbers = {number(w, 1, "time scale", 0, 100)};
     noMore(w, 2);
@@ -510,7 +513,7 @@ ParseResult ParseScript(std::string_view text) {
     if (w.size() == 0) continue;
     try {
       if (w.kind[0] != Kind::Plain) throw LineError{"a line starts with a command"};
-      if (!started || w[0] != "store") {
+      if (!started || (w[0] != "store" && w[0] != "scheme")) {
         if (parseStart(script.start, w)) {
           if (started) return fail("'" + w[0] + "' must come before the first input or wait");
           continue;

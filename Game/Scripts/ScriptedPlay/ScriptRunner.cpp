@@ -27,10 +27,14 @@ namespace ScriptedPlay {
 
 std::function<bool(const std::string&)> ScriptRunner::tapHandler;
 std::function<bool(const std::string&)> ScriptRunner::clickHandler;
+std::function<void(const std::string&)> ScriptRunner::schemeHandler;
 
 namespace {
 
 struct Interrupted {};
+struct FrameFailure {
+  std::string message;
+};
 
 eng::MouseButton mouseButton(const std::string& s) {
   if (s == "right") return eng::MouseButton::Right;
@@ -112,6 +116,8 @@ void ScriptRunner::frame() {
   host_->stepFrame();
   if (host_->interrupted()) throw Interrupted{};
   StateReport::observeFrame();
+  if (frameCheck_)
+    if (auto bad = frameCheck_()) throw FrameFailure{*bad};
   if (tracks_.empty()) return;
   Json s = state();
   for (const auto& [name, expr] : tracks_)
@@ -408,6 +414,9 @@ RunResult ScriptRunner::execute(const Command& c) {
     if (!ok) return failure(c, "no such scene in the build list");
   } else if (c.verb == "store") {
     writeStore(c.store[0]);
+  } else if (c.verb == "scheme") {
+    if (!schemeHandler) return failure(c, "this run cannot change the control scheme");
+    schemeHandler(a[0]);
   } else if (c.verb == "timescale") {
     eng::Time::setTimeScale(float(value(c.numbers[0])));
   } else if (c.verb == "relaunch") {
@@ -446,13 +455,21 @@ RunResult ScriptRunner::runList(const std::vector<Command>& commands) {
   return {};
 }
 
-RunResult ScriptRunner::run() {
+RunResult ScriptRunner::runCommands(const std::vector<Command>& commands) {
   try {
-    RunResult r = runList(script_.commands);
-    return {r.exitCode, r.exitCode ? r.message : ""};
+    RunResult r = runList(commands);
+    return {r.exitCode, r.exitCode ? r.message : r.message == "quit" ? "quit" : ""};
   } catch (const Interrupted&) {
     return {kInterrupted, "stopped by a signal; the store was flushed as on a normal quit"};
+  } catch (const FrameFailure& f) {
+    return {1, "frame " + std::to_string(eng::Time::frameCount()) + ": " + f.message};
   }
+}
+
+RunResult ScriptRunner::run() {
+  RunResult r = runCommands(script_.commands);
+  if (r.message == "quit") r.message.clear();
+  return r;
 }
 
 }  // namespace ScriptedPlay

@@ -43,6 +43,13 @@ public:
   using Relaunch = std::function<ScriptHost*(const std::vector<StoreValue>& store)>;
   void setRelaunch(Relaunch relaunch) { relaunch_ = std::move(relaunch); }
 
+  // Runs commands made while the run goes on (the monkey's); the same as lines of the script.
+  RunResult runCommands(const std::vector<Command>& commands);
+  // Called after every frame; a message ends the run there as a failure.
+  void setFrameCheck(std::function<std::optional<std::string>()> check) { frameCheck_ = std::move(check); }
+  // `scheme keyboard|touch` after the start: the control scheme of the scenes loaded next.
+  static std::function<void(const std::string&)> schemeHandler;
+
   // Exit code of a run ended by a stop signal.
   static constexpr int kInterrupted = 130;
 
@@ -75,7 +82,7 @@ private:
   Names names_;                                     // let and track values
   std::vector<std::pair<std::string, ExprPtr>> tracks_;
   std::map<std::string, int> pressed_;              // widget held by `press` → its touch id
-  bool interrupted_ = false;
+  std::function<std::optional<std::string>()> frameCheck_;
 };
 
 }  // namespace ScriptedPlay

@@ -1,5 +1,6 @@
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -67,6 +68,13 @@ Json StateReport::build(bool advanceEvents) {
   Json state = Json::object();
   for (auto& e : sections()) e.section(state);
   g_advance = false;
+  return state;
+}
+
+Json StateReport::buildOnly(const std::vector<std::string>& names) {
+  Json state = Json::object();
+  for (auto& e : sections())
+    if (std::find(names.begin(), names.end(), e.name) != names.end()) e.section(state);
   return state;
 }
 

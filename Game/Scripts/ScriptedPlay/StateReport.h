@@ -4,6 +4,7 @@
 // since the previous report.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,8 @@ public:
   // The whole state. `advanceEvents` moves the "since the last report" cursors (a report does;
   // a condition check of a wait or an expectation does not).
   static Json build(bool advanceEvents);
+  // Only the named sections, for checks made every frame (never moves the event cursors).
+  static Json buildOnly(const std::vector<std::string>& names);
   // Engine-level sections (scene, store, disk, log); installed once.
   static void installEngineSections();
 
