@@ -44,6 +44,8 @@ std::string usage() {
          "  --pass-timing         time each render pass (waits for the GL after each: slower)\n"
          "  --script FILE         run a play script (inputs, waits, state reports, checks; docs/scripting.md)\n"
          "                        with --headless or in a window; exit code 1 when an expectation fails\n"
+         "  --record FILE         write the play as a replayable script (windowed play then runs at a fixed\n"
+         "                        1/60 s frame time, so the replay is exact)\n"
          "  --monkey SEED         with --headless: random play over every scene for --seconds (default 60),\n"
          "                        checking each frame; a failure is written as a replayable script\n"
          "  --help                this text\n";
@@ -88,6 +90,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.monkey = true;
       o.monkeySeed = (unsigned long long)n;
     }
+    else if (a == "--record") { if (!value(o.record)) return false; }
     else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
     else if (a == "--screenshot-at") { if (!number(o.screenshotAt, 0, 1e6)) return false; }
     else if (a == "--seconds") { if (!number(o.seconds, 0, 1e7)) return false; }

@@ -12,9 +12,11 @@
 #include "Game/Scripts/ScriptedPlay/ScriptRunner.h"
 #include "Game/Scripts/ScriptedPlay/StateSections.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/Platform.h"
@@ -71,7 +73,8 @@ public:
   ~Launch() { end(); }
 
   // False with a message on stderr when the start scene does not exist or no window opens.
-  bool begin(const std::string& storePath, const std::vector<ScriptedPlay::StoreValue>& seed, int& code) {
+  bool begin(const std::string& storePath, const std::vector<ScriptedPlay::StoreValue>& seed, int& code,
+             Recorder* recorder = nullptr) {
     const auto& start = script_.start;
     app_ = std::make_unique<eng::App>();
     eng::Input::reset();
@@ -127,6 +130,18 @@ public:
         return false;
       }
       scripted_ = std::make_unique<WindowScriptHost>(*window_);
+    }
+    if (recorder) {
+      Recorder::Start rs{start.buildIndex >= 0 ? scene_ : start.scene, start.scheme == "touch", start.seed, start.frameTime,
+                         start.width, start.height};
+      if (!recorder->open(options_.record, rs)) {
+        std::fprintf(stderr, "veltram: cannot write the recording '%s'\n", options_.record.c_str());
+        code = 2;
+        return false;
+      }
+      auto hook = [recorder](std::int64_t frame) { recorder->beforeFrame(frame); };
+      if (headless_) headless_->setInputHook(hook);
+      else window_->setInputHook(hook);
     }
     app_->scenes().loadNow(scene_);
     return true;
@@ -195,9 +210,14 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
   int code = 0;
   {
     auto launch = std::make_unique<Launch>(options, script, registerScenes);
-    if (launch->begin(storePath, start.storeValues, code)) {
+    // The first launch is recorded (a relaunch starts a second game the recording does not hold).
+    Recorder recorder;
+    bool recording = !options.record.empty() && !options.monkey;
+    if (launch->begin(storePath, start.storeValues, code, recording ? &recorder : nullptr)) {
       ScriptedPlay::ScriptRunner runner(script, launch->host(), std::cout);
       runner.setRelaunch([&](const std::vector<ScriptedPlay::StoreValue>& store) -> ScriptedPlay::ScriptHost* {
+        if (recording) recorder.finish(eng::Time::frameCount());
+        recording = false;
         launch.reset();  // quits normally: the store flushes
         launch = std::make_unique<Launch>(options, script, registerScenes);
         int ignored = 0;
@@ -217,13 +237,14 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
         ScriptedPlay::MonkeyResult r = ScriptedPlay::RunMonkey(runner, mo, std::cout);
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::printf("monkey seed %llu: %s; %.0f s of game time in %lld frames, %.1f s wall, peak memory %.0f MB\n",
-                    options.monkeySeed, r.exitCode ? r.message.c_str() : "clean", mo.seconds, r.frames, wall, r.peakMemoryMb);
+                    options.monkeySeed, r.exitCode ? r.message.c_str() : "clean", r.gameSeconds, r.frames, wall, r.peakMemoryMb);
         code = r.exitCode;
       } else {
         ScriptedPlay::RunResult r = runner.run();
         if (r.exitCode != 0) std::fprintf(stderr, "veltram: %s: %s\n", source.c_str(), r.message.c_str());
         code = r.exitCode;
       }
+      if (recording) recorder.finish(eng::Time::frameCount());
     }
   }
   eng::Store::global().close();

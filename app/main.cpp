@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "app/demo/DemoCity.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -117,6 +120,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string start = opt.scene.empty() ? app.scenes().nameAt(0) : opt.scene;
+  // A recording holds the store as the run found it and every input at its frame.
+  app::Recorder recorder;
+  if (!opt.record.empty()) {
+    if (opt.headless) {
+      std::fprintf(stderr, "veltram: --record records play in a window or a --script run; a headless run has no input\n");
+      return 2;
+    }
+    app::Recorder::Start rs{start, opt.touch, 1, 1.0 / 60.0, opt.width > 0 ? opt.width : 1280, opt.height > 0 ? opt.height : 720};
+    if (!recorder.open(opt.record, rs)) {
+      std::fprintf(stderr, "veltram: cannot write the recording '%s'\n", opt.record.c_str());
+      return 2;
+    }
+    eng::Random::seed(rs.seed);
+  }
+
   if (!app.scenes().loadNow(start)) {
     std::fprintf(stderr, "veltram: no scene named '%s' (try --list-scenes)\n", start.c_str());
     return 2;
@@ -161,6 +179,8 @@ int main(int argc, char** argv) {
     so.maxSeconds = opt.seconds;
     so.screenshotPath = opt.screenshot;
     so.screenshotAt = opt.screenshotAt;
+    // Recorded play steps at the scripts' fixed frame time, so its replay is exact.
+    if (!opt.record.empty()) so.fixedFrameTime = 1.0 / 60.0;
     eng::SdlHost host(app, so);
     host.renderer().setPassTiming(opt.passTiming);
     if (!host.open()) {
@@ -169,6 +189,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     code = host.run();
+    recorder.finish(eng::Time::frameCount());
     std::printf("window run, %s\n", host.renderer().glDescription().c_str());
     report(app, host.stats(), start, opt.passTiming);
   }

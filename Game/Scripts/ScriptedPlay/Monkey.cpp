@@ -94,6 +94,7 @@ public:
     runner_.setFrameCheck({});
     memoryMb(resident, peak);
     result.frames = eng::Time::frameCount();
+    result.gameSeconds = eng::Time::state().time;
     result.peakMemoryMb = peak;
     if (result.exitCode != 0) writeFailure(result);
     return result;

@@ -26,6 +26,7 @@ struct MonkeyResult {
   int exitCode = 0;
   std::string message;
   long long frames = 0;
+  double gameSeconds = 0;  // reached
   double peakMemoryMb = 0;
 };
 
