@@ -196,6 +196,15 @@ RunResult ScriptRunner::widget(const Command& c) {
       touches.touchMove(id, from + (to - from) * (float(i) / 4.0f));
       frame();
     }
+    // The handle's travel can be shorter than the widget (padding, a grabbed handle): move the
+    // finger on by what is still missing, as a player would.
+    glm::vec2 axis = vertical ? glm::vec2{0, r.height} : glm::vec2{r.width, 0};
+    if (dir == eng::Slider::Direction::RightToLeft || dir == eng::Slider::Direction::TopToBottom) axis = -axis;
+    for (int i = 0; i < 8 && hi != lo && std::abs(slider->value() - want) > 1e-6; ++i) {
+      to += axis * float((want - slider->value()) / (hi - lo));
+      touches.touchMove(id, to);
+      frame();
+    }
     touches.touchUp(id, to);
     frame();
     double step = std::abs(hi - lo) / std::max(1.0f, vertical ? r.height : r.width);
@@ -403,11 +412,17 @@ RunResult ScriptRunner::execute(const Command& c) {
     if (!target) return failure(c, "no object named '" + name + "' to aim at");
     auto* cam = VeltramSystem::AdvancedTPSCamera::Instance;
     if (!cam) return failure(c, "no player camera in this scene to aim");
-    glm::vec3 d = target->transform().position() - cam->transform().position();
-    float flat = std::sqrt(d.x * d.x + d.z * d.z);
-    // The camera's yaw and pitch (pitch down is positive); the hero's aim follows the camera.
-    cam->h = glm::degrees(std::atan2(d.x, d.z));
-    cam->v = std::clamp(-glm::degrees(std::atan2(d.y, flat)), cam->minVerticalAngle, cam->maxVerticalAngle);
+    // The camera's yaw and pitch (pitch down is positive); the hero's aim follows the camera. The
+    // camera orbits the hero, so turning it moves it: settle over a few frames.
+    for (int i = 0; i < 30; ++i) {
+      glm::vec3 d = target->transform().position() - cam->transform().position();
+      float flat = std::sqrt(d.x * d.x + d.z * d.z);
+      if (glm::length(d) < 1e-3f) break;
+      if (glm::dot(glm::normalize(d), cam->transform().forward()) > 0.9995f) break;
+      cam->h = glm::degrees(std::atan2(d.x, d.z));
+      cam->v = std::clamp(-glm::degrees(std::atan2(d.y, flat)), cam->minVerticalAngle, cam->maxVerticalAngle);
+      frame();
+    }
   } else if (c.verb == "load") {
     auto& scenes = eng::App::current().scenes();
     bool ok = c.words.empty() ? scenes.load(int(value(c.numbers[0]))) : scenes.load(text(c.words[0]));
