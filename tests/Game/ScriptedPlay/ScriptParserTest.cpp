@@ -83,3 +83,42 @@ TEST(ScriptParser, ErrorsNameTheLineAndWhatIsWrong) {
   }
   EXPECT_FALSE(ParseScriptFile("/nonexistent/play.txt").script);
 }
+
+TEST(ScriptParser, BlocksRelaunchStoreAndValues) {
+  auto r = ParseScript(R"(start build 1 variant Mission_Test variant DayNight_6_18
+store int Coin 5
+key down w
+store float Speed -1.5
+relaunch
+store delete Coin
+store string Name "Ayla"
+repeat 3 until hero.position.z > 2
+  repeat 2
+    key tap e
+  end
+  wait {1 / 2}
+end
+tap {"Button_" + "Jump"}
+expect not hero.isFalling until {hero.health == 0} timeout 4
+)");
+  ASSERT_TRUE(r.script) << r.error;
+  const Script& s = *r.script;
+  EXPECT_EQ(s.start.buildIndex, 1);
+  EXPECT_EQ(s.start.variants, (std::vector<std::string>{"Mission_Test", "DayNight_6_18"}));
+  ASSERT_EQ(s.start.storeValues.size(), 1u);
+  EXPECT_EQ(s.start.storeValues[0].intValue, 5);
+  ASSERT_EQ(s.commands.size(), 6u);
+  EXPECT_EQ(s.commands[1].verb, "store");  // after the start: a change of the live store
+  EXPECT_FLOAT_EQ(s.commands[1].store[0].floatValue, -1.5f);
+  ASSERT_EQ(s.commands[2].store.size(), 2u);  // written before the game starts again
+  EXPECT_EQ(s.commands[2].store[0].type, "delete");
+  const Command& loop = s.commands[3];
+  EXPECT_EQ(loop.numbers[0].value, 3);
+  ASSERT_EQ(loop.body.size(), 2u);
+  EXPECT_EQ(loop.body[0].body.size(), 1u);
+  EXPECT_TRUE(loop.body[1].numbers[0].expr);
+  EXPECT_TRUE(s.commands[4].words[0].expr);
+  EXPECT_TRUE(s.commands[5].condition.negate);
+  EXPECT_TRUE(s.commands[5].until.lhs);
+  EXPECT_EQ(s.commands[5].timeout, 4.0);
+}
