@@ -54,14 +54,8 @@ private:
 };
 
 void seedStore(const std::vector<ScriptedPlay::StoreValue>& values) {
-  auto& store = eng::Store::global();
-  for (const auto& v : values) {
-    if (v.type == "int") store.setInt(v.key, v.intValue);
-    else if (v.type == "float") store.setFloat(v.key, v.floatValue);
-    else if (v.type == "string") store.setString(v.key, v.value);
-    else store.deleteKey(v.key);
-  }
-  store.flush();
+  for (const auto& v : values) ScriptedPlay::WriteStore(v);
+  eng::Store::global().flush();
 }
 
 // One start of the game: its App, store, start scene and host. Ending it quits as the game

@@ -62,20 +62,20 @@ bool namesWidget(const std::string& verb) {
   return verb == "tap" || verb == "click" || verb == "press" || verb == "release" || verb == "drag" || verb == "select";
 }
 
-void writeStore(const StoreValue& v) {
-  auto& store = eng::Store::global();
-  if (v.type == "int") store.setInt(v.key, v.intValue);
-  else if (v.type == "float") store.setFloat(v.key, v.floatValue);
-  else if (v.type == "string") store.setString(v.key, v.value);
-  else store.deleteKey(v.key);
-}
-
 eng::Object* findObject(const std::string& name) {
   eng::Object* o = eng::World::current().find(name);
   return o && !o->isDestroying() ? o : nullptr;
 }
 
 }  // namespace
+
+void WriteStore(const StoreValue& v) {
+  auto& store = eng::Store::global();
+  if (v.type == "int") store.setInt(v.key, v.intValue);
+  else if (v.type == "float") store.setFloat(v.key, v.floatValue);
+  else if (v.type == "string") store.setString(v.key, v.value);
+  else store.deleteKey(v.key);
+}
 
 ScriptRunner::ScriptRunner(const Script& script, ScriptHost& host, std::ostream& out)
     : script_(script), host_(&host), out_(out) {}
@@ -428,7 +428,7 @@ RunResult ScriptRunner::execute(const Command& c) {
     bool ok = c.words.empty() ? scenes.load(int(value(c.numbers[0]))) : scenes.load(text(c.words[0]));
     if (!ok) return failure(c, "no such scene in the build list");
   } else if (c.verb == "store") {
-    writeStore(c.store[0]);
+    WriteStore(c.store[0]);
   } else if (c.verb == "scheme") {
     if (!schemeHandler) return failure(c, "this run cannot change the control scheme");
     schemeHandler(a[0]);

@@ -29,6 +29,9 @@ struct RunResult {
   std::string message;  // for a failure: "line 12: expected ..., the state held ..."
 };
 
+// A `store` line applied to the live store (a delete removes the key).
+void WriteStore(const StoreValue& v);
+
 class ScriptRunner {
 public:
   ScriptRunner(const Script& script, ScriptHost& host, std::ostream& out);
