@@ -153,10 +153,19 @@ bool ScriptRunner::stepUntil(const std::function<bool()>& done, double realSecon
 
 RunResult ScriptRunner::widget(const Command& c) {
   std::string name = text(c.words[0]);
+  auto& touches = eng::Input::touchscreen();
+  if (c.verb == "release") {
+    auto it = pressed_.find(name);
+    if (it == pressed_.end()) return failure(c, "'" + name + "' is not pressed (press it first)");
+    // Lifted where it went down, even if the widget has gone meanwhile.
+    touches.touchUp(it->second, touches.touch(it->second) ? touches.touch(it->second)->position : glm::vec2(0.0f));
+    pressed_.erase(it);
+    frame();
+    return {};
+  }
   eng::Object* o = findObject(name);
   auto* rt = o ? o->getComponent<eng::RectTransform>() : nullptr;
   if (!rt || !o->activeInHierarchy()) return failure(c, "no widget named '" + name + "' is shown");
-  auto& touches = eng::Input::touchscreen();
   auto freeId = [&] {
     int id = 100;  // clear of the ids scripts use for their own touches
     while (touches.touch(id) || eng::Ui::isPointerDown(id)) ++id;
@@ -167,12 +176,6 @@ RunResult ScriptRunner::widget(const Command& c) {
     int id = freeId();
     touches.touchDown(id, rt->screenCenter());
     pressed_[name] = id;
-    frame();
-  } else if (c.verb == "release") {
-    auto it = pressed_.find(name);
-    if (it == pressed_.end()) return failure(c, "'" + name + "' is not pressed (press it first)");
-    touches.touchUp(it->second, rt->screenCenter());
-    pressed_.erase(it);
     frame();
   } else if (c.verb == "drag") {
     auto* slider = o->getComponent<eng::Slider>();
