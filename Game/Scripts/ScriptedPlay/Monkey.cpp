@@ -58,11 +58,16 @@ public:
     double nextScene = sceneInterval();
     double nextMemory = 30;
     std::vector<double> memory;
+    double lastGameTime = -1, lastAdvance = 0;  // game time, and the frame time when it last moved on
     for (;;) {
       double t = eng::Time::state().time;
       if (t >= o_.seconds) break;
-      if (eng::Time::state().unscaledTime - t > 600) {
-        result = {1, "game time stopped for ten minutes of real time (frozen)"};
+      // Paused now and then is play; ten minutes of frames without game time is a frozen game.
+      if (t > lastGameTime) {
+        lastGameTime = t;
+        lastAdvance = eng::Time::state().unscaledTime;
+      } else if (eng::Time::state().unscaledTime - lastAdvance > 600) {
+        result = {1, "game time stood still for ten minutes of frames (frozen)"};
         break;
       }
       std::string lines = nextInput();
