@@ -145,11 +145,20 @@ private:
     return s.str();
   }
 
+  // Line by line, as the replay will run them: an input the game refused (a covered widget)
+  // is recorded with `try`, so the replay goes on past it as the monkey did.
   RunResult play(const std::string& lines) {
-    auto parsed = ParseScript(lines);
-    recorded_ += lines;
-    if (!parsed.script) return {2, parsed.error};
-    return runner_.runCommands(parsed.script->commands);
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line)) {
+      auto parsed = ParseCommands(line);
+      if (!parsed.script) return {2, parsed.error};
+      RunResult r = runner_.runCommands(parsed.script->commands);
+      bool refused = r.exitCode == 1 && r.message.rfind("frame ", 0) != 0;
+      recorded_ += (refused ? "try " : "") + line + "\n";
+      if (r.exitCode != 0 && !refused) return r;
+    }
+    return {};
   }
 
   std::optional<std::string> checkFrame() {

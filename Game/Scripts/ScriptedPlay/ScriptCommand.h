@@ -55,6 +55,7 @@ struct Command {
   // "at T cmd" runs when game time reaches T; "after S cmd" after S more game seconds.
   double at = -1;
   double after = -1;
+  bool tolerant = false;           // "try cmd": a failure of cmd is noted, and the run goes on
   std::vector<StoreValue> store;   // store lines (mid-run, or those following a relaunch)
   std::vector<Command> body;       // repeat ... end
 };

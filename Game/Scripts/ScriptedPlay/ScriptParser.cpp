@@ -495,12 +495,15 @@ bool parseStart(StartSettings& s, const Words& w) {
 
 std::vector<std::string> SplitWords(std::string_view line, std::string* error) { return splitLine(line, error).w; }
 
-ParseResult ParseScript(std::string_view text) {
+ParseResult ParseScript(std::string_view text) { return ParseScript(text, false); }
+ParseResult ParseCommands(std::string_view text) { return ParseScript(text, true); }
+
+ParseResult ParseScript(std::string_view text, bool afterStart) {
   Script script;
   std::istringstream in{std::string(text)};
   std::string line;
   int number = 0;
-  bool started = false;  // a non-start command was seen
+  bool started = afterStart;  // a non-start command was seen
   // Open `repeat` blocks: where commands go now, and the line that opened each.
   std::vector<std::vector<Command>*> target{&script.commands};
   std::vector<int> opened;
@@ -529,12 +532,18 @@ ParseResult ParseScript(std::string_view text) {
       Command c;
       c.line = number;
       size_t skip = 0;
-      if (w[0] == "at" || w[0] == "after") {
-        double t = literal(w, 1, w[0] == "at" ? "time" : "seconds", -1e7, 1e7);
+      if (w.plain(0, "try")) {
+        if (w.size() < 2) return fail("missing command after 'try'");
+        c.tolerant = true;
+        skip = 1;
+      }
+      if (w.plain(skip, "at") || w.plain(skip, "after")) {
+        const std::string& when = w[skip];
+        double t = literal(w, skip + 1, when == "at" ? "time" : "seconds", -1e7, 1e7);
         if (t < 0) return fail("a time cannot be negative");
-        (w[0] == "at" ? c.at : c.after) = t;
-        skip = 2;
-        if (w.size() <= 2) return fail("missing command after '" + w[0] + " " + w[1] + "'");
+        (when == "at" ? c.at : c.after) = t;
+        skip += 2;
+        if (w.size() <= skip) return fail("missing command after '" + when + " " + w[skip - 1] + "'");
       }
       Words rest = w.from(skip);
       c.verb = rest[0];
@@ -546,6 +555,7 @@ ParseResult ParseScript(std::string_view text) {
         list.back().store.push_back(c.store[0]);
         continue;
       }
+      if (c.tolerant && (c.verb == "repeat" || c.verb == "relaunch")) return fail("'try' goes before a single command");
       if (c.verb == "relaunch" && target.size() > 1) return fail("'relaunch' cannot go inside 'repeat'");
       list.push_back(std::move(c));
       if (list.back().verb == "repeat") {

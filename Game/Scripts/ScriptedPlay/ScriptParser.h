@@ -14,6 +14,9 @@ struct ParseResult {
 };
 
 ParseResult ParseScript(std::string_view text);
+// Lines that follow the start of a running script (`store` and `scheme` change the running game).
+ParseResult ParseCommands(std::string_view text);
+ParseResult ParseScript(std::string_view text, bool afterStart);
 ParseResult ParseScriptFile(const std::string& path);
 
 // Whether `v` fits the number `n` stands for (whole, in its range); the message otherwise.

@@ -468,6 +468,10 @@ RunResult ScriptRunner::runList(const std::vector<Command>& commands) {
     } catch (const ExpressionError& e) {
       r = failure(c, e.message);
     }
+    if (c.tolerant && r.exitCode == 1) {
+      out_ << r.message << " (try: going on)" << std::endl;
+      continue;
+    }
     if (r.exitCode != 0 || r.message == "quit") return r;
   }
   return {};
