@@ -100,6 +100,7 @@ repeat 3 until hero.position.z > 2
 end
 tap {"Button_" + "Jump"}
 expect not hero.isFalling until {hero.health == 0} timeout 4
+try at 3 tap Click_Continue
 )");
   ASSERT_TRUE(r.script) << r.error;
   const Script& s = *r.script;
@@ -107,7 +108,9 @@ expect not hero.isFalling until {hero.health == 0} timeout 4
   EXPECT_EQ(s.start.variants, (std::vector<std::string>{"Mission_Test", "DayNight_6_18"}));
   ASSERT_EQ(s.start.storeValues.size(), 1u);
   EXPECT_EQ(s.start.storeValues[0].intValue, 5);
-  ASSERT_EQ(s.commands.size(), 6u);
+  ASSERT_EQ(s.commands.size(), 7u);
+  EXPECT_TRUE(s.commands[6].tolerant);
+  EXPECT_EQ(s.commands[6].at, 3.0);
   EXPECT_EQ(s.commands[1].verb, "store");  // after the start: a change of the live store
   EXPECT_FLOAT_EQ(s.commands[1].store[0].floatValue, -1.5f);
   ASSERT_EQ(s.commands[2].store.size(), 2u);  // written before the game starts again
