@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/store/Store.h"
 
 namespace app {
@@ -45,6 +46,9 @@ bool Recorder::open(const std::string& path, const Start& s) {
        << "seed " << s.seed << "\n"
        << "frametime " << exact(s.frameTime) << "\n"
        << "screen " << s.width << " " << s.height << "\n";
+  // The universal time the run starts at (the clock then runs on with the game), so the replay
+  // reads the same dates.
+  out_ << "platform utc " << eng::PlatformServices::utcIso() << "\n";
   // The store as the run found it, so the replay starts from the same save.
   auto& store = eng::Store::global();
   for (const auto& key : store.keys()) {

@@ -10,6 +10,7 @@
 #include "Game/Scripts/ScriptedPlay/Monkey.h"
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 #include "Game/Scripts/ScriptedPlay/ScriptRunner.h"
+#include "Game/Scripts/ScriptedPlay/ServiceCommands.h"
 #include "Game/Scripts/ScriptedPlay/StateSections.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
@@ -85,7 +86,9 @@ public:
 
     auto& launch = Scenes::LaunchSettings::current();
     launch.scheme = start.scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
-    launch.variant = start.variant;
+    // Every variant the script names, space-separated (a scene looks for the names it knows).
+    launch.variant.clear();
+    for (const auto& v : start.variants) launch.variant += (launch.variant.empty() ? "" : " ") + v;
     launch.testHooks = true;
     eng::Random::seed(start.seed);
 
@@ -205,6 +208,15 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
     Scenes::LaunchSettings::current().scheme =
         scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
   };
+
+  // The simulated services as the script sets them before the game starts.
+  for (const auto& words : start.services) {
+    std::string why;
+    if (!ScriptedPlay::applyServiceCommand(words, why)) {
+      std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), why.c_str());
+      return 2;
+    }
+  }
 
   int code = 0;
   {

@@ -73,6 +73,9 @@ struct StartSettings {
   unsigned long long seed = 1;
   double frameTime = 1.0 / 60.0;
   int width = 1920, height = 1080;
+  // Settings of the simulated services (adsim, consent, remoteconfig, platform) made before the
+  // game starts, each a line split into words (applied in order before the first scene loads).
+  std::vector<std::vector<std::string>> services;
 };
 
 struct Script {

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "Game/Scripts/ScriptedPlay/ServiceCommands.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
 
@@ -17,7 +18,8 @@ namespace ScriptedPlay {
 const std::vector<std::string>& KnownVariants() {
   static const std::vector<std::string> v = {"DayNight_6_18",   "Joystick_Horizontal", "Joystick_NoMoveBase",
                                              "MapRadar_NoRadar", "Mission_Test",        "Mission_Test_Reset",
-                                             "Pointer_NoHover",  "Quality_Prefilled",   "Splash_Zero"};
+                                             "Pointer_NoHover",  "Quality_Prefilled",   "Splash_Zero",
+                                             "Tutorial"};
   return v;
 }
 
@@ -432,6 +434,11 @@ void parseAction(Command& c, const Words& w) {
     for (size_t i = 1; i < w.size(); ++i) c.words.push_back(valueWord(w, i, "text"));
   } else if (v == "quit" || v == "relaunch") {
     noMore(w, 1);
+  } else if (isServiceCommand(w.w)) {
+    // A simulated service changed mid-run: checked now, applied when the line runs.
+    std::string why;
+    if (!checkServiceCommand(w.w, why)) throw LineError{why};
+    c.args.assign(w.w.begin() + 1, w.w.end());
   } else {
     throw LineError{"unknown command '" + v + "'"};
   }
@@ -485,6 +492,10 @@ bool parseStart(StartSettings& s, const Words& w) {
   } else if (v == "storefile") {
     s.storeFile = word(w, 1, "store file");
     noMore(w, 2);
+  } else if (isServiceCommand(w.w)) {
+    std::string why;
+    if (!checkServiceCommand(w.w, why)) throw LineError{why};
+    s.services.push_back(w.w);
   } else {
     return false;
   }
@@ -516,7 +527,7 @@ ParseResult ParseScript(std::string_view text, bool afterStart) {
     if (w.size() == 0) continue;
     try {
       if (w.kind[0] != Kind::Plain) throw LineError{"a line starts with a command"};
-      if (!started || (w[0] != "store" && w[0] != "scheme")) {
+      if (!started || (w[0] != "store" && w[0] != "scheme" && !isServiceCommand(w.w))) {
         if (parseStart(script.start, w)) {
           if (started) return fail("'" + w[0] + "' must come before the first input or wait");
           continue;

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
+#include "Game/Scripts/ScriptedPlay/ServiceCommands.h"
 #include "Game/Scripts/ScriptedPlay/StateQuery.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
@@ -437,6 +438,11 @@ RunResult ScriptRunner::execute(const Command& c) {
     schemeHandler(a[0]);
   } else if (c.verb == "timescale") {
     eng::Time::setTimeScale(float(value(c.numbers[0])));
+  } else if (isServiceCommand({c.verb})) {
+    std::vector<std::string> words{c.verb};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::string why;
+    if (!applyServiceCommand(words, why)) return failure(c, why);
   } else if (c.verb == "relaunch") {
     if (!relaunch_) return failure(c, "this run cannot relaunch the game");
     for (const auto& [name, id] : pressed_) eng::Input::touchscreen().touchUp(id, {0, 0});

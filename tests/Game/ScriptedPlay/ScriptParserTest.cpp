@@ -125,3 +125,24 @@ try at 3 tap Click_Continue
   EXPECT_TRUE(s.commands[5].until.lhs);
   EXPECT_EQ(s.commands[5].timeout, 4.0);
 }
+
+TEST(ScriptParser, ServiceSettingsGoBeforeTheGameOrRunMidPlayAndAreCheckedFirst) {
+  auto r = ParseScript(R"(start TestCity
+adsim rewarded primary nofill
+consent form available status required
+wait frames 1
+platform online false
+remoteconfig unreachable
+)");
+  ASSERT_TRUE(r.script) << r.error;
+  EXPECT_EQ(r.script->start.services.size(), 2u);
+  EXPECT_EQ(r.script->start.services[1][0], "consent");
+  ASSERT_EQ(r.script->commands.size(), 3u);
+  EXPECT_EQ(r.script->commands[1].verb, "platform");
+  EXPECT_EQ(r.script->commands[1].args, (std::vector<std::string>{"online", "false"}));
+
+  // A bad service line stops the script before the game starts, also mid-run.
+  auto bad = ParseScript("start TestCity\nwait frames 1\nadsim rewarded primary fill delay -3 frames\n");
+  ASSERT_FALSE(bad.script);
+  EXPECT_NE(bad.error.find("line 3"), std::string::npos) << bad.error;
+}
