@@ -1,6 +1,7 @@
 // The splash: title art over the city at dusk, and the bar that fills before the first menu.
 #include "Game/Scripts/MyLoading.h"
 #include "Game/Scripts/SoundManager.h"
+#include "_Ads/AdsSetup.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
@@ -13,16 +14,12 @@ namespace Scenes {
 
 using namespace UiKit;
 
-namespace {
-// The ads start-up, consent and remote-configuration components join the splash here.
-void AddAdsStartup(eng::Scene&) {}
-}  // namespace
-
 void AddSoundManager(eng::Scene& scene) { CreateSoundManager(scene); }
 
 void BuildBoot(eng::Scene& scene) {
   AddSoundManager(scene);
-  AddAdsStartup(scene);
+  // The ads start-up, consent and remote switch run beside the splash; it does not wait for them.
+  Ads::AddAdsStartup(scene);
   MenuCanvasParts ui = BuildMenuCanvas(scene, "BootCanvas");
   TitleArt(ui.root, {0, 140}, 1.0f);
   pin(label(ui.root, "Text_Loading", "LOADING", 34, kDim, eng::TextAnchor::MiddleCenter, true), kBottom, {0, 250},

@@ -146,7 +146,7 @@ void BuildGarage(eng::Scene& scene) {
 
   // 1 to 3: the dialogs; 4: the countdown.
   auto dialog = [&](const std::string& name, const std::string& title, const std::string& text) {
-    Overlay d = overlay(root, name, {700, 400}, title);
+    Overlay d = Dialog(root, name, {700, 400}, title);
     pin(label(d.card, "Caption", text, 28, kDim), kTop, {0, -118}, {620, 100})->horizontalOverflow = eng::HorizontalOverflow::Wrap;
     Button* ok = menuButton(d.card, "Ok", "OK", {280, 84});
     pin(ok, kBottom, {0, 32}, {280, 84});

@@ -41,7 +41,7 @@ const glm::vec4 kSlate{0.2f, 0.24f, 0.32f, 0.95f};
 
 // The profile card at the top left: avatar, name, age, gender mark and flag.
 void profileCard(Object* root) {
-  Image* card = pin(box(root, "Card_Profile", {0.10f, 0.12f, 0.16f, 0.95f}), kTopLeft, {24, -24}, {440, 120});
+  Image* card = pin(box(root, "Card_Profile", {0.10f, 0.12f, 0.16f, 0.95f}), kTopLeft, {24, -24 - kTopBannerRoom}, {440, 120});
   Object* c = &card->object();
   auto* show = c->addComponent<ShowProfile>();
   Image* avatar = pin(box(c, "Card_Avatar", kWhite), kTopLeft, {12, -12}, {96, 96});
@@ -92,7 +92,8 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
   daily->ButtonBg = {eng::Sprite(MenuPicture("dayClaimed")), eng::Sprite(MenuPicture("dayToday")),
                      eng::Sprite(MenuPicture("dayOther"))};
 
-  Overlay cal = overlay(o, "popupPanel", {920, 900}, "DAILY REWARD");
+  Overlay cal = overlay(o, "popupPanel", {920, 880}, "DAILY REWARD");
+  centreAt(rt(cal.card), kCentre, {0, -kTopBannerRoom / 2}, {920, 880});
   for (int i = 0; i < 7; ++i) {
     // Four tiles on the first row, three on the second, the seventh day's the big one.
     int row = i < 4 ? 0 : 1, col = i < 4 ? i : i - 4;
@@ -127,7 +128,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
   daily->popupPanel = &cal.panel->object();
   cal.panel->object().setActive(false);
 
-  Overlay choice = overlay(o, "rewardDoublePanel", {760, 480}, "YOUR REWARD");
+  Overlay choice = Dialog(o, "rewardDoublePanel", {760, 480}, "YOUR REWARD");
   pin(label(choice.card, "Caption", "Take it now, or watch a short video to double your coins.", 28, kDim), kTop, {0, -118},
       {680, 80})->horizontalOverflow = eng::HorizontalOverflow::Wrap;
   Button* plain = menuButton(choice.card, "claimNowButton", "CLAIM", {300, 96}, kSlate, kWhite);
@@ -139,7 +140,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
   daily->rewardDoublePanel = &choice.panel->object();
   choice.panel->object().setActive(false);
 
-  Overlay error = overlay(o, "errorPanel", {700, 380}, "NO VIDEO");
+  Overlay error = Dialog(o, "errorPanel", {700, 380}, "NO VIDEO");
   pin(label(error.card, "Caption", "No video is available right now. Try again later.", 28, kDim), kTop, {0, -118}, {620, 80})
       ->horizontalOverflow = eng::HorizontalOverflow::Wrap;
   Button* ok = menuButton(error.card, "Ok", "OK", {280, 84});
@@ -152,7 +153,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
 
 // Keys, gamepad and render scale: a page of its own over the settings.
 Object* moreSettings(Object* root) {
-  Overlay page = overlay(root, "Panel_MoreSettings", {900, 1000}, "CONTROLS");
+  Overlay page = Dialog(root, "Panel_MoreSettings", {900, 960}, "CONTROLS");
   auto* panel = page.panel->object().addComponent<ExtraSettingsPanel>();
   const auto& actions = ExtraSettings::Actions();
   const char* captions[] = {"Interact", "Draw weapon", "Sprint", "Jump", "Inventory", "Horn", "Map"};
@@ -168,8 +169,8 @@ Object* moreSettings(Object* root) {
   }
   float top = -116.0f - float(actions.size()) * 62.0f - 10.0f;
   panel->Slider_PadLook = settingSlider(page.card, "Slider_PadLook", "Gamepad look sensitivity", 0.2f, 3.0f, 1.0f, top, 780);
-  panel->Slider_DeadZone = settingSlider(page.card, "Slider_DeadZone", "Stick dead zone", 0.0f, 0.5f, 0.15f, top - 96, 780);
-  panel->Slider_RenderScale = settingSlider(page.card, "Slider_RenderScale", "Render scale", 0.5f, 1.0f, 1.0f, top - 192, 780);
+  panel->Slider_DeadZone = settingSlider(page.card, "Slider_DeadZone", "Stick dead zone", 0.0f, 0.5f, 0.15f, top - 92, 780);
+  panel->Slider_RenderScale = settingSlider(page.card, "Slider_RenderScale", "Render scale", 0.5f, 1.0f, 1.0f, top - 184, 780);
   Button* reset = menuButton(page.card, "ResetKeys", "RESET KEYS", {320, 84}, kSlate, kWhite);
   pin(reset, kBottom, {-170, 28}, {320, 84});
   reset->onClick.addCall(panel, "ResetKeys");
@@ -182,18 +183,6 @@ Object* moreSettings(Object* root) {
   });
   p->setActive(false);
   return p;
-}
-
-// Test-only buttons for what a script cannot reach with input: the phone's clock and network.
-void testHooks(Object* root) {
-  Object* hooks = UiFactory::group(root, "TestHooks");
-  pin(rt(hooks), kBottomLeft, {0, 0}, {200, 120});
-  Button* day = menuButton(hooks, "Test_ClockForward24h", "+24h", {90, 50}, kSlate, kWhite);
-  pin(day, kBottomLeft, {4, 4}, {90, 50});
-  day->onClick.add([] { PhoneServices::AdvanceClock(std::chrono::hours(24)); });
-  Button* sec = menuButton(hooks, "Test_ClockForward1h", "+1h", {90, 50}, kSlate, kWhite);
-  pin(sec, kBottomLeft, {100, 4}, {90, 50});
-  sec->onClick.add([] { PhoneServices::AdvanceClock(std::chrono::hours(1)); });
 }
 
 }  // namespace
@@ -209,7 +198,7 @@ void BuildMainMenu(eng::Scene& scene) {
   // --- The main panel.
   Object* main = UiFactory::group(root, "Panel_MainMenu");
   rt(main)->stretch();
-  TitleArt(main, {0, 330}, 0.75f);
+  TitleArt(main, {0, 290}, 0.7f);
   Object* column = UiFactory::group(main, "Buttons");
   pin(rt(column), kCentre, {0, -120}, {560, 470});
   Button* cont = IconButton(column, "ButtonContinue", "CONTINUE", "play", {560, 100});
@@ -249,13 +238,13 @@ void BuildMainMenu(eng::Scene& scene) {
   wire(bigRound("ShareGame", "share", "SHARE", 200, {0.25f, 0.45f, 0.85f, 1}), "ShareGame");
 
   profileCard(main);
-  Image* coins = pin(box(main, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -24}, {260, 80});
+  Image* coins = pin(box(main, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -24 - kTopBannerRoom}, {260, 80});
   pin(box(&coins->object(), "Image_Coin", kWhite), {0, 0.5f}, {12, 0}, {56, 56})->sprite = eng::Sprite(HudPicture("coin"));
   Text* total = label(&coins->object(), "totalCoins", "0", 40, kAccent, TextAnchor::MiddleRight, true);
   rt(total)->stretch(76, 0, 16, 0);
 
   // --- Settings: the panel shared with the pause menu.
-  Overlay set = overlay(root, "Panel_Settings", {820, 680}, "SETTINGS");
+  Overlay set = Dialog(root, "Panel_Settings", {820, 680}, "SETTINGS");
   eng::Slider* mouse = settingSlider(set.card, "Slider_Mouse", "Camera sensitivity", 0.1f, 5.0f, 2.0f, -124, 700);
   pin(label(set.card, "DropDown_Quality_Label", "Graphics quality", 28, kDim, TextAnchor::MiddleLeft), kTop, {0, -254},
       {700, 40});
@@ -281,7 +270,7 @@ void BuildMainMenu(eng::Scene& scene) {
   set.panel->object().setActive(false);
 
   // --- Quit and the failed bonus.
-  Overlay quit = overlay(root, "Panel_Exit", {700, 380}, "QUIT?");
+  Overlay quit = Dialog(root, "Panel_Exit", {700, 380}, "QUIT?");
   pin(label(quit.card, "Caption", "Leave the city for now?", 30, kDim), kTop, {0, -120}, {620, 60});
   Button* yes = menuButton(quit.card, "Click_Yes", "YES", {280, 84});
   pin(yes, kBottom, {-150, 32}, {280, 84});
@@ -291,7 +280,7 @@ void BuildMainMenu(eng::Scene& scene) {
   wire(no, "Click_No");
   quit.panel->object().setActive(false);
 
-  Overlay error = overlay(root, "Panel_Error", {700, 380}, "NO VIDEO");
+  Overlay error = Dialog(root, "Panel_Error", {700, 380}, "NO VIDEO");
   pin(label(error.card, "Caption", "No video is available right now. Try again later.", 28, kDim), kTop, {0, -118}, {620, 80})
       ->horizontalOverflow = eng::HorizontalOverflow::Wrap;
   Button* ok = menuButton(error.card, "Click_Ok", "OK", {280, 84});
@@ -311,7 +300,6 @@ void BuildMainMenu(eng::Scene& scene) {
 
   DailyRewardManager* daily = dailyReward(scene, root, menu, dailyButton, extraTimer);
   (void)daily;
-  if (LaunchSettings::current().testHooks) testHooks(root);
 
   menu->Panel_MainMenu = main;
   menu->Panel_Settings = &set.panel->object();

@@ -1,6 +1,7 @@
 // The panel menu ("Menu"): play, music and click volumes, rate us, quit, and the garage panel.
 #include "Game/Scripts/Loading.h"
 #include "Game/Scripts/Menu.h"
+#include "_Ads/AdsSetup.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -18,13 +19,8 @@ using eng::Button;
 using eng::TextAnchor;
 using eng::UiFactory;
 
-namespace {
-// The app-open ad component joins the panel menu here.
-void AddAppOpenAds(eng::Scene&) {}
-}  // namespace
-
 void BuildMenu(eng::Scene& scene) {
-  AddAppOpenAds(scene);
+  Ads::AddAppOpen(scene);
   MenuCanvasParts ui = BuildMenuCanvas(scene, "MenuCanvas");
   eng::Object* root = ui.root;
   auto* menu = root->addComponent<Menu>();
@@ -54,7 +50,7 @@ void BuildMenu(eng::Scene& scene) {
   settings.panel->object().setActive(false);
 
   // 2: quit confirmation.
-  Overlay quit = overlay(root, "Panel_2", {700, 380}, "QUIT?");
+  Overlay quit = Dialog(root, "Panel_2", {700, 380}, "QUIT?");
   pin(label(quit.card, "Caption", "Leave the city for now?", 30, kDim), kTop, {0, -120}, {620, 60});
   Button* yes = menuButton(quit.card, "Yes", "YES", {280, 84});
   pin(yes, kBottom, {-150, 32}, {280, 84});

@@ -1,8 +1,8 @@
 // The profile wizard: privacy, the form (name, age, gender), avatar, country, then the main menu.
 #include <string>
 
-#include "Game/Scripts/PhoneServices.h"
 #include "Game/Scripts/Profile.h"
+#include "_Ads/AdsSetup.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -10,7 +10,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "scenes/LaunchSettings.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuScenes.h"
 
@@ -68,25 +67,10 @@ Button* choice(Object* parent, const std::string& name, const std::string& selec
   return b;
 }
 
-void testHooks(Object* root, Profile* p) {
-  Object* hooks = UiFactory::group(root, "TestHooks");
-  pin(rt(hooks), kBottomLeft, {0, 0}, {300, 60});
-  Button* fill = menuButton(hooks, "Test_FillName", "NAME", {90, 50}, kSlate, kWhite);
-  pin(fill, kBottomLeft, {4, 4}, {90, 50});
-  fill->onClick.add([p] {
-    if (p->_name) p->_name->setText("Tester");
-  });
-  Button* off = menuButton(hooks, "Test_Offline", "OFF", {90, 50}, kSlate, kWhite);
-  pin(off, kBottomLeft, {100, 4}, {90, 50});
-  off->onClick.add([] { PhoneServices::SetOnline(false); });
-  Button* on = menuButton(hooks, "Test_Online", "ON", {90, 50}, kSlate, kWhite);
-  pin(on, kBottomLeft, {196, 4}, {90, 50});
-  on->onClick.add([] { PhoneServices::SetOnline(true); });
-}
-
 }  // namespace
 
 void BuildProfile(eng::Scene& scene) {
+  Ads::AddAppOpen(scene);
   MenuCanvasParts ui = BuildMenuCanvas(scene, "ProfileCanvas");
   Object* root = ui.root;
   auto* p = root->addComponent<Profile>();
@@ -177,7 +161,7 @@ void BuildProfile(eng::Scene& scene) {
 
   // 4: ad countdown; 5: quit.
   Text* message = CountdownPanel(root, "Panel_4");
-  Overlay quit = overlay(root, "Panel_5", {700, 380}, "QUIT?");
+  Overlay quit = Dialog(root, "Panel_5", {700, 380}, "QUIT?");
   pin(label(quit.card, "Caption", "Leave before you start?", 30, kDim), kTop, {0, -120}, {620, 60});
   Button* yes = menuButton(quit.card, "Yes", "YES", {280, 84});
   pin(yes, kBottom, {-150, 32}, {280, 84});
@@ -199,7 +183,6 @@ void BuildProfile(eng::Scene& scene) {
   // The fields store as they are edited; wired after the start values are in.
   name->onValueChanged.addCall(p, "Name");
   age->onValueChanged.addCall(p, "SelectAge");
-  if (LaunchSettings::current().testHooks) testHooks(root, p);
 }
 
 }  // namespace Scenes

@@ -182,6 +182,14 @@ Text* label(Object* parent, const std::string& name, const std::string& content,
   return t;
 }
 
+Text* fitNumber(Text* t) {
+  t->horizontalOverflow = eng::HorizontalOverflow::Overflow;
+  t->bestFit = true;
+  t->maxSize = t->fontSize;
+  t->minSize = 10.0f;
+  return t;
+}
+
 // A round touch button: its picture carries the look, an optional caption sits under the icon.
 Button* roundButton(Object* parent, const std::string& name, const std::string& picture, const std::string& caption,
                     glm::vec2 anchor, glm::vec2 centre, float diameter, glm::vec4 tint) {

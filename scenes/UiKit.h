@@ -98,6 +98,9 @@ eng::Image* box(eng::Object* parent, const std::string& name, glm::vec4 color = 
 eng::Text* label(eng::Object* parent, const std::string& name, const std::string& content, float size,
                  glm::vec4 color = kWhite, eng::TextAnchor align = eng::TextAnchor::MiddleCenter, bool bold = false);
 
+// A number label that shrinks to fit its box on one line, whatever the value it is given.
+eng::Text* fitNumber(eng::Text* t);
+
 // A round touch button: its picture carries the look, an optional caption sits under the icon.
 eng::Button* roundButton(eng::Object* parent, const std::string& name, const std::string& picture,
                          const std::string& caption, glm::vec2 anchor, glm::vec2 centre, float diameter,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "_Ads/AdsManager.h"
 #include "Game/Scripts/CoinMath.h"
 #include "Game/Scripts/Menu.h"
 #include "Game/Scripts/MenuScreen.h"
@@ -121,20 +121,17 @@ eng::Sequence Garage::adCountdown(int t) {
 }
 
 void Garage::WatchRewardedVideo() {
-  eng::Ref<Garage> self(this);
-  MenuScreen::Ads()->ShowRewardBasedVideo([self](AdsResult r) {
-    Garage* g = self.get();
-    if (!g) return;
+  MenuScreen::Ads()->ShowRewardBasedVideo([this](AdsResult r) {
     if (r == AdsResult::Failed) {
-      ShowOnly(g->Panel, 3);
-      SetShown(g->Gangster, false);
+      ShowOnly(Panel, 3);
+      SetShown(Gangster, false);
     } else if (r == AdsResult::Finished) {
       store().setInt(SaveKeys::Coin, CoinMath::Add(store().getInt(SaveKeys::Coin, 0), 500));
-      if (g->CashInHand) g->CashInHand->setText(std::to_string(store().getInt(SaveKeys::Coin, 0)));
-      ShowOnly(g->Panel, 0);
-      SetShown(g->Gangster, true);
+      if (CashInHand) CashInHand->setText(std::to_string(store().getInt(SaveKeys::Coin, 0)));
+      ShowOnly(Panel, 0);
+      SetShown(Gangster, true);
     }
-  });
+  }, this);  // not called once this screen is gone
   PlayMenuClick();
 }
 

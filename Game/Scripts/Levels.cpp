@@ -1,6 +1,6 @@
 #include "Game/Scripts/Levels.h"
 
-#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "_Ads/AdsManager.h"
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/PulseAnimation.h"
 #include "Game/Scripts/SoundManager.h"

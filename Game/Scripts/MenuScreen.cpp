@@ -1,6 +1,6 @@
 #include "Game/Scripts/MenuScreen.h"
 
-#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "_Ads/AdsManager.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"

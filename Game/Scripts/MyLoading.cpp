@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "_Ads/AdsManager.h"
 #include "Game/Scripts/SoundManager.h"
 #include "engine/core/App.h"
 #include "engine/core/SceneManager.h"

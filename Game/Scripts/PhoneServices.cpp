@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/services/PlatformServices.h"
 
 namespace PhoneServices {
 namespace {
-Clock::duration g_offset{0};
-bool g_fixed = false;
-Clock::time_point g_fixedAt;
-bool g_online = true;
-int g_vibrations = 0;
-std::string g_shared;
+
+using Ticks = std::chrono::duration<long long, std::ratio<1, 10000000>>;  // 100 ns, as the text form
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian), and back.
 long long daysFromCivil(long long y, unsigned m, unsigned d) {
@@ -36,46 +32,35 @@ void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
   m = mp < 10 ? mp + 3 : mp - 9;
   y += m <= 2;
 }
+
+double secondsOf(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
+
 }  // namespace
 
 Clock::time_point UtcNow() {
-  Clock::time_point now = Clock::now();
-  if (g_fixed) now = g_fixedAt;
-  return now + g_offset;
+  auto since = std::chrono::duration<double>(eng::PlatformServices::utcNow());
+  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(since));
 }
 
-bool IsOnline() { return g_online; }
-
-void Vibrate() {
-  ++g_vibrations;
-  eng::Log::debug("vibrate");
-}
-
-void Share(const std::string& message, const std::string& link) {
-  g_shared = message + "\n\n" + link;
-  eng::Log::debug("share: " + message + " | " + link);
-}
-
+bool IsOnline() { return eng::PlatformServices::online(); }
+void Vibrate() { eng::PlatformServices::vibrate(); }
+void Share(const std::string& message, const std::string& link) { eng::PlatformServices::share(message, link); }
 void OpenUrl(const std::string& link) { eng::Log::debug("open: " + link); }
 
-void AdvanceClock(std::chrono::seconds by) { g_offset += by; }
-void SetClock(Clock::time_point utc) {
-  g_fixed = true;
-  g_fixedAt = utc;
-  g_offset = {};
+void AdvanceClock(std::chrono::seconds by) { eng::PlatformServices::advanceUtc(double(by.count())); }
+void SetClock(Clock::time_point utc) { eng::PlatformServices::setUtc(secondsOf(utc)); }
+void SetOnline(bool online) { eng::PlatformServices::setOnline(online); }
+int VibrationCount() { return eng::PlatformServices::vibrations(); }
+
+const std::string& LastShared() {
+  static std::string text;
+  const auto& all = eng::PlatformServices::shares();
+  text = all.empty() ? "" : all.back().message + "\n\n" + all.back().link;
+  return text;
 }
-void ResetClock() {
-  g_fixed = false;
-  g_offset = {};
-}
-void SetOnline(bool online) { g_online = online; }
-int VibrationCount() { return g_vibrations; }
-const std::string& LastShared() { return g_shared; }
 
 std::string ToRoundTrip(Clock::time_point utc) {
-  using namespace std::chrono;
-  // Ticks of 100 ns, as the round-trip form writes them.
-  long long ticks = duration_cast<duration<long long, std::ratio<1, 10000000>>>(utc.time_since_epoch()).count();
+  long long ticks = std::chrono::duration_cast<Ticks>(utc.time_since_epoch()).count();
   long long days = ticks / 864000000000LL;
   long long rest = ticks % 864000000000LL;
   if (rest < 0) {
@@ -113,7 +98,6 @@ bool ParseRoundTrip(const std::string& text, Clock::time_point& out) {
   unsigned cm, cd;
   civilFromDays(days, cy, cm, cd);
   if (cy != y || cm != unsigned(mo) || cd != unsigned(d)) return false;
-  using Ticks = std::chrono::duration<long long, std::ratio<1, 10000000>>;
   Ticks t(((days * 86400LL + h * 3600LL + mi * 60LL + s) * 10000000LL) + frac);
   out = Clock::time_point(std::chrono::duration_cast<Clock::duration>(t));
   return true;

@@ -1,8 +1,8 @@
 #pragma once
-// The phone's services the menus use: the universal-time clock, network reachability, vibration
-// and the share sheet. On a desktop there is no phone behind them: the clock is the system clock,
-// the device counts as online, and vibrating or sharing writes a log line. Tests and scripted
-// play move the clock and switch reachability through the controls below.
+// The phone's services the menus use: the universal-time clock, network reachability, vibration,
+// the share sheet and links. They are the engine's platform services (simulated on a desktop:
+// there the share and links are logged); tests and scripted play move the clock and switch
+// reachability through the controls below or the engine's own.
 #include <chrono>
 #include <string>
 
@@ -19,8 +19,7 @@ void OpenUrl(const std::string& link);
 
 // --- Controls for tests and scripted play.
 void AdvanceClock(std::chrono::seconds by);
-void SetClock(Clock::time_point utc);  // the clock then stands there until moved
-void ResetClock();                      // back to the system clock
+void SetClock(Clock::time_point utc);  // the clock then runs on with real frame time
 void SetOnline(bool online);
 int VibrationCount();
 // The last text shared (message and link as the share sheet would get them), empty before any.

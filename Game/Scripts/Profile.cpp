@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "_Ads/AdsManager.h"
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/PhoneServices.h"
 #include "Game/Scripts/SoundManager.h"

@@ -10,6 +10,7 @@
 
 SoundManager* SoundManager::Instance = nullptr;
 int SoundManager::alive_ = 0;
+int SoundManager::made_ = 0;
 
 static const eng::OperationRegistrar<SoundManager> kSoundManagerOps{
     {"PlayClickSound", &SoundManager::PlayClickSound},
@@ -20,6 +21,7 @@ static const eng::OperationRegistrar<SoundManager> kSoundManagerOps{
 
 void SoundManager::Awake() {
   ++alive_;
+  serial_ = ++made_;
   if (!Instance) {
     publishInstance(Instance);
     object().dontDestroyOnLoad();

@@ -32,12 +32,16 @@ public:
   eng::AudioSource* musicSource() const;
   eng::AudioSource* clickSource() const;
 
-  // How many sound managers are alive (the state report shows it).
+  // How many sound managers are alive, and which one this is (1 for the first made in the
+  // process, and so on): the state report tells them apart by it.
   static int aliveCount();
+  int serial() const { return serial_; }
   ~SoundManager() override;
 
 private:
   static int alive_;
+  static int made_;
+  int serial_ = 0;
 };
 
 // The click of every menu and HUD button: through the published sound manager, if any.

@@ -37,24 +37,24 @@ TEST_F(DailyRewardTest, AClaimPaysTheDayAndTheNextComesTwentyFourHoursLater) {
   tap("claimNowButton");
   EXPECT_EQ(store().getInt(SaveKeys::Coin), 150);
   EXPECT_EQ(store().readDisk(SaveKeys::CurrentDay)->i, 1);  // flushed at once
-  EXPECT_EQ(store().getString(SaveKeys::LastClaimTime_UTC), "2030-05-01T10:00:00.0000000Z");
+  PhoneServices::Clock::time_point claimed;
+  ASSERT_TRUE(PhoneServices::ParseRoundTrip(store().getString(SaveKeys::LastClaimTime_UTC), claimed));
+  EXPECT_LT(std::chrono::abs(claimed - utc("2030-05-01T10:00:00.0000000Z")), 1s);
   EXPECT_EQ(requests("ShowInterstitial"), 1);
   tap("openPopupButton");
   EXPECT_EQ(status(0), "CLAIMED");
   EXPECT_EQ(status(1), "COME BACK LATER");
   EXPECT_TRUE(shown("closeButton"));
-  step(2);
-  EXPECT_EQ(text("countdownText"), "Next reward in \n 24:00:00");  // the clock stands still here
-  PhoneServices::AdvanceClock(1s);
+  PhoneServices::SetClock(claimed + 10s);
   step(70);
-  EXPECT_EQ(text("countdownText"), "Next reward in \n 23:59:59");
-  EXPECT_EQ(text("extraTimer"), "23:59:59");
+  EXPECT_EQ(text("countdownText"), "Next reward in \n 23:59:49");  // whole seconds, rounded down
+  EXPECT_EQ(text("extraTimer"), "23:59:49");
   daily()->ClaimCurrentReward();  // not claimable: nothing happens
   EXPECT_EQ(store().getInt(SaveKeys::Coin), 150);
-  PhoneServices::AdvanceClock(24h - 2s);
-  step(70);
+  PhoneServices::SetClock(claimed + 24h - 3s);
+  step(60);
   EXPECT_FALSE(daily()->rewardAvailable);
-  PhoneServices::AdvanceClock(1s);
+  PhoneServices::SetClock(claimed + 24h);
   step(70);
   EXPECT_TRUE(daily()->rewardAvailable);
   EXPECT_EQ(status(1), "TODAY");
@@ -82,9 +82,10 @@ TEST_F(DailyRewardTest, TheDoubledClaimDoublesTheBalanceAndStopsAtTheLargestInt)
   store().setInt(SaveKeys::Coin, 100);
   store().setInt(SaveKeys::CurrentDay, 2);
   openMenu();
+  startAds();
   tap("toClaimBtn");
   tap("Claim2xReward");
-  step();
+  watchAd();
   EXPECT_EQ(store().getInt(SaveKeys::Coin), 800);
   EXPECT_FALSE(shown("rewardDoublePanel"));
 
@@ -94,14 +95,18 @@ TEST_F(DailyRewardTest, TheDoubledClaimDoublesTheBalanceAndStopsAtTheLargestInt)
   daily()->Claim2x();
   EXPECT_EQ(store().getInt(SaveKeys::Coin), INT_MAX);
 
-  PhoneServices::AdvanceClock(24h);
-  AdsManager::Instance()->rewardOutcome = AdsResult::Failed;
-  open("MainMenu");
+}
+
+TEST_F(DailyRewardTest, AFailedVideoShowsTheErrorAndTheRewardStaysClaimable) {
+  noRewardedAds();
+  openMenu();
+  startAds();
   tap("toClaimBtn");
   tap("Claim2xReward");
-  step();
   EXPECT_TRUE(shown("errorPanel"));
   EXPECT_TRUE(daily()->rewardAvailable);
+  tap("Ok");
+  EXPECT_FALSE(shown("errorPanel"));
 }
 
 TEST_F(DailyRewardTest, BadStoredValuesStartTheCalendarOver) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Game/Clips/GameClips.h"
-#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "_Ads/AdsManager.h"
 #include "Game/Scripts/Menu.h"
 #include "Game/Scripts/PhoneServices.h"
 #include "Game/Scripts/SoundManager.h"
@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/services/SimSettings.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -26,14 +27,39 @@ struct MenuFixture : eng::test::SceneFixture {
   MenuFixture() {
     Clips::LoadGameClips();
     Scenes::RegisterGameScenes(app.scenes());
+    eng::SimSettings::reset();
+    for (auto* list : {&eng::SimSettings::get().primary, &eng::SimSettings::get().fallback})
+      for (auto& b : *list) b.delayFrames = 2;
     AdsManager::Instance()->clearRequests();
-    AdsManager::Instance()->rewardOutcome = AdsResult::Finished;
     PhoneServices::SetClock(utc("2030-05-01T10:00:00.0000000Z"));
-    PhoneServices::SetOnline(true);
     Menu::fromMenu = false;
     Scenes::LaunchSettings::current() = {};
   }
-  ~MenuFixture() override { PhoneServices::ResetClock(); }
+  ~MenuFixture() override { eng::SimSettings::reset(); }
+
+  // The ad manager configured and started as the splash's start-up does it.
+  void startAds() {
+    AdsManager* ads = AdsManager::Instance();
+    ads->QuendoBannerID = "b";
+    ads->QuendoAdaptiveBannerID = "ab";
+    ads->RectBannerID = "rb";
+    ads->QuendoIntersID = "i";
+    ads->myQuendoRewardedID = "r";
+    ads->QuendoRewardedIntersID = "ri";
+    ads->TarvoGameID = "42";
+    ads->InitializeAds();
+    stepSeconds(0.2f);
+  }
+  // No network has a rewarded ad: a request fails at once.
+  void noRewardedAds() {
+    auto& sim = eng::SimSettings::get();
+    for (auto f : {eng::AdFormat::Rewarded, eng::AdFormat::RewardedInterstitial}) {
+      sim.behaviour(eng::AdNetwork::Primary, f).load = eng::AdLoadResult::NoFill;
+      sim.behaviour(eng::AdNetwork::Fallback, f).load = eng::AdLoadResult::NoFill;
+    }
+  }
+  // Long enough for a rewarded ad to be watched to its reward and closed.
+  void watchAd() { stepSeconds(8.0f); }
 
   static PhoneServices::Clock::time_point utc(const std::string& text) {
     PhoneServices::Clock::time_point t;

@@ -70,40 +70,44 @@ TEST_F(MainMenuTest, ANewGameClearsTheCurrentGameKeepsTheRestAndGoesThroughTheGa
   EXPECT_EQ(last, "%100");
 }
 
-TEST_F(MainMenuTest, TheCoinBonusPaysOnFinishedShowsTheErrorOnFailedAndIsDroppedWithAdsOff) {
+TEST_F(MainMenuTest, TheCoinBonusPaysOnFinishedAndIsDroppedWithAdsOff) {
   store().setInt(SaveKeys::Coin, 100);
   openMainMenu();
+  startAds();
   tap("WatchRewardedVideo");
-  step();
+  watchAd();
   EXPECT_EQ(store().getInt(SaveKeys::Coin), 600);
   EXPECT_EQ(text("totalCoins"), "600");
 
-  AdsManager::Instance()->rewardOutcome = AdsResult::Failed;
+  store().setInt(SaveKeys::RemoveAds, 1);
   tap("WatchRewardedVideo");
-  step();
+  watchAd();
+  EXPECT_EQ(store().getInt(SaveKeys::Coin), 600);
+  EXPECT_FALSE(shown("Panel_Error"));
+  store().setInt(SaveKeys::RemoveAds, 0);
+
+  store().setInt(SaveKeys::Coin, INT_MAX - 10);
+  tap("WatchRewardedVideo");
+  watchAd();
+  EXPECT_EQ(store().getInt(SaveKeys::Coin), INT_MAX);
+}
+
+TEST_F(MainMenuTest, AFailedBonusVideoShowsTheErrorPanel) {
+  noRewardedAds();
+  openMainMenu();
+  startAds();
+  tap("WatchRewardedVideo");
   EXPECT_TRUE(shown("Panel_Error"));
   tap("Click_Ok");
   EXPECT_FALSE(shown("Panel_Error"));
-
-  store().setInt(SaveKeys::RemoveAds, 1);
-  AdsManager::Instance()->rewardOutcome = AdsResult::Finished;
-  tap("WatchRewardedVideo");
-  step(2);
-  EXPECT_EQ(store().getInt(SaveKeys::Coin), 600);
-  EXPECT_FALSE(shown("Panel_Error"));
-
-  store().setInt(SaveKeys::RemoveAds, 0);
-  store().setInt(SaveKeys::Coin, INT_MAX - 10);
-  tap("WatchRewardedVideo");
-  step();
-  EXPECT_EQ(store().getInt(SaveKeys::Coin), INT_MAX);
 }
 
 TEST_F(MainMenuTest, ARewardArrivingAfterTheMenuIsGoneChangesNothing) {
   openMainMenu();
+  startAds();
   menu()->WatchRewardedVideo();
-  open("Levels");  // the outcome comes on the next frame, to a menu that no longer exists
-  step(2);
+  open("Levels");
+  watchAd();
   EXPECT_EQ(store().getInt(SaveKeys::Coin), 0);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "_Ads/AdsManager.h"
 #include "Game/Scripts/CoinMath.h"
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/PhoneServices.h"
@@ -217,19 +217,16 @@ void DailyRewardManager::ClaimNow() {
 }
 
 void DailyRewardManager::Claim2xReward() {
-  eng::Ref<DailyRewardManager> self(this);
-  MenuScreen::Ads()->ShowRewardBasedVideo([self](AdsResult r) {
-    DailyRewardManager* d = self.get();
-    if (!d) return;
+  MenuScreen::Ads()->ShowRewardBasedVideo([this](AdsResult r) {
     if (r == AdsResult::Finished) {
-      d->Claim2x();
-      SetShown(d->rewardDoublePanel, false);
+      Claim2x();
+      SetShown(rewardDoublePanel, false);
       MenuScreen::Ads()->HideQuendoBannerRectangle();
     } else if (r == AdsResult::Failed) {
-      SetShown(d->rewardDoublePanel, false);
-      SetShown(d->errorPanel, true);
+      SetShown(rewardDoublePanel, false);
+      SetShown(errorPanel, true);
     }
-  });
+  }, this);  // not called once this screen is gone
   PlayMenuClick();
 }
 

@@ -9,7 +9,6 @@ namespace ScriptedPlay {
 // The shown panels, texts and widgets under a canvas, as the hud and menu sections report them.
 void DescribeCanvas(eng::Object& root, Json& visible, Json& texts, Json& widgets);
 
-// Adds the hud and camera sections to the state report, and the ad requests the game made
-// ("ads": {"requests"}) until the ad manager reports its own.
+// Adds the hud and camera sections to the state report.
 void InstallHudSections();
 }

@@ -1,16 +1,12 @@
 #include "Game/Scripts/ScriptedPlay/MenuSections.h"
 
 #include "Game/Scripts/Menu.h"
-#include "Game/Scripts/PhoneServices.h"
-#include "Game/Scripts/ScriptedPlay/DailySections.h"
-#include "Game/Scripts/ScriptedPlay/GarageSections.h"
 #include "Game/Scripts/ScriptedPlay/HudSections.h"
-#include "Game/Scripts/ScriptedPlay/MaterialSections.h"
-#include "Game/Scripts/ScriptedPlay/SoundManagerSections.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -27,6 +23,7 @@ void InstallMenuSections() {
       // Root canvases of the scene other than the HUD's.
       if (o->isDestroying() || o->parent() || !o->getComponent<eng::Canvas>()) continue;
       if (hud && &hud->object() == o.get()) continue;
+      if (o->scene().isPersistent()) continue;  // the ad network's banners and full-screen ads
       DescribeCanvas(*o, visible, texts, widgets);
       any = true;
     }
@@ -43,16 +40,6 @@ void InstallMenuSections() {
     }
     state["menu"] = {{"visiblePanels", visible}, {"texts", texts}, {"widgets", widgets}, {"fromMenu", Menu::fromMenu}};
   });
-  StateReport::addSection("platform", [](Json& state) {
-    state["platform"] = {{"online", PhoneServices::IsOnline()},
-                         {"utcNow", PhoneServices::ToRoundTrip(PhoneServices::UtcNow())},
-                         {"vibrations", PhoneServices::VibrationCount()},
-                         {"shared", PhoneServices::LastShared()}};
-  });
-  InstallGarageSections();
-  InstallDailySections();
-  InstallMaterialSections();
-  InstallSoundManagerSections();
 }
 
 }  // namespace ScriptedPlay

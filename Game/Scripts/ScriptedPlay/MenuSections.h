@@ -1,6 +1,5 @@
 #pragma once
 namespace ScriptedPlay {
-// The menu canvases ("menu": visiblePanels, texts, widgets, fromMenu) and the phone's clock and
-// reachability ("platform": online, utcNow).
+// The menu canvases ("menu": visiblePanels, texts, widgets, fromMenu).
 void InstallMenuSections();
 }

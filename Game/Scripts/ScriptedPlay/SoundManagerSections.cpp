@@ -1,7 +1,5 @@
 #include "Game/Scripts/ScriptedPlay/SoundManagerSections.h"
 
-#include <cstdint>
-
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "Game/Scripts/SoundManager.h"
 #include "engine/audio/AudioClip.h"
@@ -26,7 +24,7 @@ void InstallSoundManagerSections() {
     SoundManager* m = SoundManager::Instance;
     if (!m && SoundManager::aliveCount() == 0) return;
     Json s = {{"count", SoundManager::aliveCount()},
-              {"instanceId", m ? Json(std::uintptr_t(m)) : Json(nullptr)}};
+              {"instanceId", m ? Json(m->serial()) : Json(nullptr)}};
     if (m) {
       s["persistent"] = m->scene().isPersistent();
       s["music"] = source(m->musicSource());

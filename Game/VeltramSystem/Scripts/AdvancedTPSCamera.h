@@ -24,6 +24,7 @@
 namespace eng {
 class Object;
 class Transform;
+struct QueryIgnore;
 }  // namespace eng
 
 namespace VeltramSystem {
@@ -37,8 +38,14 @@ public:
   // The on-foot viewpoint when the target carries no vehicle camera settings.
   static constexpr float kOnFootDistance = 6.0f;
   static constexpr float kOnFootHeight = 0.65f;
-  static constexpr float kAimShoulderOffset = 0.4f;
+  // The aiming viewpoint: over the right shoulder and far enough out that the hero stays left of
+  // the centre of the screen, which is where the shots go.
+  static constexpr float kAimShoulderOffset = 0.75f;
+  static constexpr float kAimDistance = 2.4f;
+  static constexpr float kAimHeight = 0.25f;
   static constexpr float kCollisionRadius = 0.3f;
+  // The hero's waist below his camera root, kept in view with the root itself.
+  static constexpr float kHeroWaistBelowRoot = 0.5f;
 
   eng::Ref<eng::Object> viewTarget;
   std::uint32_t collisionLayers = 1u;  // layer mask, scene setting
@@ -100,6 +107,7 @@ private:
   void startAiming();
   void endAiming();
   void setViewTargetOffset(float x);
+  void keepHeroInView(const glm::vec3& origin, const eng::QueryIgnore& ignore);
 
   bool wasCursorLocked_ = false;
   std::int64_t cursorLockedFrame_ = -100;

@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "_Ads/AdsManager.h"
 #include "Game/Scripts/CoinMath.h"
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/PhoneServices.h"
@@ -126,20 +126,16 @@ void MainMenuCanvas::Click_No() {
 void MainMenuCanvas::Click_Yes() { eng::App::current().requestQuit(); }
 
 void MainMenuCanvas::WatchRewardedVideo() {
-  // The menu may be gone when the outcome arrives.
-  eng::Ref<MainMenuCanvas> self(this);
-  MenuScreen::Ads()->ShowRewardBasedVideo([self](AdsResult r) {
-    MainMenuCanvas* m = self.get();
-    if (!m) return;
+  MenuScreen::Ads()->ShowRewardBasedVideo([this](AdsResult r) {
     if (r == AdsResult::Failed) {
-      SetShown(m->Panel_Error, true);
+      SetShown(Panel_Error, true);
       MenuScreen::Ads()->ShowBannerRectangle();
     } else if (r == AdsResult::Finished) {
       auto& store = eng::Store::global();
       store.setInt(SaveKeys::Coin, CoinMath::Add(store.getInt(SaveKeys::Coin, 0), 500));
-      m->refreshCoins();
+      refreshCoins();
     }
-  });
+  }, this);  // not called once this screen is gone
   PlayMenuClick();
 }
 

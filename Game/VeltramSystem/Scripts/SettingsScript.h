@@ -7,6 +7,7 @@
 // no level, so choosing it changes nothing, and a stored level the engine does not have is treated
 // as no choice.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class Dropdown;
@@ -17,9 +18,9 @@ namespace VeltramSystem {
 
 class SettingsScript : public eng::Behaviour {
 public:
-  eng::Slider* Slider_Mouse = nullptr;
-  eng::Dropdown* DropDown_Quality = nullptr;
-  eng::Slider* Slider_SoundFX = nullptr;
+  eng::Ref<eng::Slider> Slider_Mouse;
+  eng::Ref<eng::Dropdown> DropDown_Quality;
+  eng::Ref<eng::Slider> Slider_SoundFX;
 
   void Start() override;
 
