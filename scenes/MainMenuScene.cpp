@@ -117,7 +117,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
     daily->statusTexts.push_back(status);
   }
   Text* countdown = label(cal.card, "countdownText", "", 30, kDim, TextAnchor::MiddleCenter, true);
-  pin(countdown, kBottom, {0, 150}, {860, 90});
+  pin(countdown, kBottom, {0, 136}, {860, 72});
   daily->countdownText = countdown;
   Button* toClaim = IconButton(cal.card, "toClaimBtn", "CLAIM", "gift", {380, 96});
   pin(toClaim, kBottom, {0, 36}, {380, 96});
