@@ -12,6 +12,7 @@
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/MainMenuCanvas.h"
 #include "Game/VeltramSystem/Scripts/SettingsScript.h"
+#include "_Ads/AdsManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -153,24 +154,24 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
 
 // Keys, gamepad and render scale: a page of its own over the settings.
 Object* moreSettings(Object* root) {
-  Overlay page = Dialog(root, "Panel_MoreSettings", {900, 960}, "CONTROLS");
+  Overlay page = Dialog(root, "Panel_MoreSettings", {900, 880}, "CONTROLS");
   auto* panel = page.panel->object().addComponent<ExtraSettingsPanel>();
   const auto& actions = ExtraSettings::Actions();
   const char* captions[] = {"Interact", "Draw weapon", "Sprint", "Jump", "Inventory", "Horn", "Map"};
   for (int i = 0; i < int(actions.size()); ++i) {
-    float y = -116.0f - i * 62.0f;
+    float y = -110.0f - i * 56.0f;
     pin(label(page.card, "KeyLabel_" + actions[size_t(i)], i < 7 ? captions[i] : actions[size_t(i)], 28, kDim,
               TextAnchor::MiddleLeft),
-        kTop, {-200, y}, {380, 54});
-    Button* key = menuButton(page.card, "Listen_" + std::to_string(i), "", {300, 54}, kSlate, kWhite);
-    pin(key, kTop, {220, y}, {300, 54});
+        kTop, {-200, y}, {380, 50});
+    Button* key = menuButton(page.card, "Listen_" + std::to_string(i), "", {300, 50}, kSlate, kWhite);
+    pin(key, kTop, {220, y}, {300, 50});
     key->onClick.addCall(panel, "Listen", i);
     panel->rows.push_back({actions[size_t(i)], key->object().find("Text")->getComponent<Text>()});
   }
-  float top = -116.0f - float(actions.size()) * 62.0f - 10.0f;
+  float top = -110.0f - float(actions.size()) * 56.0f - 6.0f;
   panel->Slider_PadLook = settingSlider(page.card, "Slider_PadLook", "Gamepad look sensitivity", 0.2f, 3.0f, 1.0f, top, 780);
-  panel->Slider_DeadZone = settingSlider(page.card, "Slider_DeadZone", "Stick dead zone", 0.0f, 0.5f, 0.15f, top - 92, 780);
-  panel->Slider_RenderScale = settingSlider(page.card, "Slider_RenderScale", "Render scale", 0.5f, 1.0f, 1.0f, top - 184, 780);
+  panel->Slider_DeadZone = settingSlider(page.card, "Slider_DeadZone", "Stick dead zone", 0.0f, 0.5f, 0.15f, top - 82, 780);
+  panel->Slider_RenderScale = settingSlider(page.card, "Slider_RenderScale", "Render scale", 0.5f, 1.0f, 1.0f, top - 164, 780);
   Button* reset = menuButton(page.card, "ResetKeys", "RESET KEYS", {320, 84}, kSlate, kWhite);
   pin(reset, kBottom, {-170, 28}, {320, 84});
   reset->onClick.addCall(panel, "ResetKeys");
@@ -180,6 +181,7 @@ Object* moreSettings(Object* root) {
   back->onClick.add([p] {
     PlayMenuClick();
     p->setActive(false);
+    AdsManager::Instance()->ShowBannerRectangle();
   });
   p->setActive(false);
   return p;
@@ -244,15 +246,25 @@ void BuildMainMenu(eng::Scene& scene) {
   rt(total)->stretch(76, 0, 16, 0);
 
   // --- Settings: the panel shared with the pause menu.
-  Overlay set = Dialog(root, "Panel_Settings", {820, 680}, "SETTINGS");
-  eng::Slider* mouse = settingSlider(set.card, "Slider_Mouse", "Camera sensitivity", 0.1f, 5.0f, 2.0f, -124, 700);
-  pin(label(set.card, "DropDown_Quality_Label", "Graphics quality", 28, kDim, TextAnchor::MiddleLeft), kTop, {0, -254},
-      {700, 40});
+  // Short, with each label beside its control, so the card stays under the medium rectangle that
+  // opening the settings brings up on a wide screen.
+  Overlay set = Dialog(root, "Panel_Settings", {880, 440}, "SETTINGS");
+  auto row = [&](const std::string& name, const std::string& caption, float top) {
+    pin(label(set.card, name + "_Label", caption, 26, kDim, TextAnchor::MiddleLeft), kTopLeft, {40, top}, {300, 60});
+  };
+  row("Slider_Mouse", "Camera sensitivity", -110);
+  eng::Slider* mouse = UiFactory::slider(set.card, "Slider_Mouse", 0.1f, 5.0f, 2.0f);
+  mouse->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
+  pin(mouse, kTopRight, {-40, -114}, {480, 52});
+  row("DropDown_Quality", "Graphics quality", -184);
   const bool prefilled = LaunchSettings::current().variant == "Quality_Prefilled";
   eng::Dropdown* quality = UiFactory::dropdown(set.card, "DropDown_Quality",
                                                prefilled ? std::vector<std::string>{"Custom A", "Custom B"} : std::vector<std::string>{});
-  pin(quality, kTop, {0, -298}, {700, 64});
-  eng::Slider* volume = settingSlider(set.card, "Slider_SoundFX", "Volume", 0.0f, 1.0f, 0.5f, -392, 700);
+  pin(quality, kTopRight, {-40, -184}, {480, 60});
+  row("Slider_SoundFX", "Volume", -258);
+  eng::Slider* volume = UiFactory::slider(set.card, "Slider_SoundFX", 0.0f, 1.0f, 0.5f);
+  volume->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
+  pin(volume, kTopRight, {-40, -262}, {480, 52});
   auto* settingsScript = set.panel->object().addComponent<VeltramSystem::SettingsScript>();
   settingsScript->Slider_Mouse = mouse;
   settingsScript->DropDown_Quality = quality;
@@ -263,9 +275,11 @@ void BuildMainMenu(eng::Scene& scene) {
   Object* controls = moreSettings(root);
   Button* openMore = menuButton(set.card, "Open_MoreSettings", "CONTROLS", {320, 84}, kSlate, kWhite);
   pin(openMore, kBottom, {170, 28}, {320, 84});
+  // The controls page is tall: the medium rectangle steps aside while it is open.
   openMore->onClick.add([controls] {
     PlayMenuClick();
     controls->setActive(true);
+    AdsManager::Instance()->HideQuendoBannerRectangle();
   });
   set.panel->object().setActive(false);
 
