@@ -1,5 +1,6 @@
 // The veltram executable: opens the store, registers the scenes, starts the first one (or the
 // one asked for) and runs it in a window or headless.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -35,6 +36,11 @@
 
 namespace {
 
+double millisecondsSinceStart() {
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void report(eng::App& app, const eng::HostStats& st, const std::string& scene, bool passes) {
   const eng::RenderStats& r = st.last;
   std::printf("scene %s: %zu objects, %zu renderers enabled; %s\n", scene.c_str(), app.world().objects().size(),
@@ -51,6 +57,7 @@ void report(eng::App& app, const eng::HostStats& st, const std::string& scene, b
 }  // namespace
 
 int main(int argc, char** argv) {
+  millisecondsSinceStart();  // the clock starts here
   // Ctrl-C or a kill ends any run as a normal quit does (store flushed, temporary files gone);
   // installed before anything is opened so an early signal is not lost either.
   eng::Platform::installStopSignals();
@@ -163,6 +170,8 @@ int main(int argc, char** argv) {
     while (n < total && !eng::Platform::stopRequested()) {
       bool go = host.step();
       ++n;
+      // Start-up cost as a player feels it: from the process start to the first frame done.
+      if (n == 1) std::printf("first frame after %.0f ms\n", millisecondsSinceStart());
       if (!shot && n >= std::max(1LL, shotFrame)) {
         shot = true;
         if (host.screenshot(opt.screenshot)) std::printf("screenshot written: %s\n", opt.screenshot.c_str());

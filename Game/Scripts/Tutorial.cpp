@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
@@ -89,10 +90,21 @@ void Tutorial::Start() {
 }
 
 void Tutorial::Update() {
-  if (finished_ || !keyboardScheme() || currentStep < 0) return;
+  if (finished_ || currentStep < 0) return;
   const size_t i = size_t(currentStep);
-  const bool hasControl = i < controls.size() && !controls[i].empty();
   const int next = i < nextStep.size() ? nextStep[i] : int(uiButton.size());
+  if (!keyboardScheme()) {
+    // A button that cannot be seen cannot be tapped: after a moment it is passed over, so the
+    // tour never waits on something hidden (a panel that did not open, a missing widget).
+    eng::Button* b = i < uiButton.size() ? uiButton[i].get() : nullptr;
+    hiddenFor_ = b && b->object().activeInHierarchy() ? 0.0f : hiddenFor_ + eng::Time::unscaledDeltaTime();
+    if (hiddenFor_ > kHiddenGrace) {
+      hiddenFor_ = 0.0f;
+      Click_Button(next);
+    }
+    return;
+  }
+  const bool hasControl = i < controls.size() && !controls[i].empty();
   // Nothing on the keyboard for this button: pass over it.
   if (!hasControl || (i < actions_.size() && actions_[i].wasPressedThisFrame())) Click_Button(next);
 }

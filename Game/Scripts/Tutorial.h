@@ -6,7 +6,8 @@
 //
 // With the keyboard scheme the touch buttons are hidden, so each step also names its keyboard or
 // mouse control (`controls`, binding paths) and the tutorial shows the step's `keyHints` line in
-// `hintText`; pressing that control takes the step. A step without a control is passed over.
+// `hintText`; pressing that control takes the step. A step without a control is passed over, and
+// so is a button that stays hidden (nobody is ever left waiting on it).
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class Text;
 class Tutorial : public eng::Component {
 public:
   static constexpr int kFirstStep = 6;
+  static constexpr float kHiddenGrace = 1.0f;  // seconds a step's button may stay hidden
 
   std::vector<eng::Ref<eng::Button>> uiButton;
   // Per button: the step its press leads to (the same numbers the scene wires to Click_Button).
@@ -52,4 +54,5 @@ private:
   void unlockEverything(bool keepLastPulse);
   std::vector<eng::InputAction> actions_;
   bool finished_ = false;
+  float hiddenFor_ = 0.0f;
 };

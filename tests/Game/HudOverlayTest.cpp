@@ -1,6 +1,6 @@
 // The HUD's overlay states: pause, settings, inventory and game over freeze and resume the game,
 // the pause and inventory keys, the real-time waits before the pause and game-over panels, and the
-// mended refusals (a cancelled pause menu, nothing after death).
+// refusals (a cancelled pause menu, nothing after death).
 #include <gtest/gtest.h>
 
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"

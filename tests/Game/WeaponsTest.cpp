@@ -1,5 +1,5 @@
 // Weapons: the bat combo's timing and damage, the guns' fire rate, magazine and reload
-// arithmetic (a cancelled reload keeps the spare cartridges: mend), the bullets' direction rule
+// arithmetic (a cancelled reload keeps the spare cartridges), the bullets' direction rule
 // and what they hurt, drawing and choosing weapons.
 #include <string>
 #include <vector>

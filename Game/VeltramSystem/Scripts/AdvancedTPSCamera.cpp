@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kGunLayer = 2;
 
-// The per-frame smoothing weight of the design: about 0.20 for the distance and 0.15 for the
+// The per-frame smoothing weight: about 0.20 for the distance and 0.15 for the
 // rotation with the defaults.
 float weight(float x) { return 1.0f / (1.0f + 80.0f * std::exp(-0.02f * x)); }
 
@@ -83,7 +83,7 @@ glm::vec2 touchpadPixels() {
   return glm::vec2(pad->HorizontalValue, pad->VerticalValue) / dt;
 }
 
-// The design's clicks go through the menu sound manager, which arrives with the menus.
+// The camera's clicks go through the menu sound manager, which arrives with the menus.
 void playClickSound() {}
 
 }  // namespace

@@ -5,7 +5,7 @@
 // blocks the view, shakes on impacts and switches to a close over-the-shoulder view while aiming.
 // Runs after all movement of the frame (LateUpdate).
 //
-// Look input is measured in look units, to which the design's per-frame gains (250 yaw and 150
+// Look input is measured in look units, to which the camera's per-frame gains (250 yaw and 150
 // pitch, halved for the mouse, doubled for the touchpad) apply: a thousand pixels of mouse travel
 // or two thousand of finger travel make one unit, so at sensitivity 1 a mouse pixel turns
 // 0.125° / 0.075° and a touchpad pixel 0.25° / 0.15° (yaw / pitch). The right stick at full tilt
@@ -79,7 +79,7 @@ public:
   bool aimingMode = false;
   float lastDistance = 6.0f;
 
-  // Beyond the design: the gamepad's right stick turns the camera as the mouse does, and the
+  // Pads and keyboards: the gamepad's right stick turns the camera as the mouse does, and the
   // viewpoint switch has a key (C) and a pad button (right stick press), since the keyboard
   // scheme keeps the cursor locked away from the on-screen button.
   eng::InputAction gamepadLookAction;
