@@ -14,10 +14,8 @@ namespace Scenes {
 
 using namespace UiKit;
 
-void AddSoundManager(eng::Scene& scene) { CreateSoundManager(scene); }
-
 void BuildBoot(eng::Scene& scene) {
-  AddSoundManager(scene);
+  CreateSoundManager(scene);
   // The ads start-up, consent and remote switch run beside the splash; it does not wait for them.
   Ads::AddAdsStartup(scene);
   MenuCanvasParts ui = BuildMenuCanvas(scene, "BootCanvas");

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Game/Scripts/ExtraSettings.h"
+#include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "Game/VeltramSystem/Scripts/Foliage.h"
@@ -24,10 +25,10 @@
 #include "scenes/GameScenes.h"
 #include "scenes/HeroRig.h"
 #include "scenes/Hud.h"
-#include "scenes/MenuScenes.h"
 #include "scenes/HumanoidBody.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
 
@@ -79,7 +80,8 @@ eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, f
     c->nearClipPlane = 0.3f;
     c->farClipPlane = 1500.0f;
   }
-  AddSoundManager(scene);
+  // The menu sound service, for a run started here; after the menus the splash's one stays.
+  CreateSoundManager(scene);
   eng::Object* hero = BuildHero(scene, {start, yaw});
   AttachHumanoidBody(*hero, HeroSkinLook());
   // The HUD with its touch controls (hidden with the keyboard scheme).

@@ -1,6 +1,8 @@
 #pragma once
 // The menu scenes: the splash ("Boot"), the main menu with the daily reward, the profile wizard,
 // the panel menu ("Menu"), the garage, the modes and the levels screens.
+#include "scenes/HumanoidBody.h"
+
 namespace eng {
 class Scene;
 }
@@ -14,16 +16,6 @@ void BuildMenu(eng::Scene& scene);
 void BuildGarage(eng::Scene& scene);
 void BuildModes(eng::Scene& scene);
 void BuildLevels(eng::Scene& scene);
-
-// The menu sound service for a scene that may be the first one started (the splash, and the city
-// started on its own for development); later copies stay unpublished.
-void AddSoundManager(eng::Scene& scene);
-
-}  // namespace Scenes
-
-#include "scenes/HumanoidBody.h"
-
-namespace Scenes {
 
 // The hero's look in a game scene: the selected skin when it is owned, else the one the hero's
 // shared material already shows (skin 0 on a fresh install).

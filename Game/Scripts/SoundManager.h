@@ -10,7 +10,9 @@
 
 namespace eng {
 class AudioSource;
-}
+class Object;
+class Scene;
+}  // namespace eng
 
 class SoundManager : public eng::Behaviour {
 public:
@@ -48,8 +50,4 @@ private:
 void PlayMenuClick();
 
 // A sound manager object ("SoundManager" with its "ClickSource" child) in `scene`.
-namespace eng {
-class Scene;
-class Object;
-}
 eng::Object* CreateSoundManager(eng::Scene& scene);
