@@ -127,8 +127,7 @@ eng::Sequence DailyRewardManager::countdown(Clock::time_point until) {
     std::string hms = CountdownText(remaining);
     if (countdownText) countdownText->setText("Next reward in \n " + hms);
     if (extraTimer) extraTimer->setText(hms);
-    // Real seconds: the calendar keeps counting while the menu's time stands still.
-    co_await eng::WaitRealtime(1.0f);
+    co_await eng::Wait(1.0f);
   }
 }
 
