@@ -73,6 +73,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   avatar->sprite = eng::Sprite(HudPicture("disc"), "Avatar_Default");
   Image* nameBox = pin(box(p, "Text_Name", {1, 1, 1, 0.0f}), kTopLeft, {118, -8}, {312, 48});
   Text* name = label(&nameBox->object(), "Text_PlayerName", "PLAYER", 30, kWhite, TextAnchor::MiddleLeft, true);
+  name->richText = false;  // a name is shown as typed, never read as markup
   rt(name)->stretch(4, 0, 4, 0);
   Image* heart = pin(box(p, "Image_HealthIcon", {0.95f, 0.3f, 0.3f, 1}), kTopLeft, {118, -68}, {34, 34});
   heart->sprite = eng::Sprite(HudPicture("heart"));

@@ -102,3 +102,19 @@ TEST_F(ProfileTest, StoredNumbersOutsideThePicturesAreClampedAndTheNameIsPlainTe
 
 }  // namespace
 }  // namespace gametest
+
+namespace gametest {
+namespace {
+
+TEST_F(ProfileTest, TheHudShowsTheNameAsTyped) {
+  store().setString(SaveKeys::Name, "<size=500>Ann");
+  open("TestCity");
+  eng::Object* o = find("Text_PlayerName");
+  ASSERT_NE(o, nullptr);
+  auto* t = o->getComponent<eng::Text>();
+  EXPECT_EQ(t->text(), "<size=500>Ann");
+  EXPECT_FALSE(t->richText);
+}
+
+}  // namespace
+}  // namespace gametest
