@@ -321,9 +321,10 @@ eng::Text* CountdownPanel(eng::Object* root, const std::string& name) {
   Image* panel = UiFactory::panel(root, name, {0.0f, 0.0f, 0.0f, 0.85f});
   Object* p = &panel->object();
   Text* message = label(p, "message", "", 46, kWhite, TextAnchor::MiddleCenter, false);
-  pin(message, kBottom, {0, 300}, {940, 160});
+  // Below the middle: clear of the medium rectangle ad that the screens show while it counts.
+  pin(message, kCentre, {0, -200}, {940, 160});
   message->horizontalOverflow = eng::HorizontalOverflow::Wrap;
-  Image* bar = FillBar(p, "Fillbar", kBottom, {0, 250}, {600, 20});
+  Image* bar = FillBar(p, "Fillbar", kCentre, {0, -300}, {600, 20});
   auto* busy = p->addComponent<Fillbar>();
   busy->fillBar = bar;
   busy->duration = 1.0f;
