@@ -100,6 +100,12 @@ private:
   mutable std::uint64_t tailStamp_ = ~0ull;
   mutable glm::vec3 tailFrom_{0.0f};      // the corner the cached rest of the path starts at
   mutable float tail_ = 0.0f;
+  // The crowd walks a window of the path (its corridor); the polygons after it wait here, from
+  // routeNext_ on, and are handed over as the agent gets near the window's end.
+  std::vector<std::uint32_t> route_;
+  size_t routeNext_ = 0;
+  std::uint32_t windowLast_ = 0;  // the window's last polygon while more follow
+  glm::vec3 routeEnd_{0.0f};      // where the whole path ends
   mutable unsigned warned_ = 0;
 };
 
