@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/nav/NavPath.h"
@@ -92,6 +93,11 @@ private:
   glm::vec3 goal_{0.0f};       // end of the current corridor (the target, or the nearest point to it)
   std::uint32_t targetRef_ = 0;
   glm::vec3 lastWritten_{0.0f};
+  // What the crowd last wrote, so an agent standing still leaves its transform alone and the
+  // yaw need not be read back from the rotation.
+  glm::vec3 lastNpos_{std::numeric_limits<float>::quiet_NaN()};
+  glm::quat lastRotation_{0.0f, 0.0f, 0.0f, 0.0f};
+  float lastYaw_ = 0.0f;
   bool placeFailed_ = false;
   std::uint64_t placeStamp_ = 0;  // transform stamp of the last failed placement
   mutable std::uint64_t remainingStamp_ = 0;

@@ -284,6 +284,7 @@ bool NavSystem::place(NavMeshAgent& a, const glm::vec3& p) {
   if (a.updatePosition) {
     a.transform().setPosition(snapped);
     a.lastWritten_ = a.transform().position();
+    a.lastNpos_ = snapped;
   }
   ++stamp_;
   return true;
@@ -635,18 +636,26 @@ void NavSystem::writeBack(NavMeshAgent& a, float dt) {
   if (!ag || !ag->active) return;
   Transform& t = a.transform();
   if (a.updatePosition) {
-    t.setPosition(V(ag->npos));
-    a.lastWritten_ = t.position();
+    const glm::vec3 p = V(ag->npos);
+    // Standing still: no write, so nothing downstream (physics bodies on it) sees a move.
+    if (p != a.lastNpos_ || t.position() != a.lastWritten_) {
+      t.setPosition(p);
+      a.lastWritten_ = t.position();
+      a.lastNpos_ = p;
+    }
   }
   if (a.updateRotation && a.angularSpeed > 0.0f && std::isfinite(a.angularSpeed)) {
     glm::vec2 v(ag->vel[0], ag->vel[2]);
     if (glm::dot(v, v) > 0.05f * 0.05f) {
       float target = glm::degrees(std::atan2(v.x, v.y));
-      float current = t.eulerAngles().y;
+      const glm::quat now = t.rotation();
+      float current = now == a.lastRotation_ ? a.lastYaw_ : t.eulerAngles().y;
       float delta = std::remainder(target - current, 360.0f);
       float step = a.angularSpeed * dt;
-      float yaw = current + std::clamp(delta, -step, step);
+      float yaw = std::remainder(current + std::clamp(delta, -step, step), 360.0f);
       t.setRotation(quatFromEuler(glm::vec3(0.0f, yaw, 0.0f)));
+      a.lastRotation_ = t.rotation();
+      a.lastYaw_ = yaw;
     }
   }
 }
