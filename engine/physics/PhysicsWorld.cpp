@@ -713,6 +713,9 @@ void PhysicsWorld::syncPoses(float dt) {
       warnNotFinite(b->object());
       continue;
     }
+    // A kinematic body written back where it stands (an animation holding still): Bullet has
+    // it there already, and a zero move gives it zero velocity anyway.
+    if (b->isKinematic() && p.position == bs.curPose.position && p.rotation == bs.curPose.rotation) continue;
     btTransform comFrame = (p * Pose{bs.com, glm::quat(1, 0, 0, 0)}).toBt();
     btRigidBody& rb = *bs.body;
     rb.setWorldTransform(comFrame);
