@@ -30,8 +30,8 @@ constexpr float kArriveEpsilon = 0.05f;
 constexpr float kStopInside = 0.95f;  // stop just inside stoppingDistance, so "distance < stoppingDistance" holds
 // The crowd looks for each agent's next corners through its whole corridor every step, so it is
 // given a window of the path; more follows when the agent is this close to the window's end.
-constexpr int kWindowPolys = 8;
-constexpr int kWindowRefill = 4;     // polygons left in the window
+constexpr int kWindowPolys = 6;
+constexpr int kWindowRefill = 3;     // polygons left in the window
 constexpr float kWindowNear = 4.0f;  // or metres
 
 const float* F(const glm::vec3& v) { return &v.x; }
