@@ -90,7 +90,7 @@ private:
   Mode mode_ = Mode::Follow;
   NavPathStatus status_ = NavPathStatus::Invalid;
   glm::vec3 target_{0.0f};     // snapped destination
-  glm::vec3 goal_{0.0f};       // end of the current corridor (the target, or the nearest point to it)
+  glm::vec3 goal_{0.0f};       // end of the planned path (the target, or the nearest point to it)
   std::uint32_t targetRef_ = 0;
   glm::vec3 lastWritten_{0.0f};
   // What the crowd last wrote, so an agent standing still leaves its transform alone and the
