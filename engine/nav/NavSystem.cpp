@@ -412,11 +412,15 @@ void NavSystem::extendWindow(NavMeshAgent& a) {
     repath(a);
     return;
   }
-  dtPolyRef polys[kWindowPolys];
+  // The corridor as the crowd has it now (its topology repair may have made it longer), then at
+  // least one polygon more.
+  dtPolyRef polys[kCorridorPolys];
   int n = 0;
   const dtPolyRef* path = ag->corridor.getPath();
-  for (int i = 0; i < ag->corridor.getPathCount() && n < kWindowPolys; ++i) polys[n++] = path[i];
-  while (n < kWindowPolys && a.routeNext_ < a.route_.size()) polys[n++] = a.route_[a.routeNext_++];
+  for (int i = 0; i < ag->corridor.getPathCount() && n < kCorridorPolys - 1; ++i) polys[n++] = path[i];
+  const int kept = n;
+  while ((n < kWindowPolys || n == kept) && n < kCorridorPolys && a.routeNext_ < a.route_.size())
+    polys[n++] = a.route_[a.routeNext_++];
   setWindow(a, polys, n);
 }
 
