@@ -24,6 +24,7 @@
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
+#include "scenes/VehicleFixtures.h"
 
 namespace Scenes {
 
@@ -698,6 +699,7 @@ void BuildCity(eng::Scene& scene) {
   CityBuilder(scene, layout).build();
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
+  AddCityVehicles(scene);
   StaticGeometry::of(scene).bakeNavMesh();
 }
 

@@ -18,6 +18,7 @@
 #include "scenes/TestHooks.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
+#include "scenes/VehicleFixtures.h"
 
 namespace Scenes {
 
@@ -242,6 +243,7 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   TestCityBuilder(scene).build();
   BuildPlayerAndManagers(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
   AddItemFixtures(scene);
+  AddTestCityVehicles(scene);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);
