@@ -8,6 +8,7 @@
 #include "Game/Scripts/ScriptedPlay/HeroSections.h"
 #include "Game/Scripts/ScriptedPlay/HudSections.h"
 #include "Game/Scripts/ScriptedPlay/ItemSections.h"
+#include "Game/Scripts/ScriptedPlay/VehicleSections.h"
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 #include "Game/Scripts/ScriptedPlay/ScriptRunner.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
@@ -95,6 +96,7 @@ int runScript(const Options& options, eng::App& app) {
   ScriptedPlay::InstallHeroSections();
   ScriptedPlay::InstallHudSections();
   ScriptedPlay::InstallItemSections();
+  ScriptedPlay::InstallVehicleSections();
   ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
   ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };
 
