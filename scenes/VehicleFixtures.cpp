@@ -24,6 +24,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "scenes/CityLayout.h"
+#include "scenes/TrainingDummy.h"
 
 namespace Scenes {
 
@@ -298,6 +299,9 @@ void AddTestCityVehicles(eng::Scene& scene) {
   // Moored alongside the dock, which lies to the boat's west (-x) with its deck 0.7 m above the water.
   glm::vec3 boat = at("Spot_Boat_Test", {-192, -0.5f, 175}) - glm::vec3(2.5f, 0, 0);
   BuildBoat(scene, "Boat_Test", boat, 0.0f, {0.10f, 0.30f, 0.55f, 1}, {-2.4f, 0.9f, 0.0f});
+  // Someone to run over: a training dummy on the road 80 m ahead of Car_Test.
+  glm::vec3 road = at("Spot_Car_Test", {120, 0.02f, -55});
+  BuildTrainingDummy(scene, "Dummy_Road", road + glm::vec3(0, 0, 80), 180.0f, 40, {0.85f, 0.55f, 0.15f, 1});
   flowingWater("Water_Lake");
   flowingWater("Water_Pool");
 }
