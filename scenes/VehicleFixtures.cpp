@@ -162,8 +162,10 @@ eng::Object* BuildCar(eng::Scene& scene, const std::string& name, glm::vec3 grou
   glm::quat q = eng::angleAxis(yaw, {0, 1, 0}) * eng::angleAxis(pitch, {1, 0, 0});
   const bool hatch = paint.style == CarStyle::Hatchback;
   const float len = hatch ? 3.9f : 4.4f, axle = hatch ? 1.25f : 1.35f;
-  eng::Object* o = root(scene, name, "Car", ground + q * glm::vec3(0, kCarRideHeight, 0), q, {3.2f, 2.2f, len + 1.0f},
-                        {0.0f, 0.7f, 0.0f});
+  // The volumes clear the ground by a few centimetres: a parked vehicle then touches nothing and
+  // costs the physics step next to nothing.
+  eng::Object* o = root(scene, name, "Car", ground + q * glm::vec3(0, kCarRideHeight, 0), q, {3.2f, 2.15f, len + 1.0f},
+                        {0.0f, 0.825f, 0.0f});
   solidBox(*o, "Chassis", {0, 0.43f, 0}, {1.8f, 0.74f, len}, "Car");
   solidBox(*o, "Cabin", {0, 1.05f, hatch ? -0.25f : -0.15f}, {1.5f, 0.62f, 2.2f}, "Car");
   AddCarBodyLook(*child(*o, "Body", {0, 0, 0}), paint);
@@ -193,7 +195,7 @@ eng::Object* BuildBike(eng::Scene& scene, const std::string& name, glm::vec3 gro
                        const glm::vec4& paint) {
   glm::quat q = eng::angleAxis(yaw, {0, 1, 0});
   eng::Object* o =
-      root(scene, name, "Bike", ground + glm::vec3(0, kBikeRideHeight, 0), q, {1.8f, 1.8f, 2.8f}, {0.0f, 0.5f, 0.0f});
+      root(scene, name, "Bike", ground + glm::vec3(0, kBikeRideHeight, 0), q, {1.8f, 1.75f, 2.8f}, {0.0f, 0.625f, 0.0f});
   o->getComponent<eng::RigidBody>()->setMass(180.0f);
   o->getComponent<eng::RigidBody>()->setAngularDrag(1.0f);
   solidBox(*o, "Frame", {0, 0.3f, 0}, {0.35f, 0.5f, 1.3f}, "Bike");
