@@ -212,3 +212,30 @@ TEST_F(VehicleBoardingTest, ACarLeftInTheAirFallsAndIsFrozenOnlyOnceAtRest) {
   EXPECT_FALSE(car->isParked());
   EXPECT_TRUE(car->isPlayerDriving);
 }
+
+namespace {
+struct MissionProbe : eng::Component {
+  int collected = 0;
+  void Collected() { ++collected; }
+};
+const eng::OperationRegistrar<MissionProbe> kMissionProbeOps{{"Collected", &MissionProbe::Collected}};
+}  // namespace
+
+// A mission step asking to get into a car or onto the motorbike is told on boarding (the boat
+// has no such step).
+TEST_F(VehicleBoardingTest, BoardingACarOrBikeTellsItsMissionStep) {
+  buildVehicles();
+  MissionProbe* probes[] = {car->object().addComponent<MissionProbe>(), bike->object().addComponent<MissionProbe>(),
+                            boat->object().addComponent<MissionProbe>()};
+  for (const Ride& r : rides()) {
+    standBeside(*r.vehicle);
+    interact();
+    stepSeconds(0.2f);
+    interact();
+    stepSeconds(0.2f);
+    place({0, 0, -20});
+  }
+  EXPECT_EQ(probes[0]->collected, 1);
+  EXPECT_EQ(probes[1]->collected, 1);
+  EXPECT_EQ(probes[2]->collected, 0);
+}
