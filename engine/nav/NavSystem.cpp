@@ -77,9 +77,7 @@ void NavSystem::setNavMesh(std::shared_ptr<NavMesh> mesh) {
   if (!mesh_) return;
 
   query_ = dtAllocNavMeshQuery();
-  crowd_ = dtAllocCrowd();
-  if (!query_ || !crowd_ || dtStatusFailed(query_->init(mesh_->detour(), kQueryNodes)) ||
-      !crowd_->init(std::max(1, maxAgents), std::max(0.1f, maxAgentRadius), mesh_->detour())) {
+  if (!query_ || dtStatusFailed(query_->init(mesh_->detour(), kQueryNodes)) || !makeCrowd(std::max(1, maxAgents))) {
     Log::error("navigation: could not set up queries and the crowd for the mesh");
     if (crowd_) dtFreeCrowd(crowd_);
     if (query_) dtFreeNavMeshQuery(query_);
@@ -88,19 +86,57 @@ void NavSystem::setNavMesh(std::shared_ptr<NavMesh> mesh) {
     mesh_.reset();
     return;
   }
+  for (size_t i = 0; i < agents_.size(); ++i)
+    if (NavMeshAgent* a = agents_[i]) place(*a, a->transform().position());
+}
+
+bool NavSystem::makeCrowd(int capacity) {
+  dtCrowd* crowd = dtAllocCrowd();
+  if (!crowd || !crowd->init(capacity, std::max(0.1f, maxAgentRadius), mesh_->detour())) {
+    if (crowd) dtFreeCrowd(crowd);
+    return false;
+  }
   // Avoidance presets, cheapest first (samples per agent per step: about 11, 22, 45, 66).
   dtObstacleAvoidanceParams p;
-  std::memcpy(&p, crowd_->getObstacleAvoidanceParams(0), sizeof p);
+  std::memcpy(&p, crowd->getObstacleAvoidanceParams(0), sizeof p);
   const unsigned char presets[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
   for (int i = 0; i < 4; ++i) {
     p.velBias = 0.5f;
     p.adaptiveDivs = presets[i][0];
     p.adaptiveRings = presets[i][1];
     p.adaptiveDepth = presets[i][2];
-    crowd_->setObstacleAvoidanceParams(i, &p);
+    crowd->setObstacleAvoidanceParams(i, &p);
   }
-  for (size_t i = 0; i < agents_.size(); ++i)
-    if (NavMeshAgent* a = agents_[i]) place(*a, a->transform().position());
+  if (crowd_) dtFreeCrowd(crowd_);
+  crowd_ = crowd;
+  crowdCapacity_ = capacity;
+  return true;
+}
+
+bool NavSystem::growCrowd() {
+  if (!mesh_ || crowdCapacity_ >= kMostAgents) return false;
+  // The crowd has a fixed size: make one twice as large and move everyone over, each from where
+  // it stands and on to where it was going (a full crowd is rare: the scene sizes it).
+  struct Moving {
+    NavMeshAgent* agent;
+    glm::vec3 at;
+    bool going;
+    glm::vec3 target;
+  };
+  std::vector<Moving> moving;
+  for (NavMeshAgent* a : agents_)
+    if (a && a->crowdIndex_ >= 0) {
+      const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex_);
+      moving.push_back({a, V(ag->npos), a->hasDestination_, a->target_});
+    }
+  if (!makeCrowd(std::min(kMostAgents, crowdCapacity_ * 2))) return false;
+  for (const Moving& m : moving) m.agent->crowdIndex_ = -1;
+  Log::debug("navigation: the crowd grew to " + std::to_string(crowdCapacity_) + " agents");
+  for (const Moving& m : moving) {
+    m.agent->hasDestination_ = false;
+    if (place(*m.agent, m.at) && m.going) setDestination(*m.agent, m.target);
+  }
+  return true;
 }
 
 // ---- queries ----------------------------------------------------------------------------------
@@ -232,10 +268,11 @@ bool NavSystem::place(NavMeshAgent& a, const glm::vec3& p) {
   }
   a.lastWritten_ = snapped;  // addAgent starts from here
   applyParams(a, a.speed, true);
+  if (a.crowdIndex_ < 0 && !updating_ && growCrowd()) applyParams(a, a.speed, true);
   if (a.crowdIndex_ < 0) {
     a.placeFailed_ = true;
     a.placeStamp_ = a.transform().worldStamp();
-    a.warnOnce(2, "cannot join the crowd: it is full (NavSystem::maxAgents)");
+    a.warnOnce(2, "cannot join the crowd: it is full");
     return false;
   }
   a.placeFailed_ = false;
