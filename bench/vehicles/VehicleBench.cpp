@@ -17,6 +17,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/core/World.h"
 #include "scenes/HeroRig.h"
+#include "scenes/StaticGeometry.h"
 #include "scenes/VehicleFixtures.h"
 
 namespace {
@@ -28,8 +29,8 @@ struct VehicleScene {
   Scene* scene = nullptr;
   VeltramSystem::CarController* driven = nullptr;
 
-  // `parked` cars, motorbikes and boats each, in rows on a flat ground; with `drive`, one more
-  // car boarded and driven in circles at full throttle.
+  // `parked` cars, motorbikes and boats each, in rows on a flat ground and in a basin; with
+  // `drive`, one more car boarded and driven in circles at full throttle.
   VehicleScene(int parked, bool drive) {
     Log::setEcho(false);
     Input::reset();
@@ -42,7 +43,13 @@ struct VehicleScene {
         float x = float(i % 10) * 8.0f - 40.0f, z = float(i / 10) * 12.0f + 50.0f;
         Scenes::BuildCar(s, "Car_" + std::to_string(i), {x, 0, z}, 0.0f, {});
         Scenes::BuildBike(s, "Bike_" + std::to_string(i), {x + 3.5f, 0, z + 5.0f}, 0.0f, {0.1f, 0.1f, 0.1f, 1});
+        Scenes::BuildBoat(s, "Boat_" + std::to_string(i), {x + 300.0f, 3.0f, z}, 0.0f, {0.1f, 0.3f, 0.5f, 1},
+                          {-2.4f, 1, 0});
       }
+      // The boats' water: a basin standing on the ground, its surface 3 m up.
+      if (parked > 0)
+        Scenes::StaticGeometry::of(s).water(
+            {.name = "Water", .surfaceCenter = {300, 3, 100}, .size = {120, 160}, .depth = 3});
       if (drive)
         driven =
             Scenes::BuildCar(s, "Car_Driven", {0, 0, -100}, 0.0f, {})->getComponent<VeltramSystem::CarController>();
@@ -66,12 +73,12 @@ struct VehicleScene {
   PhysicsWorld& world() { return scene->system<PhysicsWorld>(); }
 };
 
-// The physics step alone, with `range(0)` parked cars and as many parked motorbikes.
+// The physics step alone, with `range(0)` parked cars and as many parked motorbikes and boats.
 void BM_PhysicsStep_Parked(benchmark::State& state) {
   VehicleScene s(int(state.range(0)), false);
   PhysicsWorld& w = s.world();
   for (auto _ : state) w.fixedStep(0.02f);
-  state.counters["vehicles"] = double(2 * state.range(0));
+  state.counters["vehicles"] = double(3 * state.range(0));
   int asleep = 0;
   for (const auto& o : s.app.world().objects())
     if (auto* rb = o->getComponent<RigidBody>(); rb && rb->isSleeping()) ++asleep;

@@ -34,6 +34,11 @@ TEST_F(BoatTest, FloatsLevelAtItsWaterlineParkedOrRidden) {
   EXPECT_EQ(boat->waterInTouch.get() ? boat->waterInTouch->name() : "", "Water_Lake");
   EXPECT_NEAR(boat->transform().position().y, kBoatAt.y - 0.16f, 0.08f);
   EXPECT_GT(glm::dot(boat->transform().up(), glm::vec3(0, 1, 0)), 0.995f);
+  // Settled, it is left asleep: a parked boat costs the physics step next to nothing.
+  EXPECT_TRUE(stepUntil([&] { return body(*boat)->isSleeping(); }, 5.0f));
+  float asleepAt = boat->transform().position().y;
+  stepSeconds(1.0f);
+  EXPECT_NEAR(boat->transform().position().y, asleepAt, 1e-4f);
   // Pushed under, it is held at the floor 0.75 m below the water's node, ridden or not.
   boat->transform().setPosition({kBoatAt.x, kBoatAt.y - 2.0f, kBoatAt.z});
   step(1);

@@ -17,6 +17,8 @@ void Buoyancy::FixedUpdate() {
     if (bowSpray && bowSpray->isEmitting()) bowSpray->stop();
     return;
   }
+  // Settled afloat, the hull sleeps (forces would keep it awake) until it is boarded or struck.
+  if (rb_->isSleeping()) return;
   float surface = w->transform().position().y;
   bool struck = false;
   glm::vec3 strikePoint{0.0f};
@@ -33,6 +35,12 @@ void Buoyancy::FixedUpdate() {
     }
   }
   if (struck) throwSplash(strikePoint);
+  bool still = glm::length(rb_->velocity()) < kSettledSpeed && glm::length(rb_->angularVelocity()) < kSettledSpeed;
+  settledSteps_ = still ? settledSteps_ + 1 : 0;
+  if (settledSteps_ >= kSettledSteps) {
+    settledSteps_ = 0;
+    rb_->sleep();
+  }
   if (bowSpray) {
     bool fast = glm::length(rb_->velocity()) > sprayFromSpeed;
     if (fast && !bowSpray->isEmitting())

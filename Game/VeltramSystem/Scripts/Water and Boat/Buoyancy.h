@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a hull afloat: each physics step every float point under the surface of the water volume
 // the hull is in pushes up in proportion to its depth, with damping, so the hull settles level at
-// its waterline and rights itself. A point striking the water fast throws a splash (the splash
-// template, which plays its own sound), and a hull running fast throws spray from its bow.
+// its waterline and rights itself; settled, it is left asleep. A point striking the water fast throws a splash (the
+// splash template, which plays its own sound), and a hull running fast throws spray from its bow.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,6 +31,9 @@ class Buoyancy : public eng::Behaviour {
   float sprayFromSpeed = 5.0f;  // m/s
   eng::Ref<eng::Object> water;  // the water volume the hull is in
   int splashes = 0;             // thrown so far, for reports
+  // Slower than this (m/s and rad/s) for this many steps in a row, the hull is left to sleep.
+  static constexpr float kSettledSpeed = 0.03f;
+  static constexpr int kSettledSteps = 50;
 
   void Awake() override;
   void FixedUpdate() override;
@@ -41,6 +44,7 @@ class Buoyancy : public eng::Behaviour {
   void throwSplash(const glm::vec3& at);
   eng::RigidBody* rb_ = nullptr;
   float lastSplash_ = -1e9f;
+  int settledSteps_ = 0;
 };
 
 }  // namespace VeltramSystem
