@@ -1,12 +1,14 @@
 // Boarding and leaving the real car, motorbike and boat: the hero attached and hidden (or seated),
 // the panels, the camera target, distance and height, the in-use flag 0.1 s late, exactly one
 // exit per release (whichever path runs first, and a second release within the lag), the dead
-// rider who stays dead, and the parked car that is frozen only once at rest.
+// rider who stays dead, the parked car that is frozen only once at rest, and vehicles missing
+// their sounds or parts.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "VehicleFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
 
 using namespace VeltramSystem;
@@ -238,4 +240,43 @@ TEST_F(VehicleBoardingTest, BoardingACarOrBikeTellsItsMissionStep) {
   EXPECT_EQ(probes[0]->collected, 1);
   EXPECT_EQ(probes[1]->collected, 1);
   EXPECT_EQ(probes[2]->collected, 0);
+}
+
+// Without their sounds (and the bike without its body, wheels and seat) the vehicles board, run
+// and leave all the same; nothing plays.
+TEST_F(VehicleBoardingTest, MissingSoundsAndPartsAreSkipped) {
+  buildVehicles();
+  car->engineSound.reset();
+  car->audioSourceHorn.reset();
+  bike->engineSound.reset();
+  bike->audioSource_Horn.reset();
+  bike->bodyVisual.reset();
+  bike->frontWheelCollider.reset();
+  bike->rearWheelCollider.reset();
+  bike->frontWheelTransform.reset();
+  bike->playerGetInPoint.reset();
+  boat->engineSound.reset();
+  eng::Audio::clearEvents();
+  for (const Ride& r : rides()) {
+    SCOPED_TRACE(r.name);
+    standBeside(*r.vehicle);
+    interact();
+    keyDown("w");
+    keyDown("h");
+    stepSeconds(0.5f);
+    EXPECT_TRUE(r.inUse());
+    EXPECT_TRUE(heroOn(*r.vehicle));
+    keyUp("h");
+    keyUp("w");
+    interact();
+    stepSeconds(0.2f);
+    EXPECT_FALSE(r.inUse());
+    EXPECT_FALSE(heroOn(*r.vehicle));
+    place({0, 0, -20});
+  }
+  EXPECT_EQ(heroObject->parent(), nullptr);
+  EXPECT_FALSE(soundStarted("engine_car"));
+  EXPECT_FALSE(soundStarted("horn"));
+  EXPECT_FALSE(soundStarted("engine_bike"));
+  EXPECT_FALSE(soundStarted("engine_boat"));
 }
