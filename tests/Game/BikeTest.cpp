@@ -1,9 +1,12 @@
 // The motorbike's control laws (ramped drive, engine braking and hand brake, steering that
-// shrinks with speed, lean, engine pitch) and a bike left moving, which brakes to a stop.
+// shrinks with speed, lean, engine pitch), a bike left moving, which brakes to a stop, and
+// people run over.
 #include <gtest/gtest.h>
 
+#include "Game/VeltramSystem/Scripts/TrainingDummy.h"
 #include "VehicleFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collision.h"
 #include "engine/render/ParticleSystem.h"
 
 using namespace VeltramSystem;
@@ -108,4 +111,26 @@ TEST_F(BikeTest, ABikeLeftMovingBrakesToAStop) {
   place(stopped + glm::vec3(20, 0, 0));
   interact();
   EXPECT_FALSE(heroOn(*bike));
+}
+
+TEST_F(BikeTest, PeopleStruckAbove10MetresASecondDie) {
+  TrainingDummy* dummy = nullptr;
+  buildVehicles(ControllerType::KeyboardMouse, [&](eng::Scene& s) {
+    eng::Object* d = s.createObject("Dummy");
+    d->setTag("Character");
+    dummy = d->addComponent<TrainingDummy>();
+  });
+  auto hit = [&](float relativeSpeed) {
+    eng::Collision c;
+    c.object = &dummy->object();
+    c.relativeVelocity = {relativeSpeed, 0, 0};
+    bike->OnCollisionEnter(c);
+  };
+  hit(30.0f);
+  EXPECT_EQ(dummy->Health, 100);  // nobody rides it
+  ride();
+  hit(10.0f);
+  EXPECT_EQ(dummy->Health, 100);
+  hit(10.2f);
+  EXPECT_EQ(dummy->Health, 0);
 }
