@@ -38,6 +38,12 @@ eng::Object* findObject(const std::string& name) {
   return nullptr;
 }
 
+// Where a scene builder's spot marker stands (the fallback when the builder left none).
+glm::vec3 at(const char* spot, glm::vec3 fallback) {
+  eng::Object* m = findObject(spot);
+  return m ? m->transform().position() : fallback;
+}
+
 eng::Object* child(eng::Object& parent, const std::string& name, glm::vec3 local) {
   eng::Object* o = parent.scene().createObject(name, &parent);
   o->transform().setLocalPosition(local);
@@ -231,7 +237,7 @@ eng::Object* BuildBoat(eng::Scene& scene, const std::string& name, glm::vec3 sur
   registerSplash();
   glm::quat q = eng::angleAxis(yaw, {0, 1, 0});
   eng::Object* o =
-      root(scene, name, "Boat", surface - glm::vec3(0, 0.16f, 0), q, {4.2f, 2.6f, 7.0f}, {0.0f, 0.8f, 0.0f});
+      root(scene, name, "Boat", surface - glm::vec3(0, kBoatDraught, 0), q, {4.2f, 2.6f, 7.0f}, {0.0f, 0.8f, 0.0f});
   auto* rb = o->getComponent<eng::RigidBody>();
   rb->setMass(600.0f);
   rb->setAngularDrag(1.5f);
@@ -286,10 +292,6 @@ eng::Object* BuildBoat(eng::Scene& scene, const std::string& name, glm::vec3 sur
 }
 
 void AddTestCityVehicles(eng::Scene& scene) {
-  auto at = [](const char* spot, glm::vec3 fallback) {
-    eng::Object* m = findObject(spot);
-    return m ? m->transform().position() : fallback;
-  };
   const CarPaint red{CarStyle::Saloon, {0.70f, 0.10f, 0.09f, 1}};
   BuildCar(scene, "Car_Test", at("Spot_Car_Test", {120, 0.02f, -55}), 0.0f, red);
   BuildCar(scene, "Car_B", at("Spot_Car_B", {120, 4.04f, -75}), 0.0f, {CarStyle::Hatchback, {0.15f, 0.32f, 0.62f, 1}},
@@ -310,10 +312,6 @@ void AddTestCityVehicles(eng::Scene& scene) {
 
 void AddCityVehicles(eng::Scene& scene) {
   const CityLayout L = MakeCityLayout();
-  auto at = [](const char* spot, glm::vec3 fallback) {
-    eng::Object* m = findObject(spot);
-    return m ? m->transform().position() : fallback;
-  };
   BuildCar(scene, "Car_Street", at("Spot_Car", L.heroStart + glm::vec3(0, 0, 12)), 0.0f,
            {CarStyle::Saloon, {0.72f, 0.12f, 0.10f, 1}});
   const CarPark& c = L.carPark;
@@ -324,7 +322,7 @@ void AddCityVehicles(eng::Scene& scene) {
     const Rect& p = L.harbour.piers.back();
     glm::vec3 spot{p.max.x + 1.5f, L.settings.waterLevel, p.center().y};
     // The pier's deck is at kerb height, on the boat's west side.
-    float deck = L.settings.kerbHeight - (L.settings.waterLevel - 0.16f) + 0.05f;
+    float deck = L.settings.kerbHeight - (L.settings.waterLevel - kBoatDraught) + 0.05f;
     BuildBoat(scene, "Boat_Harbour", spot, 0.0f, {0.62f, 0.12f, 0.10f, 1}, {-1.9f, deck, 0.0f});
   }
   flowingWater("Harbour_Water");

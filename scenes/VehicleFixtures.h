@@ -19,6 +19,8 @@ namespace Scenes {
 // Heights of the vehicle origins above the ground they rest on (on their wheels or hull).
 inline constexpr float kCarRideHeight = 0.335f;
 inline constexpr float kBikeRideHeight = 0.316f;
+// How deep the boat's keel floats below the water surface.
+inline constexpr float kBoatDraught = 0.16f;
 
 // `ground` is the point under the vehicle's middle; `pitch` tilts it to a slope (nose down > 0).
 eng::Object* BuildCar(eng::Scene& scene, const std::string& name, glm::vec3 ground, float yaw, const CarPaint& paint,

@@ -32,7 +32,7 @@ TEST_F(BoatTest, FloatsLevelAtItsWaterlineParkedOrRidden) {
   buildVehicles();
   stepSeconds(3.0f);
   EXPECT_EQ(boat->waterInTouch.get() ? boat->waterInTouch->name() : "", "Water_Lake");
-  EXPECT_NEAR(boat->transform().position().y, kBoatAt.y - 0.16f, 0.08f);
+  EXPECT_NEAR(boat->transform().position().y, kBoatAt.y - Scenes::kBoatDraught, 0.08f);
   EXPECT_GT(glm::dot(boat->transform().up(), glm::vec3(0, 1, 0)), 0.995f);
   // Settled, it is left asleep: a parked boat costs the physics step next to nothing.
   EXPECT_TRUE(stepUntil([&] { return body(*boat)->isSleeping(); }, 5.0f));
