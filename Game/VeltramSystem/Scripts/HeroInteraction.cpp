@@ -32,8 +32,6 @@ static const eng::OperationRegistrar<HeroController> kInteractionOps{
 
 namespace {
 
-GameCanvas_Controller* hud() { return GameCanvas_Controller::instance; }
-bool touchScheme() { return GameManager::Instance && GameManager::Instance->controllerType == ControllerType::Mobile; }
 
 struct TagType {
   const char* tag;
@@ -267,7 +265,7 @@ void HeroController::GetOutVehicle(eng::Transform& gettingOutPoint, bool isMotor
     if (thirdPersonController) thirdPersonController->setEnabled(true);
     if (characterController) characterController->setEnabled(true);
   }
-  if (touchScheme()) hidePrompt(false);
+  if (GameManager::IsTouchScheme()) hidePrompt(false);
   // The vehicle may be gone on (left moving) with the hero outside its volume, which then never
   // reports an exit: a while after leaving it is out of reach unless its volume was entered again.
   _vehicleLeft = InteractedItem;
