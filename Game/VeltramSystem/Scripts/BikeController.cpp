@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/VehicleBoarding.h"
 #include "engine/audio/AudioSource.h"
@@ -129,7 +130,7 @@ void BikeController::FixedUpdate() {
   glm::vec2 in = VB::DriveInput();
   horizontalInput = in.x;
   verticalInput = in.y;
-  isBraking = VB::TouchScheme() ? verticalInput < 0.0f : VB::HandBrakeHeld();
+  isBraking = GameManager::IsTouchScheme() ? verticalInput < 0.0f : VB::HandBrakeHeld();
 
   // Motor and brakes.
   currentMotorTorque += (verticalInput * motorForce - currentMotorTorque) * std::clamp(4.0f * dt, 0.0f, 1.0f);

@@ -40,11 +40,9 @@ void ShowRidingPanels(bool riding) {
   if (hud->CharacterPanel) hud->CharacterPanel->setActive(!riding);
 }
 
-bool TouchScheme() { return GameManager::Instance && GameManager::Instance->controllerType == ControllerType::Mobile; }
-
 glm::vec2 DriveInput() {
   glm::vec2 in{0.0f};
-  if (TouchScheme()) {
+  if (GameManager::IsTouchScheme()) {
     if (MobileInputManager* m = MobileInputManager::Instance) in = {m->steering, m->throttle};
   } else if (GameManager* gm = GameManager::Instance) {
     in = gm->moveAction.readVec2();

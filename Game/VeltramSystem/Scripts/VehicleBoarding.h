@@ -41,7 +41,6 @@ void ShowRidingPanels(bool riding);
 // The drive input of this physics step: touch reads the pedals and steering buttons, keyboard
 // (and gamepad) the move action. x = steering -1..1, y = throttle -1..1.
 glm::vec2 DriveInput();
-bool TouchScheme();
 // The vehicle's own key check: on keyboard, the interact action released this frame.
 bool LeaveKeyReleased();
 // On keyboard: the horn starts when its action is pressed and stops when released.
