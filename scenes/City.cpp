@@ -31,6 +31,7 @@
 #include "scenes/MenuScenes.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
+#include "scenes/VehicleFixtures.h"
 
 namespace Scenes {
 
@@ -718,6 +719,7 @@ void BuildCity(eng::Scene& scene) {
   AddCityItems(scene);
   AddDayNight(scene);
   AddTutorial(scene);
+  AddCityVehicles(scene);
   StaticGeometry::of(scene).bakeNavMesh();
 }
 

@@ -23,6 +23,7 @@
 #include "scenes/StaticGeometry.h"
 #include "scenes/TestHooks.h"
 #include "scenes/TutorialSetup.h"
+#include "scenes/VehicleFixtures.h"
 
 namespace Scenes {
 
@@ -276,6 +277,7 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   AddDayNight(scene, clock);
   // The tour locks every HUD button but one, so the other fixtures run without it.
   if (variant.find("Tutorial") != std::string::npos) AddTutorial(scene);
+  AddTestCityVehicles(scene);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);
