@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <iostream>
 
+#include "Game/Scripts/ScriptedPlay/CharacterSections.h"
+#include "Game/Scripts/ScriptedPlay/CityPointSections.h"
 #include "Game/Scripts/ScriptedPlay/HeroSections.h"
 #include "Game/Scripts/ScriptedPlay/HudSections.h"
 #include "Game/Scripts/ScriptedPlay/ItemSections.h"
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 #include "Game/Scripts/ScriptedPlay/ScriptRunner.h"
+#include "Game/Scripts/ScriptedPlay/SpeechSections.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "app/Options.h"
 #include "engine/core/App.h"
@@ -95,6 +98,9 @@ int runScript(const Options& options, eng::App& app) {
   ScriptedPlay::InstallHeroSections();
   ScriptedPlay::InstallHudSections();
   ScriptedPlay::InstallItemSections();
+  ScriptedPlay::InstallCharacterSections();
+  ScriptedPlay::InstallCityPointSections();
+  ScriptedPlay::InstallSpeechSections();
   ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
   ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };
 

@@ -22,6 +22,7 @@
 #include "scenes/HumanoidBody.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
+#include "scenes/SpeechPanel.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
 
@@ -80,6 +81,7 @@ eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, f
   // The HUD with its touch controls (hidden with the keyboard scheme).
   eng::Object* hud = BuildHud(scene, LaunchSettings::current().scheme);
   AttachTouchControls(*hud, LaunchSettings::current().variant);
+  AttachSpeechPanel(*hud);
   return hero;
 }
 

@@ -15,6 +15,7 @@
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ItemFixtures.h"
+#include "scenes/PeopleFixtures.h"
 #include "scenes/TestHooks.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
@@ -242,6 +243,7 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   TestCityBuilder(scene).build();
   BuildPlayerAndManagers(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
   AddItemFixtures(scene);
+  AddPeopleFixtures(scene);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);
