@@ -1,5 +1,7 @@
 #include "Game/VeltramSystem/Scripts/SpeechManager.h"
 
+#include <algorithm>
+
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "engine/audio/AudioSource.h"
@@ -61,12 +63,21 @@ void SpeechManager::Show_Speach(const std::string& speech, const std::string& sp
 }
 
 eng::Sequence SpeechManager::ShowText(std::string speech) {
-  size_t i = 0;
+  // Character i appears (i + 1) × 0.02 s after the call, counted in game time rather than in
+  // frames, so a line takes as long at 30 frames a second as at 120.
+  const float start = eng::Time::time();
+  size_t i = 0, shown = 0;
   while (i < speech.size()) {
-    co_await eng::Wait(kCharacterSeconds);
-    size_t n = std::min(sequenceLength(static_cast<unsigned char>(speech[i])), speech.size() - i);
-    if (Text_SpeechText) Text_SpeechText->setText(Text_SpeechText->text() + speech.substr(i, n));
-    i += n;
+    co_await eng::NextFrame();
+    size_t due = size_t((eng::Time::time() - start) / kCharacterSeconds + 1e-4f);
+    std::string add;
+    while (shown < due && i < speech.size()) {
+      size_t n = std::min(sequenceLength(static_cast<unsigned char>(speech[i])), speech.size() - i);
+      add += speech.substr(i, n);
+      i += n;
+      ++shown;
+    }
+    if (!add.empty() && Text_SpeechText) Text_SpeechText->setText(Text_SpeechText->text() + add);
   }
 }
 
