@@ -60,8 +60,9 @@ eng::Sequence CivilianController::SetTargetAndWalk() {
   float pause = float(wholeNumber(1, 3));
   stopAgent();
   co_await eng::Wait(pause);
-  // The pause may outlive the walker: dead, without its agent, or a melee enemy by now.
-  if (Health <= 0 || hostile_ || (agent && !agent->enabled()) || !enabled()) co_return;
+  // The pause may outlive the walker: dead, without its agent, or a melee enemy by now. One that
+  // started running meanwhile keeps its escape (a walk would slow it down to a stroll).
+  if (Health <= 0 || hostile_ || (agent && !agent->enabled()) || !enabled() || isEscaping) co_return;
   if (agentOn()) agent->setStopped(false);
   eng::Object* point = CityPointsManager::Instance ? CityPointsManager::Instance->GetRandomTargetPoint() : nullptr;
   if (!point) co_return;  // nowhere to go: it stays where it is
