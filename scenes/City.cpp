@@ -22,6 +22,7 @@
 #include "scenes/HumanoidBody.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
+#include "scenes/PeopleCity.h"
 #include "scenes/SpeechPanel.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
@@ -700,6 +701,7 @@ void BuildCity(eng::Scene& scene) {
   CityBuilder(scene, layout).build();
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
+  AddCityPeople(scene, layout);
   StaticGeometry::of(scene).bakeNavMesh();
 }
 
