@@ -250,11 +250,8 @@ eng::Object* BuildCivilian(eng::Scene& scene, const CivilianSettings& s) {
   auto* anim = o->addComponent<eng::Animator>(CivilianAnimatorController());
   eng::AudioSource* source = voice(*o);
   if (!s.voiceClip.empty()) source->setClip(clip(s.voiceClip.c_str()));
-  if (s.canTurnHostile) {
-    MeleeEnemyController* m = meleeBehaviour(*o, agent, anim, body, source, false);
-    m->Health = 60;
-    m->RealizeRange = 25.0f;
-  }
+  // The civilian comes first: weapons hurt the first Human they find on the object, which must
+  // not be the melee behaviour waiting switched off behind it.
   auto* c = o->addComponent<CivilianController>();
   c->Name = s.name;
   c->Health = s.health;
@@ -264,6 +261,11 @@ eng::Object* BuildCivilian(eng::Scene& scene, const CivilianSettings& s) {
   c->audioclipDie = clips({"death_1", "death_2"});
   c->BloodParticle = BloodTemplate();
   c->EnemyNPCAnimatorController = EnemyNPCAnimatorController(false);
+  if (s.canTurnHostile) {
+    MeleeEnemyController* m = meleeBehaviour(*o, agent, anim, body, source, false);
+    m->Health = 60;
+    m->RealizeRange = 25.0f;
+  }
   loot(*o);
   AttachHumanoidBody(*o, civilianLook(s.lookSeed));
   return o;

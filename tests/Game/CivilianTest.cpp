@@ -206,3 +206,23 @@ TEST_F(CivilianTest, TheHeroTalksThroughTheInteractKey) {
   EXPECT_EQ(SpeechManager::instance->Text_SpeechText->text(), "Hi.");
   EXPECT_TRUE(civ->talking());
 }
+
+TEST_F(CivilianTest, TheBatHurtsTheCivilianNotTheMeleeBehaviourWaitingBehindIt) {
+  buildCivilian({.walks = false, .canTurnHostile = true}, 7, {0, 0, 0});
+  civObject->transform().setPosition({0, 0, 1.5f});
+  step(3);
+  ASSERT_EQ(hero->InteractedItem.get(), civObject);
+  store().setInt("BaseballBat", 1);
+  hero->EquipWeapon(WeaponType::BaseballBat);
+  hero->HoldTheWeapon(WeaponType::BaseballBat);
+  hero->DamageByBaseBall();
+  auto* m = civObject->getComponent<MeleeEnemyController>();
+  if (civ->turnedHostile()) {
+    EXPECT_EQ(m->Health, 60);
+  } else {
+    EXPECT_EQ(civ->Health, 100 - Scenes::kBatDamage);
+    EXPECT_EQ(m->Health, 60);
+    EXPECT_EQ(m->status, Status::Idle);
+  }
+  EXPECT_EQ(civ->Health, 100 - Scenes::kBatDamage);
+}
