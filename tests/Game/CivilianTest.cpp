@@ -84,6 +84,8 @@ TEST_F(CivilianTest, TalkStopsFacesTheHeroForEightSecondsThenWalksOnToTheSameTar
   SpeechManager* speech = SpeechManager::instance;
   EXPECT_TRUE(speech->shown());
   EXPECT_EQ(speech->Text_Speaker->text(), "Civ");
+  step(2);
+  EXPECT_EQ(pose("Civ"), "Talk");
   stepSeconds(4.0f);
   EXPECT_EQ(speech->Text_SpeechText->text(), "Only line.");
   EXPECT_LT(glm::length(agent()->velocity()), 0.05f);

@@ -45,6 +45,8 @@ TEST_F(EnemyTest, NoticesTheHeroWithinRangeAtTheLatestASecondLater) {
     if (!noticed) continue;
     EXPECT_TRUE(triggered(enemy->anim, "Realize0") || triggered(enemy->anim, "Realize1"));
     EXPECT_EQ(enemy->target.get(), heroObject);
+    step(2);
+    EXPECT_EQ(pose("Enemy"), "Alert");
     // The full look-at: facing the hero (-Z) at once.
     glm::vec3 fwd = enemyObject->transform().rotation() * glm::vec3(0, 0, 1);
     EXPECT_LT(fwd.z, -0.99f);
@@ -72,6 +74,7 @@ TEST_F(EnemyTest, StrikesLandAtTheStrikeFrameAndOnlyWithinReach) {
   ASSERT_TRUE(stepUntil(attacking, 8.0f));
   int before = hero->Health;
   stepSeconds(kAttackSeconds * kStrikeFrame - 0.1f);
+  EXPECT_EQ(pose("Enemy"), "Strike");
   EXPECT_EQ(hero->Health, before);
   stepSeconds(0.2f);
   EXPECT_EQ(hero->Health, before - 5);

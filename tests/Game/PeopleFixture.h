@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Game/VeltramSystem/Scripts/CivilianController.h"
+#include "Game/VeltramSystem/Scripts/HumanoidPose.h"
 #include "Game/VeltramSystem/Scripts/MeleeEnemyController.h"
 #include "Game/VeltramSystem/Scripts/ShooterEnemyController.h"
 #include "Game/VeltramSystem/Scripts/SpeechManager.h"
@@ -60,6 +61,12 @@ struct PeopleFixture : ItemsFixture {
     for (const auto& t : a->triggerRecord())
       if (t.name == name) return true;
     return false;
+  }
+  // What the body of `name` is drawn doing ("Walk", "Strike", "Aim", "Talk", ...).
+  std::string pose(const char* name) const {
+    eng::Object* body = find(name) ? find(name)->find("Body") : nullptr;
+    auto* p = body ? body->getComponent<VeltramSystem::HumanoidPose>() : nullptr;
+    return p ? p->pose : "";
   }
   int countNamed(const std::string& name) const {
     int n = 0;

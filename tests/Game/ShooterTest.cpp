@@ -52,6 +52,8 @@ TEST_F(ShooterTest, RaisesItsGunFirstThenFiresSevenInTenAroundTheHero) {
   ASSERT_TRUE(stepUntil([&] { return sh->status == Status::Hitting; }, 2.5f));
   ASSERT_TRUE(stepUntil([&] { return sh->anim->getBool("AttackReady"); }, 2.0f));
   EXPECT_EQ(sh->shotsFired, 0);  // no shot on the decision that raised the gun
+  step(2);
+  EXPECT_EQ(pose("Shooter"), "Aim");
   float raisedAt = eng::Time::time();
   BulletScript::recent().clear();
   stepSeconds(sh->attackPeriod * 0.9f);
