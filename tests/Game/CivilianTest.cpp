@@ -210,21 +210,27 @@ TEST_F(CivilianTest, TheHeroTalksThroughTheInteractKey) {
 }
 
 TEST_F(CivilianTest, TheBatHurtsTheCivilianNotTheMeleeBehaviourWaitingBehindIt) {
-  buildCivilian({.walks = false, .canTurnHostile = true}, 7, {0, 0, 0});
-  civObject->transform().setPosition({0, 0, 1.5f});
-  step(3);
-  ASSERT_EQ(hero->InteractedItem.get(), civObject);
-  store().setInt("BaseballBat", 1);
-  hero->EquipWeapon(WeaponType::BaseballBat);
-  hero->HoldTheWeapon(WeaponType::BaseballBat);
-  hero->DamageByBaseBall();
-  auto* m = civObject->getComponent<MeleeEnemyController>();
-  if (civ->turnedHostile()) {
-    EXPECT_EQ(m->Health, 60);
-  } else {
+  bool sawHostile = false, sawRun = false;
+  for (std::uint64_t seed = 1; seed <= 8 && !(sawHostile && sawRun); ++seed) {
+    buildCivilian({.walks = false, .canTurnHostile = true}, seed, {0, 0, 0});
+    civObject->transform().setPosition({0, 0, 1.5f});
+    step(3);
+    ASSERT_EQ(hero->InteractedItem.get(), civObject);
+    EXPECT_EQ(hud->InteractionText->text(), "PRESS E TO TALK");
+    store().setInt("BaseballBat", 1);
+    hero->EquipWeapon(WeaponType::BaseballBat);
+    hero->HoldTheWeapon(WeaponType::BaseballBat);
+    hero->DamageByBaseBall();
+    auto* m = civObject->getComponent<MeleeEnemyController>();
     EXPECT_EQ(civ->Health, 100 - Scenes::kBatDamage);
-    EXPECT_EQ(m->Health, 60);
-    EXPECT_EQ(m->status, Status::Idle);
+    EXPECT_EQ(m->Health, 60);  // the melee behaviour keeps its own health either way
+    if (civ->turnedHostile()) {
+      sawHostile = true;
+      EXPECT_EQ(hud->InteractionText->text(), "");  // an enemy is not talked to
+    } else {
+      sawRun = true;
+      EXPECT_EQ(m->status, Status::Idle);
+    }
   }
-  EXPECT_EQ(civ->Health, 100 - Scenes::kBatDamage);
+  EXPECT_TRUE(sawHostile && sawRun);
 }

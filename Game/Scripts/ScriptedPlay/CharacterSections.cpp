@@ -113,7 +113,6 @@ void InstallCharacterSections() {
     Json out = Json::object();
     for (const auto& obj : eng::World::current().objects()) {
       eng::Object& o = *obj;
-      if (o.isDestroying() && !o.getComponent<Human>()) continue;
       if (!o.getComponent<MeleeEnemyController>() && !o.getComponent<ShooterEnemyController>() &&
           !o.getComponent<CivilianController>())
         continue;
