@@ -1,5 +1,6 @@
 #include "scenes/PeopleCity.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,25 +15,32 @@ namespace Scenes {
 namespace {
 
 // Pavement corners and side middles of every block, and the park's paths: where civilians
-// appear and where they head for.
+// appear and where they head for. The park and the blocks around it (where the hero starts)
+// count three times, so the middle of town is the busiest.
 void cityPoints(eng::Scene& scene, const CityLayout& L) {
   const CitySettings& s = L.settings;
   const float in = s.pavementWidth * 0.5f;
   std::vector<glm::vec3> spawns, targets;
-  for (const Block& b : L.blocks) {
-    const Rect r = b.area.inset(in);
-    const glm::vec2 c = r.center();
-    const glm::vec2 corners[] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
-    const glm::vec2 sides[] = {{c.x, r.min.y}, {r.max.x, c.y}, {c.x, r.max.y}, {r.min.x, c.y}};
-    for (glm::vec2 p : corners) targets.push_back({p.x, s.kerbHeight, p.y});
-    for (glm::vec2 p : sides) spawns.push_back({p.x, s.kerbHeight, p.y});
-  }
-  for (const Rect& path : L.park.paths) {
-    glm::vec2 c = path.center();
-    spawns.push_back({c.x, s.kerbHeight, c.y});
-    targets.push_back({path.min.x + 1.0f, s.kerbHeight, path.min.y + 1.0f});
-    targets.push_back({path.max.x - 1.0f, s.kerbHeight, path.max.y - 1.0f});
-  }
+  const Block* park = L.blockAt(1, 1);
+  auto weight = [park](const Block& b) {
+    return park && std::abs(b.i - park->i) <= 1 && std::abs(b.j - park->j) <= 1 ? 3 : 1;
+  };
+  for (const Block& b : L.blocks)
+    for (int w = weight(b); w > 0; --w) {
+      const Rect r = b.area.inset(in);
+      const glm::vec2 c = r.center();
+      const glm::vec2 corners[] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+      const glm::vec2 sides[] = {{c.x, r.min.y}, {r.max.x, c.y}, {c.x, r.max.y}, {r.min.x, c.y}};
+      for (glm::vec2 p : corners) targets.push_back({p.x, s.kerbHeight, p.y});
+      for (glm::vec2 p : sides) spawns.push_back({p.x, s.kerbHeight, p.y});
+    }
+  for (int w = 0; w < 3; ++w)
+    for (const Rect& path : L.park.paths) {
+      glm::vec2 c = path.center();
+      spawns.push_back({c.x, s.kerbHeight, c.y});
+      targets.push_back({path.min.x + 1.0f, s.kerbHeight, path.min.y + 1.0f});
+      targets.push_back({path.max.x - 1.0f, s.kerbHeight, path.max.y - 1.0f});
+    }
   BuildCityPoints(scene, "CityPoints", spawns, targets);
 }
 
