@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Game/VeltramSystem/Scripts/BulletScript.h"
 #include "Game/VeltramSystem/Scripts/CivilianController.h"
 #include "Game/VeltramSystem/Scripts/EnemyNPCAnimatorController.h"
 #include "Game/VeltramSystem/Scripts/GainScript.h"
@@ -190,6 +191,7 @@ const eng::Template& EnemyBulletTemplate() {
   static const eng::Template t = [](eng::Object& o) {
     BulletTemplate()(o);
     if (auto* body = o.getComponent<eng::RigidBody>()) body->setMass(1.0f);
+    if (auto* script = o.getComponent<BulletScript>()) script->BloodParticle = BloodTemplate();  // on the hero
   };
   return t;
 }

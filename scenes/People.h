@@ -62,7 +62,8 @@ eng::Object* BuildCityPoints(eng::Scene& scene, const std::string& name, const s
                              const std::vector<glm::vec3>& targets, const std::string& spawnPrefix = "SpawnPoint_",
                              const std::string& targetPrefix = "TargetPoint_");
 
-// A shooter's bullet: the hero's bullet with a mass of 1 kg, so the 40 N·s shot flies at 40 m/s.
+// A shooter's bullet: the hero's bullet with a mass of 1 kg, so the 40 N·s shot flies at 40 m/s,
+// leaving blood where it hits the hero.
 const eng::Template& EnemyBulletTemplate();
 
 // Everyday lines civilians say when the scene gives them none.

@@ -156,6 +156,8 @@ TEST_F(EnemyFixturesTest, ReportSectionsCarryTheNamesScriptsRead) {
   EXPECT_EQ(s["speech"]["speaker"], "Civ_Talk2");
   EXPECT_EQ(s["speech"]["text"], "Hello there!");
   EXPECT_EQ(s["cityPoints"]["spawnPoints"].size(), 3u);
+  ASSERT_EQ(s["effects"]["blood"].size(), 1u);  // Enemy_Weak's, 1 m above it
+  EXPECT_NEAR(s["effects"]["blood"][0]["position"][1].get<float>(), find("Enemy_Weak")->transform().position().y + 1.0f, 1e-4f);
   stepSeconds(5.0f);
   s = ScriptedPlay::StateReport::build(true);
   EXPECT_EQ(s["characters"]["Enemy_Weak"], (ScriptedPlay::Json{{"exists", false}}));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/VeltramSystem/Scripts/BulletScript.h"
+#include "Game/VeltramSystem/Scripts/PeopleKit.h"
 #include "PeopleFixture.h"
 #include "engine/physics/RigidBody.h"
 
@@ -56,6 +57,7 @@ TEST_F(ShooterTest, RaisesItsGunFirstThenFiresSevenInTenAroundTheHero) {
   EXPECT_EQ(pose("Shooter"), "Aim");
   float raisedAt = eng::Time::time();
   BulletScript::recent().clear();
+  RecentBlood().clear();
   stepSeconds(sh->attackPeriod * 0.9f);
   EXPECT_EQ(sh->shotsFired, 0);
 
@@ -85,6 +87,7 @@ TEST_F(ShooterTest, RaisesItsGunFirstThenFiresSevenInTenAroundTheHero) {
   EXPECT_EQ(enemyBullets, sh->shotsFired);
   EXPECT_GT(enemyBullets, 0);
   EXPECT_LT(hero->Health, 100000);  // real bullets reached him
+  EXPECT_FALSE(RecentBlood().empty());
 }
 
 TEST_F(ShooterTest, StandsDownWhenTheHeroDies) {

@@ -8,6 +8,7 @@
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/HumanoidPose.h"
 #include "Game/VeltramSystem/Scripts/MeleeEnemyController.h"
+#include "Game/VeltramSystem/Scripts/PeopleKit.h"
 #include "Game/VeltramSystem/Scripts/ShooterEnemyController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
@@ -122,6 +123,11 @@ void InstallCharacterSections() {
     for (const std::string& n : seen)
       if (!out.contains(n)) out[n] = {{"exists", false}};
     if (!out.empty()) state["characters"] = out;
+    // Blood from hits on people (other systems add their own effects beside it).
+    Json blood = Json::array();
+    for (const BloodRecord& b : RecentBlood()) blood.push_back({{"position", StateReport::vec(b.position)}, {"frame", b.frame}});
+    if (advance) RecentBlood().clear();
+    state["effects"]["blood"] = blood;
   });
 }
 

@@ -29,6 +29,18 @@ void SpawnBlood(eng::Component& owner, const eng::Template& blood, const glm::ve
   if (!blood) return;
   glm::vec3 at = glm::dot(point, point) < 1e-10f ? owner.transform().position() + glm::vec3(0, 1, 0) : point;
   owner.scene().instantiate(blood, at, glm::quat(1, 0, 0, 0));
+  RecordBlood(at);
+}
+
+void RecordBlood(const glm::vec3& position) {
+  auto& log = RecentBlood();
+  if (log.size() >= 256) log.erase(log.begin(), log.begin() + 128);  // nobody is reading
+  log.push_back({position, eng::Time::frameCount()});
+}
+
+std::vector<BloodRecord>& RecentBlood() {
+  static std::vector<BloodRecord> log;
+  return log;
 }
 
 void PlayRandomClip(eng::AudioSource* source, const std::vector<eng::ClipPtr>& clips) {

@@ -2,6 +2,7 @@
 // Small steps the enemies and civilians share: random picks that tolerate empty lists, turning
 // toward a point without snapping when the point is the character's own, blood at a hit, and
 // sounds from a clip list.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -36,6 +37,14 @@ void TurnTowardsFlat(eng::Transform& t, const glm::vec3& target, float k);
 
 // Blood where a hit landed, or 1 m above `owner` when the hit point is unknown (zero).
 void SpawnBlood(eng::Component& owner, const eng::Template& blood, const glm::vec3& point);
+
+// Blood made since the state report last took it (bounded), for reports.
+struct BloodRecord {
+  glm::vec3 position;
+  std::int64_t frame;
+};
+std::vector<BloodRecord>& RecentBlood();
+void RecordBlood(const glm::vec3& position);
 
 // Plays one clip chosen from `clips` on `source` (looping off); an empty list plays nothing.
 void PlayRandomClip(eng::AudioSource* source, const std::vector<eng::ClipPtr>& clips);
