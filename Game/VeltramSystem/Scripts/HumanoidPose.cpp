@@ -132,7 +132,8 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
     p.upperLegR.x = -14.0f * k;
     p.hipsHeight = -0.04f * k;
   } else if (pose == "Strike") {
-    // A blow with the right arm: wind up to the strike frame's third, then swing through.
+    // A blow with the right arm: wound up by 0.25 s, through the target at the strike frame
+    // (0.4 s into the attack), then back to the guard.
     float wind = std::clamp(t / 0.25f, 0.0f, 1.0f);
     float swing = std::clamp((t - 0.3f) / 0.12f, 0.0f, 1.0f);
     float back = std::clamp((t - 0.55f) / 0.35f, 0.0f, 1.0f);
