@@ -57,7 +57,8 @@ void buildPeople(eng::Scene& s, int count) {
   Scenes::BuildCityPoints(s, "CityPoints", points, points);
   for (int i = 0; i < count; ++i) {
     glm::vec3 at{eng::Random::range(-90.0f, 90.0f), 0, eng::Random::range(-90.0f, 90.0f)};
-    std::string name = "P" + std::to_string(i);
+    std::string name = std::to_string(i);
+    name.insert(0, 1, 'P');
     int kind = i % 10;
     if (kind < 7) {
       Scenes::BuildCivilian(s, {.name = name, .position = at, .canTurnHostile = kind == 0, .lookSeed = i});
