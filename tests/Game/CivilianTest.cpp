@@ -8,7 +8,9 @@
 
 #include "Game/VeltramSystem/Scripts/Managers/CityPointsManager.h"
 #include "PeopleFixture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 
 using namespace VeltramSystem;
 
@@ -18,14 +20,15 @@ struct CivilianTest : gametest::PeopleFixture {
   eng::Object* civObject = nullptr;
   CivilianController* civ = nullptr;
 
-  void buildCivilian(Scenes::CivilianSettings s, std::uint64_t seed = 7, glm::vec3 heroStart = {0, 0, -30}) {
+  void buildCivilian(Scenes::CivilianSettings s, std::uint64_t seed = 7, glm::vec3 heroStart = {0, 0, -30},
+                     ControllerType scheme = ControllerType::KeyboardMouse) {
     s.name = "Civ";
     buildPeople(
         [s](eng::Scene& scene) {
           Scenes::BuildCityPoints(scene, "Points", {{10, 0, 10}}, {{10, 0, 30}, {-10, 0, 30}}, "SP_", "TP_");
           Scenes::BuildCivilian(scene, s);
         },
-        heroStart, seed);
+        heroStart, seed, scheme);
     civObject = find("Civ");
     civ = civilian("Civ");
   }
@@ -195,6 +198,20 @@ TEST_F(CivilianTest, AnAgentlessCivilianTalksAndKeepsItsRotationWithTheHeroOnIts
   SpeechManager::instance->Panel_Speech->setActive(false);
   civ->SpeakwithHero();
   EXPECT_FALSE(SpeechManager::instance->shown());
+}
+
+TEST_F(CivilianTest, OnTouchTheInteractButtonTalksAndShowsTheNextLinePicture) {
+  buildCivilian({.walks = false, .conversations = {"Hi."}}, 7, {0, 0, 0}, ControllerType::Mobile);
+  civObject->transform().setPosition({0, 0, 1.5f});
+  step(3);
+  ASSERT_EQ(hero->InteractedItem.get(), civObject);
+  ASSERT_TRUE(hud->Button_Interact->activeInHierarchy());
+  EXPECT_TRUE(eng::Ui::tap("Button_Interact"));
+  stepSeconds(0.3f);
+  EXPECT_EQ(SpeechManager::instance->Text_SpeechText->text(), "Hi.");
+  EXPECT_EQ(hud->Button_Interact->getComponent<eng::Image>()->spriteName(), "nextSprite");
+  stepSeconds(8.0f);
+  EXPECT_EQ(hud->Button_Interact->getComponent<eng::Image>()->spriteName(), "interactSprite");
 }
 
 TEST_F(CivilianTest, TheHeroTalksThroughTheInteractKey) {

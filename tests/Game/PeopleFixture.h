@@ -23,7 +23,8 @@ namespace gametest {
 struct PeopleFixture : ItemsFixture {
   // Builds the ground, hero and HUD, then `people`, then bakes the mesh (agents are placed when
   // it is set) and settles a few frames.
-  void buildPeople(std::function<void(eng::Scene&)> people, glm::vec3 heroStart = {0, 0, 0}, std::uint64_t seed = 7) {
+  void buildPeople(std::function<void(eng::Scene&)> people, glm::vec3 heroStart = {0, 0, 0}, std::uint64_t seed = 7,
+                   VeltramSystem::ControllerType scheme = VeltramSystem::ControllerType::KeyboardMouse) {
     eng::Random::seed(seed);
     buildItems(
         [people](eng::Scene& s) {
@@ -35,7 +36,7 @@ struct PeopleFixture : ItemsFixture {
           settings.useCache = false;
           s.system<eng::NavSystem>().bake(g, settings);
         },
-        VeltramSystem::ControllerType::KeyboardMouse, heroStart);
+        scheme, heroStart);
     eng::Audio::clearEvents();
   }
 
