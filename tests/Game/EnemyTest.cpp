@@ -67,7 +67,9 @@ TEST_F(EnemyTest, AlertLastsTwoAndAHalfSecondsThenChasesAtTwiceItsSpeed) {
 }
 
 TEST_F(EnemyTest, StrikesLandAtTheStrikeFrameAndOnlyWithinReach) {
-  buildEnemy({0, 0, 1.2f}, {.damagePower = 5});
+  for (bool bat : {false, true}) {  // fists send HitBareHand, the bat HitByBaseball
+  SCOPED_TRACE(bat ? "bat" : "fists");
+  buildEnemy({0, 0, 1.2f}, {.damagePower = 5, .withBat = bat});
   ASSERT_TRUE(stepUntilStatus(Status::Hitting, 4.0f));
   // Wait for an attack to start; the blow lands kStrikeFrame into it, not at the decision.
   auto attacking = [&] { return enemy->anim->currentStateName().rfind("Attack", 0) == 0; };
@@ -82,10 +84,12 @@ TEST_F(EnemyTest, StrikesLandAtTheStrikeFrameAndOnlyWithinReach) {
   // A hero who has stepped out of reach by the strike frame takes nothing.
   ASSERT_TRUE(stepUntil([&] { return !attacking(); }, 2.0f));
   ASSERT_TRUE(stepUntil(attacking, 8.0f));
-  placeHero({0, 0, -3.0f});
+  // Farther than a chasing enemy covers before the blow lands.
+  placeHero(enemyObject->transform().position() + glm::vec3(0, 0, 10.0f));
   int health = hero->Health;
   stepSeconds(kAttackSeconds);
   EXPECT_EQ(hero->Health, health);
+  }
 }
 
 TEST_F(EnemyTest, AStrikeThatKillsTheHeroSendsTheEnemyIdle) {
