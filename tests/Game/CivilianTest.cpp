@@ -1,7 +1,7 @@
 // Civilians and city points: appearing within 1.5 m of a spawn point, walking to target points
 // with 1-3 s pauses, the 8 s talk (stop, face the hero, a line in the speech panel, then walk on
 // to the same target), escaping at 4-5 m/s, the 50/50 hostile turn with a seeded random, death;
-// and the mended faults: a pending walk ends for the dead, the agentless, the hostile and the
+// and the guards: a pending walk ends for the dead, the agentless, the hostile and the
 // running; a look at the civilian's own position keeps its rotation; empty point lists change
 // nothing.
 #include <gtest/gtest.h>

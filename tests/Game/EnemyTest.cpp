@@ -1,6 +1,6 @@
 // Melee enemies: noticing within range (edges included), the 2.5 s alert, the chase at twice
 // the base speed, strikes landing at the attack animation's strike frame only within reach,
-// hit reactions, death with loot and removal after 5 s; and the mended faults: a corpse never
+// hit reactions, death with loot and removal after 5 s; and the guards: a corpse never
 // walks on after its path is planned, a 0 s wait still yields a frame, empty patrol lists and a
 // look at the enemy's own position change nothing.
 #include <gtest/gtest.h>
