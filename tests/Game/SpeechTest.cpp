@@ -86,3 +86,14 @@ TEST_F(SpeechTest, EachClipPlaysFromItsOwnTemporaryObjectForItsLength) {
   stepSeconds(clip->length() + 0.1f);
   EXPECT_EQ(countNamed("TempAudio"), 0);
 }
+
+TEST_F(SpeechTest, TypesWholeCharactersAndSurvivesBrokenText) {
+  speech->Show_Speach("h\xC3\xA9\xE2\x82\xAC", "A", nullptr);  // h, é, €: three characters
+  stepSeconds(0.045f);
+  EXPECT_EQ(typed(), "h\xC3\xA9");
+  stepSeconds(0.05f);
+  EXPECT_EQ(typed(), "h\xC3\xA9\xE2\x82\xAC");
+  speech->Show_Speach("ok\xE2\x82", "A", nullptr);  // cut off inside a character
+  stepSeconds(0.5f);
+  EXPECT_EQ(typed(), "ok\xE2\x82");
+}
