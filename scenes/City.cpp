@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Game/VeltramSystem/Scripts/Layers.h"
+#include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -15,6 +16,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "scenes/CityLayout.h"
+#include "scenes/DayNight.h"
+#include "scenes/TutorialSetup.h"
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeroRig.h"
@@ -109,6 +112,10 @@ const glm::vec4 kGlassHigh{0.44f, 0.57f, 0.70f, 1};
 const float kBandsCull = 180.0f;  // sills, string courses, plinths
 const float kKerbsCull = 150.0f;
 const float kLampsCull = 220.0f;  // lamp heads
+// Far enough that High keeps them wherever the fog lets them show; lower quality levels scale
+// every cull distance down (engine/render/Quality.cpp).
+const float kPropsCull = 400.0f;    // a block's benches, bins, planters and trees
+const float kWindowsCull = 500.0f;  // window panes
 
 glm::vec4 shade(const glm::vec4& c, float k) { return {glm::vec3(c) * k, c.a}; }
 
@@ -142,7 +149,7 @@ public:
     harbour();
     lamps();
     trees();
-    for (const auto& [cell, c] : cellProps_) geo_.visual("Props_" + cell, c.props, CityMaterial::Props, c.parent);
+    for (const auto& [cell, c] : cellProps_) geo_.visual("Props_" + cell, c.props, CityMaterial::Props, c.parent, true, kPropsCull);
     markers();
   }
 
@@ -262,7 +269,7 @@ private:
     if (b.use == BlockUse::Tower) towerPlaza(b, g, props);
     geo_.visual("Kerbs_" + id, kerbs, CityMaterial::Props, g, false, kKerbsCull);
     // Panes lie 5 cm off their wall, whose box casts the same shadow.
-    geo_.visual("Windows_" + id, windows, CityMaterial::Windows, g, false);
+    geo_.visual("Windows_" + id, windows, CityMaterial::Windows, g, false, kWindowsCull);
     geo_.visual("Trims_" + id, trims, CityMaterial::Buildings, g);
     // Bands stand 6 to 14 cm proud of the wall: no shadow worth its vertices, gone far away.
     geo_.visual("Bands_" + id, bands, CityMaterial::Buildings, g, false, kBandsCull);
@@ -643,6 +650,7 @@ private:
     eng::Object* g = group("Trees");
     // City trees with their block's props; the woods in four, one per quarter, so a camera culls those behind it.
     MergedMesh far[4];
+    auto* foliage = g->addComponent<VeltramSystem::Foliage>();  // the crowns the camera keeps out of
     glm::vec2 mid = L_.city.center();
     for (const Tree& t : L_.trees) {
       bool inCity = Rect{L_.city.min - glm::vec2(2.0f), L_.city.max + glm::vec2(2.0f, 20.0f)}.contains({t.base.x, t.base.z});
@@ -660,6 +668,12 @@ private:
         m.sphere(t.base + glm::vec3(0, trunk + t.crown * 0.8f, 0), t.crown, leaf, seg);
         m.sphere(t.base + glm::vec3(t.crown * 0.45f, trunk + t.crown * 1.25f, t.crown * 0.2f), t.crown * 0.7f, shade(leaf, 1.1f), seg);
         m.sphere(t.base + glm::vec3(-t.crown * 0.4f, trunk + t.crown * 1.1f, -t.crown * 0.3f), t.crown * 0.65f, shade(leaf, 0.92f), seg);
+      }
+      if (inCity && t.kind == 1) {
+        foliage->crowns.push_back({t.base + glm::vec3(0, t.height * 0.45f, 0), t.crown * 0.9f});
+        foliage->crowns.push_back({t.base + glm::vec3(0, t.height * 0.75f, 0), t.crown * 0.6f});
+      } else if (inCity) {
+        foliage->crowns.push_back({t.base + glm::vec3(0, t.height * 0.45f + t.crown, 0), t.crown * 1.3f});
       }
       if (inCity)  // trunks block people and cars
         geo_.box({.name = "TreeTrunk", .center = t.base + glm::vec3(0, 1.5f, 0), .size = {0.4f, 3.0f, 0.4f}, .visible = false,
@@ -702,6 +716,8 @@ void BuildCity(eng::Scene& scene) {
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
   AddCityPeople(scene, layout);
+  AddDayNight(scene);
+  AddTutorial(scene);
   StaticGeometry::of(scene).bakeNavMesh();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,6 +17,10 @@
 namespace Scenes {
 
 namespace {
+
+void addBoxCollider(eng::Object& o, const glm::vec3& size, const glm::vec3& center, bool trigger) {
+  o.addComponent<eng::BoxCollider>(size, center)->setTrigger(trigger);
+}
 
 // A pale grid every metre with a stronger line every ten (the test ground reads as distance).
 std::shared_ptr<eng::Texture> gridTexture() {
@@ -229,7 +234,7 @@ eng::Object* StaticGeometry::box(const BoxDesc& s) {
     r->castShadows = s.castShadows;
   }
   if (s.collider) {
-    detail::addBoxCollider(*o, glm::vec3(1.0f), glm::vec3(0.0f), false);
+    addBoxCollider(*o, glm::vec3(1.0f), glm::vec3(0.0f), false);
     if (s.nav) addNavBox(s.center, glm::abs(s.size), s.rotation);
   }
   ++boxes_;
@@ -265,7 +270,7 @@ eng::Object* StaticGeometry::water(const WaterDesc& s) {
   o->setLayer(VeltramSystem::Layers::Water);
   o->transform().setPosition(s.surfaceCenter);
   float depth = std::max(s.depth, 0.1f);
-  detail::addBoxCollider(*o, {s.size.x, depth, s.size.y}, {0.0f, -depth * 0.5f, 0.0f}, true);
+  addBoxCollider(*o, {s.size.x, depth, s.size.y}, {0.0f, -depth * 0.5f, 0.0f}, true);
   if (s.visibleSurface) {
     eng::Object* surface = scene_.createObject(s.name + "_Surface", o);
     surface->setLayer(VeltramSystem::Layers::Water);

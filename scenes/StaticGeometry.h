@@ -162,9 +162,4 @@ private:
   int boxes_ = 0;
 };
 
-// Colliders, kept apart from the drawing code (StaticColliders.cpp).
-namespace detail {
-void addBoxCollider(eng::Object& o, const glm::vec3& size, const glm::vec3& center, bool trigger);
-}
-
 }  // namespace Scenes

@@ -8,17 +8,22 @@
 #include <vector>
 
 #include "Game/VeltramSystem/Scripts/Layers.h"
+#include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshSettings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
 #include "scenes/CityLayout.h"
 #include "scenes/CityScene.h"
+#include "scenes/DayNight.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/PeopleFixtures.h"
-#include "scenes/TestHooks.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
+#include "scenes/TestHooks.h"
+#include "scenes/TutorialSetup.h"
 
 namespace Scenes {
 
@@ -31,8 +36,9 @@ inline constexpr float kLedgeKillHeight = 6.15f;
 inline constexpr float kLedgeSafeHeight = 5.65f;
 // Start marks stand this far above a surface, so a saved position seeded there finds it below.
 inline constexpr float kSeedLift = 0.05f;
-// The hero's capsule top above the floor he stands on.
-inline constexpr float kCapsuleTop = 1.83f;
+// The hero's capsule top above the floor he stands on (the capsule settles its skin width,
+// 2 cm, above the floor: 1 cm lower than where the rig places it).
+inline constexpr float kCapsuleTop = 1.82f;
 }  // namespace TestCityPlan
 
 namespace {
@@ -99,7 +105,7 @@ private:
         if (hole) continue;
         glm::vec3 center{cell.center().x, -depth * 0.5f, cell.center().y};
         glm::vec3 size{cell.size().x, depth, cell.size().y};
-        detail::addBoxCollider(*ground, size, center, false);
+        ground->addComponent<eng::BoxCollider>(size, center);
         geo_.addNavBox(center, size);
         floor.tiledBox(center, size, kFloor, 0.1f);
       }
@@ -237,13 +243,41 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Two street lamps for the clock to switch (hidden by day, as in the city).
+void addTestLamps(eng::Scene& scene) {
+  eng::Object* root = scene.createObject("StreetLamps");
+  auto* list = root->addComponent<VeltramSystem::StreetLamps>();
+  for (int i = 0; i < 2; ++i) {
+    eng::Object* o = scene.createObject("TestLamp_" + std::to_string(i + 1), root);
+    o->transform().setPosition({-6.0f + 12.0f * float(i), 5.0f, 6.0f});
+    auto* l = o->addComponent<eng::Light>(eng::Light::Type::Point);
+    l->color = {1.0f, 0.8f, 0.52f, 1.0f};
+    l->range = 15.0f;
+    o->setActive(false);
+    list->lamps.emplace_back(o);
+  }
+}
+
+}  // namespace
+
 void BuildTestCity(eng::Scene& scene, const std::string& variant) {
-  (void)variant;  // every variant so far changes components of other systems, not the geometry
+  // Variants change components, not the geometry.
   SetUpAtmosphere(scene, 0.0012f);
   TestCityBuilder(scene).build();
   BuildPlayerAndManagers(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
   AddItemFixtures(scene);
   AddPeopleFixtures(scene);
+  addTestLamps(scene);
+  DayNightSetup clock;
+  if (variant.find("DayNight_6_18") != std::string::npos) {
+    clock.sunRiseHour = 6.0f;
+    clock.sunSetHour = 18.0f;
+  }
+  AddDayNight(scene, clock);
+  // The tour locks every HUD button but one, so the other fixtures run without it.
+  if (variant.find("Tutorial") != std::string::npos) AddTutorial(scene);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);

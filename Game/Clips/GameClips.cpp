@@ -1,9 +1,11 @@
 #include "Game/Clips/GameClips.h"
 
-#include <chrono>
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "Game/Clips/GameClipRecipes.h"
 #include "engine/audio/Synth.h"
@@ -113,16 +115,56 @@ int synthesizeGameClips(ClipLibrary& library) {
   return count;
 }
 
+namespace {
+
+// Warms the clip library on worker threads so that the first frame does not wait for synthesis:
+// the short clips a scene's builder assigns first, then the long loops, the menu music last (the
+// splash runs long before the menu wants it). Each clip is made once whoever asks for it first: a
+// builder that needs one the workers have not reached makes it then, or waits for the worker
+// already making it.
+class ClipWarmer {
+public:
+  void start(ClipLibrary& library) {
+    for (const Recipe& r : recipesTable()) order_.push_back(r.name);
+    std::stable_sort(order_.begin(), order_.end(), [](const std::string& a, const std::string& b) {
+      return costRank(a) < costRank(b);
+    });
+    unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    unsigned workers = std::min(4u, cores - 1);
+    for (unsigned i = 0; i < workers; ++i)
+      threads_.emplace_back([this, &library] {
+        for (size_t n; !stop_ && (n = next_++) < order_.size();) library.get(order_[n]);
+      });
+  }
+  ~ClipWarmer() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+private:
+  static int costRank(const std::string& name) {
+    if (name.find("music") != std::string::npos) return 2;
+    if (name.rfind("engine", 0) == 0 || name == "rain" || name == "explosion") return 1;
+    return 0;
+  }
+  std::vector<std::string> order_;
+  std::atomic<size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
 int LoadGameClips() {
   static std::once_flag once;
-  static int count = 0;
+  static ClipWarmer warmer;
   std::call_once(once, [] {
-    auto t0 = std::chrono::steady_clock::now();
-    count = synthesizeGameClips(ClipLibrary::global());
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    Log::debug("audio: synthesised " + std::to_string(count) + " clips in " + std::to_string(int(ms)) + " ms");
+    ClipLibrary& library = ClipLibrary::global();
+    library.setProvider([](std::string_view name) { return synthesizeClip(name); });
+    warmer.start(library);
+    Log::debug("audio: " + std::to_string(gameClips().size()) + " clips made on demand, warmed on worker threads");
   });
-  return count;
+  return int(gameClips().size());
 }
 
 }  // namespace Clips

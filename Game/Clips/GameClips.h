@@ -1,6 +1,6 @@
 #pragma once
-// Every sound of the game, synthesised at start-up into the clip library (nothing is read from
-// or cached on disk). Names are listed in docs/audio.md.
+// Every sound of the game, synthesised from its recipe (nothing is read from or cached on disk).
+// Names are listed in docs/audio.md.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +20,9 @@ const std::vector<GameClipInfo>& gameClips();
 eng::ClipPtr synthesizeClip(std::string_view name);
 // Synthesises every game clip into `library`; returns how many clips it now holds of them.
 int synthesizeGameClips(eng::ClipLibrary& library = eng::ClipLibrary::global());
-// Synthesises every game clip into the global clip library once per process (thread-safe);
-// returns the clip count. Called at start-up by the executable and by test fixtures.
+// Makes the global clip library synthesise game clips when first asked for, and warms it on
+// worker threads meanwhile (once per process; thread-safe). Returns how many clips the game
+// has. Called at start-up by the executable and by test fixtures.
 int LoadGameClips();
 
 }  // namespace Clips

@@ -5,9 +5,11 @@
 //
 //   city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout city_layout.json]
 //              [--csv per-frame-times.csv] [--avoidance none|low|medium|good|high]
+//              [--walkers N] [--cars N] [--boxes N]
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -32,6 +34,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TempFolder.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -52,13 +55,11 @@ namespace {
 // Collision layers and who meets whom: characters never touch cars; boxes touch everything.
 constexpr int kWorldLayer = 0, kCharacterLayer = 1, kCarLayer = 2, kBoxLayer = 3;
 
-constexpr int kWalkers = 100;
-constexpr int kCars = 30;
-constexpr int kBoxCount = 50;
 
 const char* const kUsage =
     "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE] [--csv FILE]\n"
-    "                  [--avoidance none|low|medium|good|high]\n";
+    "                  [--avoidance none|low|medium|good|high] [--walkers N] [--cars N] [--boxes N]\n"
+    "  the standard workload: 100 walkers, 30 cars, 50 boxes\n";
 
 struct Options {
   std::uint64_t seed = 20240601;
@@ -67,6 +68,10 @@ struct Options {
   std::string layout = CITY_FRAME_LAYOUT;
   std::string csv;  // per-frame times, when given
   eng::NavAvoidance avoidance = eng::NavAvoidance::Good;  // the agent default
+  // The workload's size; the defaults are the standard run.
+  int walkers = 100;
+  int cars = 30;
+  int boxes = 50;
 };
 
 bool parseAvoidance(const std::string& v, eng::NavAvoidance* out) {
@@ -113,6 +118,9 @@ bool parseOptions(int argc, char** argv, Options* o) {
     else if (a == "--layout") o->layout = v;
     else if (a == "--csv") o->csv = v;
     else if (a == "--avoidance") ok = parseAvoidance(v, &o->avoidance);
+    else if (a == "--walkers") ok = parseNumber(v, 0, 10000, &o->walkers);
+    else if (a == "--cars") ok = parseNumber(v, 0, 2000, &o->cars);
+    else if (a == "--boxes") ok = parseNumber(v, 0, 20000, &o->boxes);
     else ok = false;
     if (!ok) {
       std::fprintf(stderr, "city_frame: bad option or value: %s %s\n", a.c_str(), v);
@@ -121,21 +129,6 @@ bool parseOptions(int argc, char** argv, Options* o) {
   }
   return true;
 }
-
-// A fresh folder per run, so the first mesh load is always a real build.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::string base = std::filesystem::temp_directory_path().string() + "/city-frame-navmesh-XXXXXX";
-    std::vector<char> tmpl(base.begin(), base.end());
-    tmpl.push_back('\0');
-    if (const char* made = mkdtemp(tmpl.data())) path = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
 
 // FNV-1a over the bits of every moving thing's final position: a stronger repeat check than the
 // counters alone.
@@ -215,13 +208,9 @@ int main(int argc, char** argv) {
   // The navigation mesh from the same boxes: a cold build into an empty cache, then the cached load.
   eng::NavGeometry geometry;
   for (const CityBox& b : city) geometry.addBox(b.center, b.halfExtents);
-  TempDir cache;
-  if (cache.path.empty()) {
-    std::fprintf(stderr, "city_frame: no temporary folder for the mesh cache\n");
-    return 1;
-  }
+  eng::TempFolder cache("city-frame-navmesh");  // fresh per run: the first load is a real build
   eng::NavMeshSettings navSettings;  // the city's defaults: r 0.4, h 1.8, cell 0.3 × 0.2, climb 0.9, 45°
-  navSettings.cacheDir = cache.path;
+  navSettings.cacheDir = cache.path();
   const auto buildStart = Clock::now();
   auto built = eng::NavMeshBuilder::loadOrBuild(geometry, navSettings);
   const double buildWallMs = msSince(buildStart);
@@ -234,6 +223,7 @@ int main(int argc, char** argv) {
   const double tileKb = double(built->data().size()) / 1024.0;
   built.reset();
   const auto loadStart = Clock::now();
+  nav.maxAgents = std::max(nav.maxAgents, opt.walkers);  // every walker joins the crowd
   const bool baked = nav.bake(geometry, navSettings);
   const double loadWallMs = msSince(loadStart);
   if (!baked || !nav.navMesh()->fromCache) {
@@ -246,7 +236,7 @@ int main(int argc, char** argv) {
   const auto actorsStart = Clock::now();
 
   std::vector<eng::NavMeshAgent*> walkers;
-  for (int i = 0; i < kWalkers; ++i) {
+  for (int i = 0; i < opt.walkers; ++i) {
     eng::Object* o = scene.createObject("Walker_" + std::to_string(i));
     o->setLayer(kCharacterLayer);
     o->transform().setPosition(randomStreetPointOnMesh(nav));
@@ -266,7 +256,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<CarDriver*> cars;
-  for (int i = 0; i < kCars; ++i) {
+  for (int i = 0; i < opt.cars; ++i) {
     eng::Object* o = scene.createObject("Car_" + std::to_string(i));
     o->setLayer(kCarLayer);
     o->addComponent<eng::BoxCollider>(glm::vec3(1.8f, 0.7f, 4.2f));
@@ -291,7 +281,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<eng::RigidBody*> boxes;
-  for (int i = 0; i < kBoxCount; ++i) {
+  for (int i = 0; i < opt.boxes; ++i) {
     eng::Object* o = scene.createObject("Box_" + std::to_string(i));
     o->setLayer(kBoxLayer);
     // Braces: the three draws happen in order (argument order in parentheses is unspecified).
@@ -303,7 +293,7 @@ int main(int argc, char** argv) {
     box->body = rb;
     box->counters = &counters;
     // Spread the drops over the 6 s period so some boxes are always in the air.
-    box->startAsDroppedBefore(i * DroppedBox::kStepsBetweenDrops / kBoxCount, 0.5f * size.y);
+    box->startAsDroppedBefore(i * DroppedBox::kStepsBetweenDrops / opt.boxes, 0.5f * size.y);
     boxes.push_back(rb);
   }
 
@@ -374,6 +364,8 @@ int main(int argc, char** argv) {
   hash.add(heroObject->transform().position());
 
   const double frames = double(opt.frames);
+  // A mean over every frame and every walker or car (0 when there are none).
+  auto perItem = [&](double sum, int count) { return count > 0 ? sum / (frames * count) : 0.0; };
   const std::uint64_t physicsSteps = physics.stepCount() - steps0;
   size_t warnings = 0;
   for (const eng::LogLine& l : eng::Log::lines())
@@ -385,9 +377,10 @@ int main(int argc, char** argv) {
   std::string out = "{\"bench\":\"city_frame\",\"build\":\"" CITY_FRAME_BUILD_TYPE "\",";
   char buf[512];
   std::snprintf(buf, sizeof buf,
-                "\"seed\":%llu,\"warmup_frames\":%d,\"frames\":%d,\"fixed_step_s\":%.3f,\"avoidance\":\"%s\",",
+                "\"seed\":%llu,\"warmup_frames\":%d,\"frames\":%d,\"fixed_step_s\":%.3f,\"avoidance\":\"%s\","
+                "\"walkers\":%d,\"cars\":%d,\"boxes\":%d,",
                 (unsigned long long)opt.seed, opt.warmup, opt.frames, eng::Time::fixedDeltaTime(),
-                avoidanceName(opt.avoidance));
+                avoidanceName(opt.avoidance), opt.walkers, opt.cars, opt.boxes);
   out += buf;
   out += "\"frame_ms\":{";
   printStats(out, "total", frameMs);
@@ -410,8 +403,8 @@ int main(int argc, char** argv) {
                 "\"car_mean_speed\":%.6f,\"car_mean_route_error\":%.6f,\"car_resets\":%llu,\"box_drops\":%llu,\"hero_mean_speed\":%.6f,"
                 "\"physics_steps\":%llu,\"crowd_steps\":%llu,\"agents_on_mesh\":%d,\"state_hash\":\"%016llx\"},",
                 (unsigned long long)(nav.pathQueries() - queries0),
-                (unsigned long long)(counters.arrivals - before.arrivals), walkerSpeedSum / (frames * kWalkers),
-                carSpeedSum / (frames * kCars), routeErrorSum / (frames * kCars), (unsigned long long)(counters.carResets - before.carResets),
+                (unsigned long long)(counters.arrivals - before.arrivals), perItem(walkerSpeedSum, opt.walkers),
+                perItem(carSpeedSum, opt.cars), perItem(routeErrorSum, opt.cars), (unsigned long long)(counters.carResets - before.carResets),
                 (unsigned long long)(counters.boxDrops - before.boxDrops), heroSpeedSum / frames,
                 (unsigned long long)physicsSteps, (unsigned long long)(nav.crowdSteps() - crowd0), nav.agentsOnMesh(),
                 (unsigned long long)hash.h);
@@ -419,6 +412,10 @@ int main(int argc, char** argv) {
   std::snprintf(buf, sizeof buf, "\"engine_warnings\":%zu}", warnings);
   out += buf;
   std::printf("%s\n", out.c_str());
+  if (nav.agentsOnMesh() != opt.walkers) {
+    std::fprintf(stderr, "city_frame: %d of %d walkers are on the mesh\n", nav.agentsOnMesh(), opt.walkers);
+    return 1;
+  }
   if (physicsSteps != std::uint64_t(opt.frames)) {
     std::fprintf(stderr, "city_frame: %llu physics steps for %d frames\n", (unsigned long long)physicsSteps, opt.frames);
     return 1;

@@ -1,23 +1,23 @@
-// Navigation costs on the benchmark city (bench/nav/city_layout.json: a 200 m ground box and 200
+// Navigation costs on the benchmark city (bench/city_frame/city_layout.json: a 200 m ground box and 200
 // buildings): the mesh build, the cached load, a street-to-street path query, and 100 crowd
 // walkers at 1.5 m/s, each picking a new random street point on arrival, stepped at 50 Hz.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/city_frame/CityLayout.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TempFolder.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavSystem.h"
@@ -26,29 +26,16 @@ namespace {
 
 constexpr std::array<float, 6> kStreets = {-95, -57, -19, 19, 57, 95};
 
-// The layout file holds {"boxes": [[cx, cy, cz, hx, hy, hz], ...]}: every number after "boxes".
+// The benchmark city of bench/city_frame (its reader checks every box; a bad file stops the run).
 eng::NavGeometry loadCity() {
-  std::ifstream in(VELTRAM_CITY_LAYOUT);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  size_t at = text.find("\"boxes\"");
-  std::vector<float> numbers;
-  for (size_t i = at == std::string::npos ? text.size() : at + 7; i < text.size();) {
-    char c = text[i];
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
-      char* end = nullptr;
-      numbers.push_back(std::strtof(text.c_str() + i, &end));
-      i = size_t(end - text.c_str());
-    } else if (c == '}') {
-      break;
-    } else {
-      ++i;
-    }
+  std::string error;
+  std::vector<cityframe::CityBox> boxes = cityframe::loadCityLayout(CITY_FRAME_LAYOUT, &error);
+  if (boxes.empty()) {
+    std::fprintf(stderr, "nav_bench: %s\n", error.c_str());
+    std::exit(1);
   }
   eng::NavGeometry g;
-  for (size_t i = 0; i + 5 < numbers.size(); i += 6)
-    g.addBox({numbers[i], numbers[i + 1], numbers[i + 2]}, {numbers[i + 3], numbers[i + 4], numbers[i + 5]});
+  for (const cityframe::CityBox& b : boxes) g.addBox(b.center, b.halfExtents);
   return g;
 }
 
@@ -57,18 +44,6 @@ const eng::NavGeometry& city() {
   return g;
 }
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/veltram-nav-bench-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    path = made ? made : "/tmp/veltram-nav-bench";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 // A point near a street centre line (within 3 m across it), anywhere along its length.
 glm::vec3 streetPoint() {
@@ -98,9 +73,9 @@ BENCHMARK(BM_NavMeshBuildCity)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_NavMeshCachedLoadCity(benchmark::State& state) {
   eng::Log::setEcho(false);
-  TempDir dir;
+  eng::TempFolder dir("veltram-nav-bench");
   eng::NavMeshSettings s;
-  s.cacheDir = dir.path;
+  s.cacheDir = dir.path();
   const auto& g = city();
   auto first = eng::NavMeshBuilder::loadOrBuild(g, s);  // writes the file
   size_t bytes = first ? first->data().size() : 0;
@@ -120,7 +95,7 @@ struct CityScene {
   std::unique_ptr<eng::App> app;
   eng::Scene* scene = nullptr;
   eng::NavSystem* nav = nullptr;
-  TempDir dir;
+  eng::TempFolder dir{"veltram-nav-bench"};
   CityScene() {
     eng::Log::setEcho(false);
     eng::Random::seed(42);
@@ -129,7 +104,7 @@ struct CityScene {
       scene = &s;
       nav = &s.system<eng::NavSystem>();
       eng::NavMeshSettings settings;
-      settings.cacheDir = dir.path;
+      settings.cacheDir = dir.path();
       nav->bake(city(), settings);
     });
     app->scenes().loadNow("City");
@@ -170,13 +145,15 @@ struct Walker : eng::Component {
   }
 };
 
-// 100 walkers; `direct` times only the crowd step, otherwise a whole 50 Hz app frame.
+// range(0) is the avoidance quality, range(1) the number of walkers; `direct` times only the
+// crowd step, otherwise a whole 50 Hz app frame.
 void runCrowd(benchmark::State& state, bool direct) {
   const auto quality = static_cast<eng::NavAvoidance>(state.range(0));
+  const int walkers = int(state.range(1));
   CityScene c;
   std::uint64_t arrivals = 0;
   std::vector<eng::NavMeshAgent*> agents;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < walkers; ++i) {
     eng::Object* o = c.scene->createObject("Walker_" + std::to_string(i));
     o->transform().setPosition(c.onMesh());
     auto* a = o->addComponent<eng::NavMeshAgent>();
@@ -217,14 +194,18 @@ void runCrowd(benchmark::State& state, bool direct) {
   state.counters["agents_on_mesh"] = c.nav->agentsOnMesh();
   state.counters["path_queries_per_s"] = double(c.nav->pathQueries() - queries0) / (double(frames) * 0.02);
   state.counters["arrivals"] = double(arrivals - arrivals0);
-  state.counters["mean_speed"] = frames >= 50 ? speedSum / (double(frames / 50) * 100.0) : 0.0;
+  state.counters["mean_speed"] = frames >= 50 ? speedSum / (double(frames / 50) * double(walkers)) : 0.0;
+  // Time per walker per step: divide the reported time by this (Google Benchmark cannot).
+  state.counters["walkers"] = walkers;
 }
 
-void BM_Crowd100Step(benchmark::State& state) { runCrowd(state, true); }
-void BM_Crowd100Frame(benchmark::State& state) { runCrowd(state, false); }
-// Argument: avoidance quality (0 none, 1 low, 2 medium, 3 good = the agent default, 4 high).
-BENCHMARK(BM_Crowd100Step)->Unit(benchmark::kMicrosecond)->Iterations(1500)->DenseRange(0, 4);
-BENCHMARK(BM_Crowd100Frame)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Arg(3);
+void BM_CrowdStep(benchmark::State& state) { runCrowd(state, true); }
+void BM_CrowdFrame(benchmark::State& state) { runCrowd(state, false); }
+// Arguments: avoidance quality (0 none, 1 low, 2 medium, 3 good = the agent default, 4 high) and
+// walkers: every quality at 100, and the default quality from 100 to 800 to see how it scales.
+BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMicrosecond)->Iterations(1500)->ArgsProduct({{0, 1, 2, 3, 4}, {100}});
+BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMicrosecond)->Iterations(1500)->ArgsProduct({{3}, {200, 400, 800}});
+BENCHMARK(BM_CrowdFrame)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Args({3, 100});
 
 }  // namespace
 

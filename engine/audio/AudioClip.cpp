@@ -39,15 +39,50 @@ ClipPtr ClipLibrary::add(std::string name, std::vector<float> samples, int sampl
 }
 
 ClipPtr ClipLibrary::alias(std::string name, std::string_view existing) {
+  // (`get`, not `find`: aliasing a clip that is made on demand makes it now.)
   ClipPtr src = get(existing);
   if (!src) return nullptr;
   return add(renameClip(src, std::move(name)));
 }
 
-ClipPtr ClipLibrary::get(std::string_view name) const {
+void ClipLibrary::setProvider(Provider provider) {
+  std::lock_guard lock(mutex_);
+  provider_ = std::move(provider);
+  refused_.clear();
+}
+
+ClipPtr ClipLibrary::find(std::string_view name) const {
   std::lock_guard lock(mutex_);
   auto it = clips_.find(std::string(name));
   return it == clips_.end() ? nullptr : it->second;
+}
+
+ClipPtr ClipLibrary::get(std::string_view name) const {
+  std::string key(name);
+  std::promise<ClipPtr> making;
+  Provider provider;
+  {
+    std::unique_lock lock(mutex_);
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+    if (!provider_ || refused_.count(key)) return nullptr;
+    if (auto it = pending_.find(key); it != pending_.end()) {
+      std::shared_future<ClipPtr> other = it->second;
+      lock.unlock();
+      return other.get();
+    }
+    pending_.emplace(key, making.get_future().share());
+    provider = provider_;
+  }
+  ClipPtr made = provider(name);
+  if (made && made->name != key) made = renameClip(made, key);
+  {
+    std::lock_guard lock(mutex_);
+    if (made) clips_[key] = made;
+    else refused_[key] = true;
+    pending_.erase(key);
+  }
+  making.set_value(made);
+  return made;
 }
 
 std::vector<std::string> ClipLibrary::names() const {

@@ -284,13 +284,27 @@ std::filesystem::path NavMeshBuilder::cacheDirectory(const NavMeshSettings& s) {
   return {};
 }
 
+std::string NavMeshBuilder::cacheFileName(std::uint64_t k) {
+  char name[40];
+  std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(k));
+  return name;
+}
+
 std::filesystem::path NavMeshBuilder::cacheFile(const NavGeometry& g, const NavMeshSettings& s) {
   auto dir = cacheDirectory(s);
   if (dir.empty()) return {};
-  char name[40];
-  std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(key(g, s)));
-  return dir / name;
+  return dir / cacheFileName(key(g, s));
 }
+
+namespace {
+std::filesystem::path& bundledFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+}  // namespace
+
+void NavMeshBuilder::setBundledDirectory(std::filesystem::path folder) { bundledFolder() = std::move(folder); }
+const std::filesystem::path& NavMeshBuilder::bundledDirectory() { return bundledFolder(); }
 
 std::shared_ptr<NavMesh> NavMeshBuilder::loadOrBuild(const NavGeometry& geometry, const NavMeshSettings& settings) {
   if (!settings.useCache) return build(geometry, settings);
@@ -298,6 +312,20 @@ std::shared_ptr<NavMesh> NavMeshBuilder::loadOrBuild(const NavGeometry& geometry
   const std::uint64_t k = key(geometry, settings);
   const std::filesystem::path file = cacheFile(geometry, settings);
   bool rejected = false;
+  if (!bundledDirectory().empty()) {
+    const std::filesystem::path shipped = bundledDirectory() / cacheFileName(k);
+    std::error_code ec;
+    bool ignored = false;
+    if (std::filesystem::is_regular_file(shipped, ec)) {
+      if (auto mesh = readCache(shipped, k, settings, &ignored)) {
+        mesh->key = k;
+        mesh->fromCache = true;
+        mesh->cacheFile = shipped.string();
+        mesh->milliseconds = msSince(t0);
+        return mesh;
+      }
+    }
+  }
   if (!file.empty()) {
     if (auto mesh = readCache(file, k, settings, &rejected)) {
       mesh->key = k;

@@ -6,9 +6,12 @@
 //
 // Cache folder: settings.cacheDir when set; else $VELTRAM_CACHE_DIR/navmesh; else
 // $XDG_CACHE_HOME/veltram/navmesh (absolute values only); else ~/.cache/veltram/navmesh.
+// Before it, a read-only bundled folder is consulted when one is set: the meshes of the game's
+// own scenes, baked when the game was built, so even a first launch reads its mesh.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
@@ -28,6 +31,13 @@ public:
   // "" path when no folder can be found (no HOME): the cache is then skipped.
   static std::filesystem::path cacheDirectory(const NavMeshSettings& settings);
   static std::filesystem::path cacheFile(const NavGeometry& geometry, const NavMeshSettings& settings);
+  // File name of a mesh in any cache folder ("navmesh-<key>.bin").
+  static std::string cacheFileName(std::uint64_t key);
+
+  // The read-only folder of meshes shipped with the game ("" for none, the default). It is only
+  // read: a file there that does not match is ignored and the normal cache takes over.
+  static void setBundledDirectory(std::filesystem::path folder);
+  static const std::filesystem::path& bundledDirectory();
 };
 
 }  // namespace eng

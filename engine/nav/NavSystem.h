@@ -50,8 +50,10 @@ public:
   // A point spread uniformly over the mesh's area (eng::Random).
   bool randomPoint(glm::vec3* out) const;
 
-  // Set before the mesh: crowd capacity and the largest agent radius it plans for.
+  // Set before the mesh: the crowd's starting capacity (a scene sizes it for the people it
+  // holds; a full crowd doubles, up to kMostAgents) and the largest agent radius it plans for.
   int maxAgents = 256;
+  static constexpr int kMostAgents = 4096;
   float maxAgentRadius = 2.0f;
   // How far off the mesh (half extents, m) an agent may be placed and a destination or path end
   // may be asked for; farther points fail.
@@ -62,12 +64,13 @@ public:
   int maxStepsPerFrame = 8;
 
   void preLateUpdate(float dt) override;
-  int order() const override { return -100; }
+  int order() const override { return system_order::kNavigation; }
 
   // Counters for benchmarks and state dumps.
   std::uint64_t pathQueries() const { return pathQueries_; }
   std::uint64_t crowdSteps() const { return crowdSteps_; }
   size_t agentCount() const;        // enabled agents
+  int crowdCapacity() const { return crowdCapacity_; }
   int agentsOnMesh() const;         // of those, placed in the crowd
 
   // Used by NavMeshAgent.
@@ -84,6 +87,8 @@ public:
 private:
   bool snap(const glm::vec3& p, const glm::vec3& extents, std::uint32_t* ref, glm::vec3* out) const;
   bool place(NavMeshAgent& a, const glm::vec3& p);
+  bool makeCrowd(int capacity);
+  bool growCrowd();
   void unplace(NavMeshAgent& a);
   bool repath(NavMeshAgent& a);
   void steer(NavMeshAgent& a);
@@ -91,12 +96,17 @@ private:
   void writeBack(NavMeshAgent& a, float dt);
   void applyParams(NavMeshAgent& a, float maxSpeed, bool avoid);
   void straightPath(const NavMeshAgent& a, std::vector<glm::vec3>* corners, float* length) const;
+  void setWindow(NavMeshAgent& a, const std::uint32_t* polys, int n);
+  void extendWindow(NavMeshAgent& a);
+  int pathFrom(const NavMeshAgent& a, int first, std::uint32_t* out, int capacity) const;
+  glm::vec3 pathEnd(const NavMeshAgent& a) const;
   float tailLength(const NavMeshAgent& a, int corner) const;
 
   Scene& scene_;
   std::shared_ptr<NavMesh> mesh_;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;
+  int crowdCapacity_ = 0;
   std::unique_ptr<dtQueryFilter> filter_;
   std::vector<NavMeshAgent*> agents_;  // null slots compacted after each update
   bool updating_ = false;

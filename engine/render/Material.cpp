@@ -258,8 +258,7 @@ bool Material::castsShadows() const {
   return b == BlendMode::Opaque || b == BlendMode::Cutout;
 }
 
-const Material::Resolved& Material::resolved() const {
-  if (resolvedVersion_ == version_) return resolved_;
+const Material::Resolved& Material::resolve() const {
   Resolved r;
   r.color = getColor("_Color");
   if (const Property* p = find("_MainTex")) {
@@ -273,6 +272,7 @@ const Material::Resolved& Material::resolved() const {
   r.glossiness = getFloat("_Glossiness");
   r.blend = blendMode();
   r.queue = renderQueue();
+  r.castsShadows = castsShadows();
   resolved_ = r;
   resolvedVersion_ = version_;
   return resolved_;

@@ -100,8 +100,9 @@ public:
     float cutoff = 0.5f, glossiness = 0.2f;
     BlendMode blend = BlendMode::Opaque;
     int queue = Geometry;
+    bool castsShadows = true;
   };
-  const Resolved& resolved() const;
+  const Resolved& resolved() const { return resolvedVersion_ == version_ ? resolved_ : resolve(); }
 
 private:
   struct Property {
@@ -115,6 +116,7 @@ private:
   const Property* find(std::string_view name) const;
   Property& slot(std::string_view name, Property::Kind kind);
   void setDefaults();
+  const Resolved& resolve() const;
 
   Shader shader_;
   std::string name_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/render/GL.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,7 +13,6 @@
 namespace eng {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 // Appends a triangle wound so that its face normal agrees with the vertices' normals: the
 // generators compute normals analytically and let this pick the winding.
@@ -58,10 +58,15 @@ Mesh::~Mesh() {
   }
 }
 
+std::uint64_t Mesh::nextVersion() {
+  static std::uint64_t counter = 0;
+  return ++counter;
+}
+
 void Mesh::changed() {
   bounds_ = Bounds{};
   for (const MeshVertex& v : vertices) bounds_.encapsulate(v.position);
-  ++version_;
+  version_ = nextVersion();
 }
 
 bool Mesh::validate() {
@@ -95,12 +100,12 @@ void Mesh::recalculateNormals() {
     float l = glm::length(v.normal);
     v.normal = l > 0 ? v.normal / l : glm::vec3(0, 1, 0);
   }
-  ++version_;
+  version_ = nextVersion();
 }
 
 void Mesh::tint(const glm::vec4& color) {
   for (MeshVertex& v : vertices) v.color *= color;
-  ++version_;
+  version_ = nextVersion();
 }
 
 std::shared_ptr<Mesh> Mesh::box(glm::vec3 size, float uvTile) {

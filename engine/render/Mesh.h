@@ -64,12 +64,15 @@ public:
   // Renderer side: the vertex array (per-vertex attributes 0..3), uploaded on first use with a
   // context; 0 headless.
   unsigned glVertexArray() const;
+  // Changes with every change of the mesh, and no two meshes share one, so (mesh, version) caches
+  // stay right when a renderer is given another mesh.
   std::uint64_t version() const { return version_; }
 
 private:
   std::string name_;
   Bounds bounds_;
-  std::uint64_t version_ = 1;
+  std::uint64_t version_ = nextVersion();
+  static std::uint64_t nextVersion();
   mutable std::uint64_t uploaded_ = 0;
   mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, glGeneration_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderRegistry.h"
@@ -41,7 +42,28 @@ void MeshRenderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) 
 
 Bounds MeshRenderer::worldBounds() const {
   if (!mesh) return Bounds{};
-  return mesh->bounds().transformed(transform().localToWorldMatrix());
+  return world().bounds;
+}
+
+glm::mat4 SharedWorldMatrices::of(const Transform& t) {
+  auto it = matrices_.find(&t);
+  if (it != matrices_.end()) return it->second;
+  glm::mat4 m = t.parent() ? of(*t.parent()) * t.localMatrix() : t.localMatrix();
+  matrices_.emplace(&t, m);
+  return m;
+}
+
+const MeshRenderer::World& MeshRenderer::world(SharedWorldMatrices* shared) const {
+  std::uint64_t stamp = transform().worldStamp(), meshVersion = mesh ? mesh->version() : 0;
+  if (stamp == worldStamp_ && meshVersion == worldMeshVersion_) return world_;
+  const Transform& t = transform();
+  world_.model = shared && t.parent() ? shared->of(*t.parent()) * t.localMatrix() : t.localToWorldMatrix();
+  glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(world_.model)));
+  for (int i = 0; i < 3; ++i) world_.normal[i] = n[i];
+  world_.bounds = mesh ? mesh->bounds().transformed(world_.model) : Bounds{};
+  worldStamp_ = stamp;
+  worldMeshVersion_ = meshVersion;
+  return world_;
 }
 
 void MeshRenderer::OnEnable() { detail::Registered<MeshRenderer>::add(this); }

@@ -1,7 +1,9 @@
 #pragma once
 // Draws a mesh with one material (or several, each drawn over the whole mesh) at its object's
 // transform. Renderers sharing a mesh and material are drawn together in one instanced call.
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,6 +15,18 @@ namespace eng {
 
 class Material;
 class Mesh;
+class Transform;
+
+// World matrices of transforms, each made once until clear(); the renderer fills it while it
+// collects a frame and clears it before the next, when transforms may have moved.
+class SharedWorldMatrices {
+public:
+  glm::mat4 of(const Transform& t);
+  void clear() { matrices_.clear(); }
+
+private:
+  std::unordered_map<const Transform*, glm::mat4> matrices_;
+};
 
 class MeshRenderer : public Component {
 public:
@@ -40,6 +54,18 @@ public:
 
   // World-space box of the mesh (empty without a mesh).
   Bounds worldBounds() const;
+  // Where the renderer draws: the model matrix, the columns of its inverse-transpose 3×3 (for
+  // normals) and the mesh's world box. Remade only when the transform or one of its parents was
+  // written, or the mesh changed, since the last call; so a city that stands still costs nothing
+  // here, however many cameras and passes ask.
+  struct World {
+    glm::mat4 model{1.0f};
+    glm::vec3 normal[3]{};
+    Bounds bounds;
+  };
+  // With `shared`, the world matrices of parents that several renderers hang from (the bones of
+  // a person) are made once for all of them.
+  const World& world(SharedWorldMatrices* shared = nullptr) const;
   // Whether any camera drew it in the last rendered frame.
   bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ == lastRenderedFrame(); }
 
@@ -59,6 +85,8 @@ private:
   std::vector<std::shared_ptr<Material>> materials_;
   bool instanced_ = false;
   long long visibleFrame_ = -2;
+  mutable World world_;
+  mutable std::uint64_t worldStamp_ = ~std::uint64_t(0), worldMeshVersion_ = 0;
 };
 
 }  // namespace eng

@@ -14,6 +14,9 @@ struct QualityLevel {
   float shadowDistance;   // metres from the camera covered by the shadow map
   float drawDistance;     // renderers further than this from the camera are not drawn
   int maxPointLights;     // point lights shading a frame (the nearest ones win)
+  // Multiplies every renderer's own cull distance (details: bands, kerbs, props, people), so a
+  // lower level drops small things nearer the camera, in the picture and in the shadow map.
+  float detailDistanceScale;
 };
 
 class Quality {

@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Fog.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -48,11 +49,6 @@ struct Instance {
 struct LightList {
   float count = 0, packed = 0;
 };
-
-Instance makeInstance(const glm::mat4& model, const glm::vec4& tint, LightList lights = {}) {
-  glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
-  return {model, tint, {glm::vec4(n[0], lights.count), glm::vec4(n[1], lights.packed), glm::vec4(n[2], 0)}};
-}
 
 struct DrawItem {
   const Material* material;
@@ -90,12 +86,6 @@ struct LightSet {
   glm::vec4 pos[kMaxLights];
   glm::vec4 dir[kMaxLights];
   glm::vec3 color[kMaxLights];
-};
-
-struct Fog {
-  int mode = 0;  // 0 off, 1 linear, 2 exp, 3 exp2
-  glm::vec3 color{0.5f};
-  glm::vec3 params{0.0f};
 };
 
 struct ShadowSetup {
@@ -178,7 +168,7 @@ std::string variant(const char* src, const char* defines) {
 }
 
 bool link(Program& p, const char* vs, const char* fs, const char* what, const char* defines = "") {
-  std::string vsrc = variant(vs, defines), fsrc = variant(fs, defines);
+  std::string vsrc = variant(fog::withFog(vs).c_str(), defines), fsrc = variant(fog::withFog(fs).c_str(), defines);
   GLuint v = compile(GL_VERTEX_SHADER, vsrc.c_str(), what), f = compile(GL_FRAGMENT_SHADER, fsrc.c_str(), what);
   if (!v || !f) return false;
   p.id = gl::CreateProgram();
@@ -196,6 +186,12 @@ bool link(Program& p, const char* vs, const char* fs, const char* what, const ch
     return false;
   }
   return true;
+}
+
+void setFogUniforms(Program& p, const fog::Uniforms& f) {
+  gl::Uniform1i(p["uFogMode"], f.mode);
+  gl::Uniform3fv(p["uFogColor"], 1, glm::value_ptr(f.color));
+  gl::Uniform3fv(p["uFogParams"], 1, glm::value_ptr(f.params));
 }
 
 }  // namespace
@@ -336,9 +332,161 @@ struct Renderer::GLState {
     }
     return true;
   }
+
+  // Draws batches whose instances are already in `instanceVbo`.
+  void drawMeshBatches(GLuint instanceVbo, const Batch* bs, size_t n, bool depthOnly) {
+    GLState* g = this;
+    const Material* bound = nullptr;
+    const Program* boundProgram = nullptr;
+    for (size_t bi = 0; bi < n; ++bi) {
+      const Batch& b = bs[bi];
+      GLuint vao = b.mesh->glVertexArray();
+      if (!vao) continue;
+      gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      size_t base = b.first * sizeof(Instance);
+      for (int i = 0; i < 4; ++i) {
+        gl::EnableVertexAttribArray(GLuint(4 + i));
+        gl::VertexAttribPointer(GLuint(4 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                reinterpret_cast<void*>(base + size_t(i) * sizeof(glm::vec4)));
+        gl::VertexAttribDivisor(GLuint(4 + i), 1);
+      }
+      gl::EnableVertexAttribArray(8);
+      gl::VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, tint)));
+      gl::VertexAttribDivisor(8, 1);
+      for (int i = 0; i < 3; ++i) {
+        if (depthOnly) {
+          gl::DisableVertexAttribArray(GLuint(9 + i));
+          continue;
+        }
+        gl::EnableVertexAttribArray(GLuint(9 + i));
+        gl::VertexAttribPointer(GLuint(9 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                reinterpret_cast<void*>(base + offsetof(Instance, normal) + size_t(i) * sizeof(glm::vec4)));
+        gl::VertexAttribDivisor(GLuint(9 + i), 1);
+      }
+      if (!depthOnly && b.material != bound) {
+        bound = b.material;
+        const Material::Resolved& r = b.material->resolved();
+        Program& p = r.blend == Material::BlendMode::Cutout ? g->litCutout : g->lit;
+        if (&p != boundProgram) {
+          gl::UseProgram(p.id);
+          boundProgram = &p;
+        }
+        gl::Uniform4fv(p["uColor"], 1, glm::value_ptr(r.color));
+        gl::Uniform4fv(p["uMainST"], 1, glm::value_ptr(r.mainST));
+        gl::Uniform1i(p["uLit"], b.material->shader() == Material::Shader::Unlit ? 0 : 1);
+        gl::Uniform1f(p["uCutoff"], r.cutoff);
+        gl::Uniform1f(p["uGloss"], std::clamp(r.glossiness, 0.0f, 1.0f));
+        glm::vec3 em = r.emissionOn ? glm::vec3(r.emission) : glm::vec3(0.0f);
+        gl::Uniform3fv(p["uEmission"], 1, glm::value_ptr(em));
+        gl::ActiveTexture(GL_TEXTURE0);
+        GLuint mt = r.mainTex ? r.mainTex->glHandle() : 0;
+        gl::BindTexture(GL_TEXTURE_2D, mt ? mt : Texture::white()->glHandle());
+        gl::Uniform1i(p["uHasMainTex"], mt ? 1 : 0);
+        gl::ActiveTexture(GL_TEXTURE1);
+        GLuint et = r.emissionOn && r.emissionMap ? r.emissionMap->glHandle() : 0;
+        gl::BindTexture(GL_TEXTURE_2D, et ? et : Texture::white()->glHandle());
+        gl::Uniform1i(p["uHasEmissionMap"], et ? 1 : 0);
+        gl::ActiveTexture(GL_TEXTURE0);
+        if (b.material->doubleSided()) gl::Disable(GL_CULL_FACE);
+        else gl::Enable(GL_CULL_FACE);
+        bool blend = r.blend == Material::BlendMode::Fade || r.blend == Material::BlendMode::Transparent ||
+                     r.blend == Material::BlendMode::Additive;
+        if (blend) {
+          gl::Enable(GL_BLEND);
+          if (r.blend == Material::BlendMode::Additive) gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
+          else gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          gl::DepthMask(GL_FALSE);
+        } else {
+          gl::Disable(GL_BLEND);
+          gl::DepthMask(GL_TRUE);
+        }
+      }
+      gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    }
+    gl::DisableVertexAttribArray(8);
+    gl::VertexAttrib4f(8, 1, 1, 1, 1);
+  }
 };
 
-Renderer::Renderer() = default;
+// --- The frame's work lists. They live as long as the renderer, so a frame reuses the storage of
+// the last one instead of allocating again.
+
+// One renderer's share of the frame, made once by the collect pass and read by every camera and by
+// the shadow pass.
+struct RendererEntry {
+  MeshRenderer* renderer;
+  const Mesh* mesh;
+  const MeshRenderer::World* world;
+  unsigned layer;
+  std::uint32_t firstMaterial, materialCount;  // into Work::materials
+  bool caster;
+};
+
+struct MaterialEntry {
+  const Material* material;
+  int queue;
+};
+
+struct Renderer::Work {
+  std::vector<Camera*> cameras;
+  std::vector<RendererEntry> entries;
+  std::vector<MaterialEntry> materials;
+  SharedWorldMatrices parents;
+  std::vector<std::pair<float, Light*>> nearLights;
+  std::vector<DrawItem> items;
+  std::vector<const DrawItem*> opaque;
+  std::vector<BlendEntry> blended;
+  std::vector<DrawItem> casters;
+  std::vector<const DrawItem*> casterOrder;
+  std::vector<Instance> instances;
+  std::vector<Batch> batches;
+  std::vector<Batch> blendBatches;
+  std::vector<ParticleInstance> particleData;
+  std::vector<std::pair<size_t, size_t>> particleRanges;
+
+  // Shared by every camera of the frame.
+  const QualityLevel* quality = nullptr;
+  RenderSettings* settings = nullptr;
+  Light* sun = nullptr;
+  LightSet lights;
+  glm::vec3 ambient{0.0f};
+  fog::Uniforms fog;
+  ShadowSetup shadow;
+  bool shadowDone = false;
+  float scale = 1.0f;
+  int sceneW = 0, sceneH = 0;
+  bool scaled = false, screenDrawn = false;
+  size_t streamIndex = 0;
+
+  // Fills `batches` and `instances` from sorted items; consecutive equal pairs merge.
+  void makeBatches(const std::vector<const DrawItem*>& list) {
+    batches.clear();
+    instances.clear();
+    for (const DrawItem* it : list) {
+      if (!batches.empty() && batches.back().material == it->material && batches.back().mesh == it->mesh) {
+        ++batches.back().count;
+      } else {
+        batches.push_back({it->material, it->mesh, instances.size(), 1, it->queue, it->distance});
+      }
+      instances.push_back(it->instance);
+    }
+  }
+};
+
+// One camera's view of the frame.
+struct Renderer::View {
+  Camera* cam;
+  bool toTexture;
+  glm::mat4 view, viewProj;
+  Frustum frustum;
+  glm::vec3 pos;
+  float drawDistance;
+  fog::Uniforms fog;
+  bool sky;
+  GLuint instanceVbo = 0;
+};
+
+Renderer::Renderer() : work_(std::make_unique<Work>()) {}
 Renderer::~Renderer() { releaseGL(); }
 
 bool Renderer::initGL(gl::ProcLoader loader) {
@@ -408,396 +556,374 @@ void Renderer::render(App& app, int width, int height) {
   stats_ = RenderStats{};
   stats_.frame = frame_;
   MeshRenderer::setLastRenderedFrame(frame_);
+  if (passTiming_ && gl_) gl::Finish();
+  passMark_ = std::chrono::steady_clock::now();
 
-  const QualityLevel& quality = Quality::current();
-  RenderSettings& settings = RenderSettings::active();
-  GLState* g = gl_.get();
-
-  // Pass timing: wait for the GL at each boundary and charge the time to that pass.
-  auto mark = std::chrono::steady_clock::now();
-  auto pass = [&](double& slot) {
-    if (!passTiming_ || !g) return;
-    gl::Finish();
-    auto n = std::chrono::steady_clock::now();
-    slot += std::chrono::duration<double, std::milli>(n - mark).count();
-    mark = n;
-  };
-  if (passTiming_ && g) {
-    gl::Finish();
-    mark = std::chrono::steady_clock::now();
+  collect(width, height);
+  Work& w = *work_;
+  for (Camera* cam : w.cameras) {
+    View v = viewOf(*cam);
+    gatherLights(v);
+    cull(v);
+    if (wantsShadow(v)) shadowPass(v);
+    batchOpaque(v);
+    if (!gl_) continue;
+    endPass(stats_.passMs.culling);
+    bindTarget(v);
+    opaquePass(v);
+    if (!v.toTexture) endPass(stats_.passMs.opaque);
+    skyPass(v);
+    if (!v.toTexture) endPass(stats_.passMs.sky);
+    transparentPass(v);
+    gl::BindVertexArray(0);
+    gl::Disable(GL_SCISSOR_TEST);
+    endPass(v.toTexture ? stats_.passMs.targets : stats_.passMs.transparent);
   }
+  overlayPass(app, width, height);
+  endPass(stats_.passMs.overlay);
+
+  stats_.drawCalls = stats_.drawCalls3D + stats_.shadowDrawCalls + stats_.particleDrawCalls + stats_.drawCalls2D + stats_.skyDrawCalls;
+  stats_.shadows = w.shadow.on;
+  stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Renderer::endPass(double& slot) {
+  if (!passTiming_ || !gl_) return;
+  gl::Finish();
+  auto n = std::chrono::steady_clock::now();
+  slot += std::chrono::duration<double, std::milli>(n - passMark_).count();
+  passMark_ = n;
+}
+
+GLuint Renderer::upload(const void* data, size_t bytes) { return gl_->fillStream(work_->streamIndex++, data, bytes); }
+
+// --- Collect: what every camera of the frame shares.
+void Renderer::collect(int width, int height) {
+  Work& w = *work_;
+  w.quality = &Quality::current();
+  w.settings = &RenderSettings::active();
+  w.streamIndex = 0;
+  w.shadow = ShadowSetup{};
+  w.shadowDone = false;
+  w.screenDrawn = false;
 
   // Cameras: render targets first, then the screen, each group by depth.
-  std::vector<Camera*> cameras;
+  w.cameras.clear();
   for (Camera* c : Camera::allCameras())
-    if (c->isActiveAndEnabled()) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+    if (c->isActiveAndEnabled()) w.cameras.push_back(c);
+  std::stable_sort(w.cameras.begin(), w.cameras.end(), [](Camera* a, Camera* b) {
     bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
   });
-  stats_.cameras = int(cameras.size());
+  stats_.cameras = int(w.cameras.size());
 
-  // Sun, ambient, fog: shared by every camera of the frame.
-  LightSet lights;
-  Light* sun = settings.sunLight();
-  if (sun) {
-    lights.sunDir = glm::normalize(sun->direction());
-    lights.sunColor = sun->radiance();
+  // Sun, ambient, fog.
+  w.lights = LightSet{};
+  w.sun = w.settings->sunLight();
+  if (w.sun) {
+    w.lights.sunDir = glm::normalize(w.sun->direction());
+    w.lights.sunColor = w.sun->radiance();
   }
-  glm::vec3 ambient = settings.ambient();
-  Fog fog;
-  if (settings.fog) {
-    fog.mode = settings.fogMode == RenderSettings::FogMode::Linear ? 1
-               : settings.fogMode == RenderSettings::FogMode::Exponential ? 2 : 3;
-    fog.color = settings.effectiveFogColor();
-    fog.params = {std::max(0.0f, settings.fogDensity), settings.fogStartDistance, settings.fogEndDistance};
+  w.ambient = w.settings->ambient();
+  w.fog = fog::from(*w.settings);
+
+  w.scale = std::clamp(w.quality->resolutionScale, 0.25f, 1.0f);
+  w.sceneW = std::max(1, int(std::lround(float(width) * w.scale)));
+  w.sceneH = std::max(1, int(std::lround(float(height) * w.scale)));
+  w.scaled = w.sceneW != width || w.sceneH != height;
+
+  // Every drawable renderer's world matrix, bounds and materials, once for all passes.
+  w.entries.clear();
+  w.materials.clear();
+  w.parents.clear();
+  for (MeshRenderer* r : detail::Registered<MeshRenderer>::list()) {
+    if (!r->mesh || r->mesh->indices.empty()) continue;
+    RendererEntry e;
+    e.renderer = r;
+    e.mesh = r->mesh.get();
+    e.world = &r->world(&w.parents);
+    e.layer = unsigned(r->object().layer());
+    e.firstMaterial = std::uint32_t(w.materials.size());
+    for (const auto& m : r->sharedMaterials())
+      if (m && m->shader() != Material::Shader::Skybox) w.materials.push_back({m.get(), m->resolved().queue});
+    e.materialCount = std::uint32_t(w.materials.size()) - e.firstMaterial;
+    const auto& first = r->sharedMaterial();
+    e.caster = r->castShadows && first && first->resolved().castsShadows;
+    w.entries.push_back(e);
   }
+}
 
-  float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
-  int sceneW = std::max(1, int(std::lround(float(width) * scale)));
-  int sceneH = std::max(1, int(std::lround(float(height) * scale)));
-  bool scaled = sceneW != width || sceneH != height;
-  bool screenDrawn = false;
-  bool shadowDone = false;
-  ShadowSetup shadow;
+Renderer::View Renderer::viewOf(Camera& cam) const {
+  const Work& w = *work_;
+  View v;
+  v.cam = &cam;
+  v.toTexture = cam.targetTexture != nullptr;
+  v.view = cam.worldToCameraMatrix();
+  v.viewProj = cam.projectionMatrix() * v.view;
+  v.frustum = Frustum(v.viewProj);
+  v.pos = cam.transform().position();
+  v.drawDistance = cam.orthographic ? cam.farClipPlane : std::min(cam.farClipPlane, w.quality->drawDistance);
+  v.fog = cam.applyFog ? w.fog : fog::Uniforms{};
+  v.sky = cam.clearFlags == Camera::ClearFlags::Skybox && w.settings->skybox;
+  return v;
+}
 
-  std::vector<DrawItem> items;
-  std::vector<Instance> instances;
-  std::vector<Batch> batches;
-  std::vector<ParticleInstance> particleData;
+// Point and spot lights in the camera's frustum, nearest first, up to the level's limit.
+void Renderer::gatherLights(const View& v) {
+  Work& w = *work_;
+  LightSet& lights = w.lights;
+  lights.count = 0;
+  w.nearLights.clear();
+  for (Light* l : Light::all()) {
+    if (l->type == Light::Type::Directional || !l->isActiveAndEnabled() || !(l->range > 0)) continue;
+    if (glm::length(l->radiance()) <= 0) continue;
+    glm::vec3 p = l->transform().position();
+    if (!v.frustum.intersectsSphere(p, l->range)) continue;
+    w.nearLights.emplace_back(glm::length(p - v.pos) - l->range, l);
+  }
+  std::stable_sort(w.nearLights.begin(), w.nearLights.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  int maxLights = std::clamp(w.quality->maxPointLights, 0, kMaxLights);
+  for (auto& [d, l] : w.nearLights) {
+    if (lights.count >= maxLights) break;
+    int i = lights.count++;
+    lights.pos[i] = glm::vec4(l->transform().position(), l->range);
+    float cosHalf = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
+    lights.dir[i] = glm::vec4(l->direction(), cosHalf);
+    lights.color[i] = l->radiance();
+  }
+  stats_.pointLights = lights.count;
+}
 
-  // Fills `batches` and `instances` from sorted opaque items; consecutive equal pairs merge.
-  auto makeBatches = [&](std::vector<const DrawItem*>& list) {
-    batches.clear();
-    instances.clear();
-    for (const DrawItem* it : list) {
-      if (!batches.empty() && batches.back().material == it->material && batches.back().mesh == it->mesh) {
-        ++batches.back().count;
-      } else {
-        batches.push_back({it->material, it->mesh, instances.size(), 1, it->queue, it->distance});
-      }
-      instances.push_back(it->instance);
+// Culls the frame's renderers for one camera into draw items: opaque ones sorted into batch order,
+// transparent meshes and particle systems back to front.
+void Renderer::cull(const View& v) {
+  Work& w = *work_;
+  const LightSet& lights = w.lights;
+  // Which of the lights reach a renderer: a pixel then only walks the lamps that can touch it.
+  auto lightList = [&](const Bounds& b) {
+    unsigned n = 0, packed = 0;
+    for (int i = 0; i < lights.count; ++i) {
+      glm::vec3 c = glm::vec3(lights.pos[i]);
+      if (distanceToBounds(c, b) < lights.pos[i].w) packed |= unsigned(i) << (3 * n++);
     }
+    return LightList{float(n), float(packed)};  // 24 bits: exact in a float
   };
-
-  size_t streamIndex = 0;
-  auto upload = [&](const void* data, size_t bytes) { return g->fillStream(streamIndex++, data, bytes); };
-
-  // Draws batches whose instances are already in `instanceVbo`.
-  auto drawMeshBatches = [&](GLuint instanceVbo, const std::vector<Batch>& bs, bool depthOnly) {
-    const Material* bound = nullptr;
-    const Program* boundProgram = nullptr;
-    for (const Batch& b : bs) {
-      GLuint vao = b.mesh->glVertexArray();
-      if (!vao) continue;
-      gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-      size_t base = b.first * sizeof(Instance);
-      for (int i = 0; i < 4; ++i) {
-        gl::EnableVertexAttribArray(GLuint(4 + i));
-        gl::VertexAttribPointer(GLuint(4 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                reinterpret_cast<void*>(base + size_t(i) * sizeof(glm::vec4)));
-        gl::VertexAttribDivisor(GLuint(4 + i), 1);
-      }
-      gl::EnableVertexAttribArray(8);
-      gl::VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, tint)));
-      gl::VertexAttribDivisor(8, 1);
-      for (int i = 0; i < 3; ++i) {
-        if (depthOnly) {
-          gl::DisableVertexAttribArray(GLuint(9 + i));
-          continue;
-        }
-        gl::EnableVertexAttribArray(GLuint(9 + i));
-        gl::VertexAttribPointer(GLuint(9 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                reinterpret_cast<void*>(base + offsetof(Instance, normal) + size_t(i) * sizeof(glm::vec4)));
-        gl::VertexAttribDivisor(GLuint(9 + i), 1);
-      }
-      if (!depthOnly && b.material != bound) {
-        bound = b.material;
-        const Material::Resolved& r = b.material->resolved();
-        Program& p = r.blend == Material::BlendMode::Cutout ? g->litCutout : g->lit;
-        if (&p != boundProgram) {
-          gl::UseProgram(p.id);
-          boundProgram = &p;
-        }
-        gl::Uniform4fv(p["uColor"], 1, glm::value_ptr(r.color));
-        gl::Uniform4fv(p["uMainST"], 1, glm::value_ptr(r.mainST));
-        gl::Uniform1i(p["uLit"], b.material->shader() == Material::Shader::Unlit ? 0 : 1);
-        gl::Uniform1f(p["uCutoff"], r.cutoff);
-        gl::Uniform1f(p["uGloss"], std::clamp(r.glossiness, 0.0f, 1.0f));
-        glm::vec3 em = r.emissionOn ? glm::vec3(r.emission) : glm::vec3(0.0f);
-        gl::Uniform3fv(p["uEmission"], 1, glm::value_ptr(em));
-        gl::ActiveTexture(GL_TEXTURE0);
-        GLuint mt = r.mainTex ? r.mainTex->glHandle() : 0;
-        gl::BindTexture(GL_TEXTURE_2D, mt ? mt : Texture::white()->glHandle());
-        gl::Uniform1i(p["uHasMainTex"], mt ? 1 : 0);
-        gl::ActiveTexture(GL_TEXTURE1);
-        GLuint et = r.emissionOn && r.emissionMap ? r.emissionMap->glHandle() : 0;
-        gl::BindTexture(GL_TEXTURE_2D, et ? et : Texture::white()->glHandle());
-        gl::Uniform1i(p["uHasEmissionMap"], et ? 1 : 0);
-        gl::ActiveTexture(GL_TEXTURE0);
-        if (b.material->doubleSided()) gl::Disable(GL_CULL_FACE);
-        else gl::Enable(GL_CULL_FACE);
-        bool blend = r.blend == Material::BlendMode::Fade || r.blend == Material::BlendMode::Transparent ||
-                     r.blend == Material::BlendMode::Additive;
-        if (blend) {
-          gl::Enable(GL_BLEND);
-          if (r.blend == Material::BlendMode::Additive) gl::BlendFunc(GL_SRC_ALPHA, GL_ONE);
-          else gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-          gl::DepthMask(GL_FALSE);
-        } else {
-          gl::Disable(GL_BLEND);
-          gl::DepthMask(GL_TRUE);
-        }
-      }
-      gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+  const Camera& cam = *v.cam;
+  w.items.clear();
+  for (const RendererEntry& e : w.entries) {
+    if (!((cam.cullingMask >> e.layer) & 1u)) continue;
+    ++stats_.renderers;
+    MeshRenderer& r = *e.renderer;
+    const Bounds& bounds = e.world->bounds;
+    float d = distanceToBounds(v.pos, bounds);
+    float own = r.cullDistance * w.quality->detailDistanceScale;
+    float limit = r.cullDistance > 0 && !cam.orthographic ? std::min(v.drawDistance, own) : v.drawDistance;
+    if (d > limit || !v.frustum.intersects(bounds)) {
+      ++stats_.renderersCulled;
+      continue;
     }
-    gl::DisableVertexAttribArray(8);
-    gl::VertexAttrib4f(8, 1, 1, 1, 1);
-  };
-
-  for (Camera* cam : cameras) {
-    bool toTexture = cam->targetTexture != nullptr;
-    glm::mat4 view = cam->worldToCameraMatrix();
-    glm::mat4 proj = cam->projectionMatrix();
-    glm::mat4 viewProj = proj * view;
-    Frustum frustum(viewProj);
-    glm::vec3 camPos = cam->transform().position();
-    float drawDistance = cam->orthographic ? cam->farClipPlane : std::min(cam->farClipPlane, quality.drawDistance);
-
-    // Point and spot lights near this camera.
-    lights.count = 0;
-    {
-      std::vector<std::pair<float, Light*>> near;
-      for (Light* l : Light::all()) {
-        if (l->type == Light::Type::Directional || !l->isActiveAndEnabled() || !(l->range > 0)) continue;
-        if (glm::length(l->radiance()) <= 0) continue;
-        glm::vec3 p = l->transform().position();
-        if (!frustum.intersectsSphere(p, l->range)) continue;
-        near.emplace_back(glm::length(p - camPos) - l->range, l);
-      }
-      std::stable_sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-      int maxLights = std::clamp(quality.maxPointLights, 0, kMaxLights);
-      for (auto& [d, l] : near) {
-        if (lights.count >= maxLights) break;
-        int i = lights.count++;
-        lights.pos[i] = glm::vec4(l->transform().position(), l->range);
-        float cosHalf = l->type == Light::Type::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f)) : -2.0f;
-        lights.dir[i] = glm::vec4(l->direction(), cosHalf);
-        lights.color[i] = l->radiance();
-      }
-      stats_.pointLights = lights.count;
+    if (e.materialCount == 0) continue;
+    LightList ll = lightList(bounds);
+    const glm::vec3* n = e.world->normal;
+    Instance inst{e.world->model, r.tint, {glm::vec4(n[0], ll.count), glm::vec4(n[1], ll.packed), glm::vec4(n[2], 0)}};
+    float centre = glm::length(bounds.center() - v.pos);
+    for (std::uint32_t k = 0; k < e.materialCount; ++k) {
+      const MaterialEntry& m = w.materials[e.firstMaterial + k];
+      w.items.push_back({m.material, e.mesh, inst, m.queue, centre});
     }
+    ++stats_.renderersVisible;
+    r.markVisible(frame_);
+  }
+  w.opaque.clear();
+  w.blended.clear();
+  for (const DrawItem& it : w.items) {
+    if (it.queue < Material::Transparent) w.opaque.push_back(&it);
+    else w.blended.push_back({it.distance, &it, nullptr});
+  }
+  for (ParticleSystem* ps : ParticleSystem::all()) {
+    if (ps->particleCount() == 0 || !inMask(cam, ps->object())) continue;
+    Bounds pb = ps->bounds();
+    if (!v.frustum.intersects(pb) || distanceToBounds(v.pos, pb) > v.drawDistance) continue;
+    w.blended.push_back({glm::length(ps->transform().position() - v.pos), nullptr, ps});
+  }
+  std::sort(w.opaque.begin(), w.opaque.end(), [](const DrawItem* a, const DrawItem* b) {
+    if (a->queue != b->queue) return a->queue < b->queue;
+    if (a->material != b->material) return a->material < b->material;
+    if (a->mesh != b->mesh) return a->mesh < b->mesh;
+    return a->distance < b->distance;  // front to back inside a batch: early depth rejects
+  });
+  std::stable_sort(w.blended.begin(), w.blended.end(), [](const BlendEntry& a, const BlendEntry& b) { return a.distance > b.distance; });
+}
 
-    // Which of those lights reach a renderer: a pixel then only walks the lamps that can touch it.
-    auto lightList = [&](const Bounds& b) {
-      unsigned n = 0, packed = 0;
-      for (int i = 0; i < lights.count; ++i) {
-        glm::vec3 c = glm::vec3(lights.pos[i]);
-        if (distanceToBounds(c, b) < lights.pos[i].w) packed |= unsigned(i) << (3 * n++);
-      }
-      return LightList{float(n), float(packed)};  // 24 bits: exact in a float
-    };
+// --- Shadow: the sun's map, once a frame, fitted to the first perspective screen camera.
+bool Renderer::wantsShadow(const View& v) const {
+  const Work& w = *work_;
+  return !v.toTexture && !v.cam->orthographic && !w.shadowDone && w.quality->shadows && w.sun && w.sun->shadows &&
+         glm::length(w.lights.sunColor) > 0;
+}
 
-    // Cull and collect.
-    items.clear();
-    for (MeshRenderer* r : detail::Registered<MeshRenderer>::list()) {
-      if (!r->mesh || r->mesh->indices.empty() || !inMask(*cam, r->object())) continue;
-      ++stats_.renderers;
-      glm::mat4 model = r->transform().localToWorldMatrix();
-      Bounds wb = r->mesh->bounds().transformed(model);
-      float d = distanceToBounds(camPos, wb);
-      float limit = r->cullDistance > 0 && !cam->orthographic ? std::min(drawDistance, r->cullDistance) : drawDistance;
-      if (d > limit || !frustum.intersects(wb)) {
-        ++stats_.renderersCulled;
-        continue;
-      }
-      bool any = false;
-      for (const auto& m : r->sharedMaterials()) {
-        if (!m || m->shader() == Material::Shader::Skybox) continue;
-        items.push_back({m.get(), r->mesh.get(), makeInstance(model, r->tint, lightList(wb)), m->renderQueue(),
-                         glm::length(wb.center() - camPos)});
-        any = true;
-      }
-      if (any) {
-        ++stats_.renderersVisible;
-        r->markVisible(frame_);
-      }
-    }
-    std::vector<const DrawItem*> opaque;
-    std::vector<BlendEntry> blended;
-    for (const DrawItem& it : items) {
-      if (it.queue < Material::Transparent) opaque.push_back(&it);
-      else blended.push_back({it.distance, &it, nullptr});
-    }
-    for (ParticleSystem* ps : ParticleSystem::all()) {
-      if (ps->particleCount() == 0 || !inMask(*cam, ps->object())) continue;
-      Bounds pb = ps->bounds();
-      if (!frustum.intersects(pb) || distanceToBounds(camPos, pb) > drawDistance) continue;
-      float d = glm::length(ps->transform().position() - camPos);
-      blended.push_back({d, nullptr, ps});
-    }
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-      if (a->queue != b->queue) return a->queue < b->queue;
-      if (a->material != b->material) return a->material < b->material;
-      if (a->mesh != b->mesh) return a->mesh < b->mesh;
-      return a->distance < b->distance;  // front to back inside a batch: early depth rejects
-    });
-    std::stable_sort(blended.begin(), blended.end(), [](const BlendEntry& a, const BlendEntry& b) { return a.distance > b.distance; });
+void Renderer::shadowPass(const View& v) {
+  Work& w = *work_;
+  const Camera& cam = *v.cam;
+  ShadowSetup& shadow = w.shadow;
+  w.shadowDone = true;
+  float D = std::min(w.quality->shadowDistance, cam.farClipPlane);
+  glm::vec3 fwd = cam.transform().forward();
+  glm::vec3 center = v.pos + fwd * (D * 0.5f);
+  float radius = 0;
+  for (float z : {cam.nearClipPlane, D})
+    for (float x : {0.0f, 1.0f})
+      for (float y : {0.0f, 1.0f}) radius = std::max(radius, glm::length(cam.viewportToWorldPoint({x, y, z}) - center));
+  glm::vec3 ldir = w.lights.sunDir;
+  glm::vec3 up = std::fabs(ldir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lview = glm::lookAtLH(glm::vec3(0.0f), ldir, up);
+  // Snap the centre to whole texels in light space so shadows do not shimmer as the camera moves.
+  int size = std::max(256, w.quality->shadowMapSize);
+  float texel = 2 * radius / float(size);
+  glm::vec3 lc = glm::vec3(lview * glm::vec4(center, 1.0f));
+  lc.x = std::floor(lc.x / texel) * texel;
+  lc.y = std::floor(lc.y / texel) * texel;
+  float back = radius * 3.0f;
+  glm::mat4 lproj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - back, lc.z + radius);
+  shadow.lightViewProj = lproj * lview;
+  glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  shadow.sampleMatrix = bias * shadow.lightViewProj;
+  shadow.frustum = Frustum(shadow.lightViewProj);
+  shadow.on = true;
 
-    // The sun's shadow map, once per frame, fitted to the first perspective screen camera.
-    bool wantShadow = !toTexture && !cam->orthographic && !shadowDone && quality.shadows && sun && sun->shadows &&
-                      glm::length(lights.sunColor) > 0;
-    if (wantShadow) {
-      shadowDone = true;
-      float D = std::min(quality.shadowDistance, cam->farClipPlane);
-      glm::vec3 fwd = cam->transform().forward();
-      glm::vec3 center = camPos + fwd * (D * 0.5f);
-      float radius = 0;
-      for (float z : {cam->nearClipPlane, D})
-        for (float x : {0.0f, 1.0f})
-          for (float y : {0.0f, 1.0f}) radius = std::max(radius, glm::length(cam->viewportToWorldPoint({x, y, z}) - center));
-      glm::vec3 ldir = lights.sunDir;
-      glm::vec3 up = std::fabs(ldir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-      glm::mat4 lview = glm::lookAtLH(glm::vec3(0.0f), ldir, up);
-      // Snap the centre to whole texels in light space so shadows do not shimmer as the camera moves.
-      int size = std::max(256, quality.shadowMapSize);
-      float texel = 2 * radius / float(size);
-      glm::vec3 lc = glm::vec3(lview * glm::vec4(center, 1.0f));
-      lc.x = std::floor(lc.x / texel) * texel;
-      lc.y = std::floor(lc.y / texel) * texel;
-      float back = radius * 3.0f;
-      glm::mat4 lproj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - back, lc.z + radius);
-      shadow.lightViewProj = lproj * lview;
-      glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-      shadow.sampleMatrix = bias * shadow.lightViewProj;
-      shadow.frustum = Frustum(shadow.lightViewProj);
-      shadow.on = true;
+  w.casters.clear();
+  for (const RendererEntry& e : w.entries) {
+    if (!e.caster) continue;
+    float cull = e.renderer->cullDistance * w.quality->detailDistanceScale;
+    // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
+    if (cull > 0 && distanceToBounds(v.pos, e.world->bounds) > cull) continue;
+    if (!shadow.frustum.intersects(e.world->bounds)) continue;
+    w.casters.push_back({nullptr, e.mesh, Instance{e.world->model, glm::vec4(1), {}}, 0, 0});
+  }
+  w.casterOrder.clear();
+  for (const DrawItem& c : w.casters) w.casterOrder.push_back(&c);
+  std::sort(w.casterOrder.begin(), w.casterOrder.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+  w.makeBatches(w.casterOrder);
+  stats_.shadowDrawCalls += int(w.batches.size());
+  for (const Batch& b : w.batches) stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
+  GLState* g = gl_.get();
+  if (!g || !g->ensureShadowMap(size)) return;
+  gl::BindFramebuffer(GL_FRAMEBUFFER, g->shadowFbo);
+  gl::Viewport(0, 0, size, size);
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::DepthMask(GL_TRUE);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::Clear(GL_DEPTH_BUFFER_BIT);
+  gl::Disable(GL_BLEND);
+  // Back faces only: a closed solid casts from its far side (no self-shadowing acne), and a
+  // ground plane facing the sun costs the map nothing.
+  gl::Enable(GL_CULL_FACE);
+  gl::FrontFace(GL_CW);
+  gl::CullFace(GL_FRONT);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(1.5f, 3.0f);
+  gl::UseProgram(g->shadow.id);
+  gl::UniformMatrix4fv(g->shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
+  GLuint vbo = upload(w.instances.data(), w.instances.size() * sizeof(Instance));
+  g->drawMeshBatches(vbo, w.batches.data(), w.batches.size(), true);
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
+  endPass(stats_.passMs.shadow);
+}
 
-      std::vector<DrawItem> casters;
-      for (MeshRenderer* r : detail::Registered<MeshRenderer>::list()) {
-        if (!r->castShadows || !r->mesh || r->mesh->indices.empty()) continue;
-        const auto& m = r->sharedMaterial();
-        if (!m || !m->castsShadows()) continue;
-        glm::mat4 model = r->transform().localToWorldMatrix();
-        Bounds wb = r->mesh->bounds().transformed(model);
-        // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
-        if (r->cullDistance > 0 && distanceToBounds(camPos, wb) > r->cullDistance) continue;
-        if (!shadow.frustum.intersects(wb)) continue;
-        casters.push_back({nullptr, r->mesh.get(), Instance{model, glm::vec4(1), {}}, 0, 0});
-      }
-      std::vector<const DrawItem*> cl;
-      for (auto& c : casters) cl.push_back(&c);
-      std::sort(cl.begin(), cl.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
-      makeBatches(cl);
-      stats_.shadowDrawCalls += int(batches.size());
-      for (const Batch& b : batches) stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
-      if (g && g->ensureShadowMap(size)) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, g->shadowFbo);
-        gl::Viewport(0, 0, size, size);
-        gl::Disable(GL_SCISSOR_TEST);
-        gl::DepthMask(GL_TRUE);
-        gl::Enable(GL_DEPTH_TEST);
-        gl::DepthFunc(GL_LEQUAL);
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        gl::Disable(GL_BLEND);
-        // Back faces only: a closed solid casts from its far side (no self-shadowing acne), and a
-        // ground plane facing the sun costs the map nothing.
-        gl::Enable(GL_CULL_FACE);
-        gl::FrontFace(GL_CW);
-        gl::CullFace(GL_FRONT);
-        gl::Enable(GL_POLYGON_OFFSET_FILL);
-        gl::PolygonOffset(1.5f, 3.0f);
-        gl::UseProgram(g->shadow.id);
-        gl::UniformMatrix4fv(g->shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
-        GLuint vbo = upload(instances.data(), instances.size() * sizeof(Instance));
-        drawMeshBatches(vbo, batches, true);
-        gl::Disable(GL_POLYGON_OFFSET_FILL);
-        pass(stats_.passMs.shadow);
-      }
-    }
-
-    makeBatches(opaque);
-    // Nearest batches first, so what they hide is rejected before it is shaded.
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
-      return a.queue != b.queue ? a.queue < b.queue : a.nearest < b.nearest;
-    });
-    stats_.drawCalls3D += int(batches.size());
-    stats_.instances += int(instances.size());
-    for (const Batch& b : batches) {
-      stats_.triangles += (long long)(b.mesh->triangleCount() * b.count);
-      stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
-    }
-    bool sky = cam->clearFlags == Camera::ClearFlags::Skybox && settings.skybox;
-    if (sky) ++stats_.skyDrawCalls;
-    for (const BlendEntry& e : blended) {
-      if (e.particles) {
-        ++stats_.particleDrawCalls;
-        stats_.particles += e.particles->particleCount();
-      } else {
-        ++stats_.drawCalls3D;
-        ++stats_.instances;
-        stats_.triangles += (long long)e.item->mesh->triangleCount();
-      }
-    }
-    if (!g) continue;
-    pass(stats_.passMs.culling);
-
-    // --- GL submission.
-    Rect pr = cam->pixelRect();
-    GLuint fbo = 0;
-    float s = 1.0f;
-    if (toTexture) {
-      fbo = g->textureTarget(cam->targetTexture);
+// Batches the camera's opaque items (nearest batches first, so what they hide is rejected before
+// it is shaded) and counts the camera's work.
+void Renderer::batchOpaque(const View& v) {
+  Work& w = *work_;
+  w.makeBatches(w.opaque);
+  std::stable_sort(w.batches.begin(), w.batches.end(), [](const Batch& a, const Batch& b) {
+    return a.queue != b.queue ? a.queue < b.queue : a.nearest < b.nearest;
+  });
+  stats_.drawCalls3D += int(w.batches.size());
+  stats_.instances += int(w.instances.size());
+  for (const Batch& b : w.batches) {
+    stats_.triangles += (long long)(b.mesh->triangleCount() * b.count);
+    stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
+  }
+  if (v.sky) ++stats_.skyDrawCalls;
+  for (const BlendEntry& e : w.blended) {
+    if (e.particles) {
+      ++stats_.particleDrawCalls;
+      stats_.particles += e.particles->particleCount();
     } else {
-      if (scaled) {
-        fbo = g->sceneTarget(sceneW, sceneH);
-        s = scale;
-        if (!screenDrawn) {
-          // The scaled picture starts black like the screen would.
-          gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-          gl::Disable(GL_SCISSOR_TEST);
-          gl::ClearColor(0, 0, 0, 1);
-          gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
-      }
-      screenDrawn = true;
+      ++stats_.drawCalls3D;
+      ++stats_.instances;
+      stats_.triangles += (long long)e.item->mesh->triangleCount();
     }
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
-    GLint vx = GLint(std::lround(pr.x * s)), vy = GLint(std::lround(pr.y * s));
-    GLsizei vw = std::max(1, GLsizei(std::lround(pr.width * s))), vh = std::max(1, GLsizei(std::lround(pr.height * s)));
-    gl::Viewport(vx, vy, vw, vh);
-    gl::Enable(GL_SCISSOR_TEST);
-    gl::Scissor(vx, vy, vw, vh);
-    gl::DepthMask(GL_TRUE);
-    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    switch (cam->clearFlags) {
-      case Camera::ClearFlags::Skybox:
-      case Camera::ClearFlags::SolidColor: {
-        glm::vec4 bg = cam->backgroundColor;
-        if (sky) bg = glm::vec4(fog.mode ? fog.color : glm::vec3(settings.skybox->getColor("_HorizonColor")), 1.0f);
-        gl::ClearColor(bg.r, bg.g, bg.b, bg.a);
-        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-      }
-      case Camera::ClearFlags::Depth: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
-      case Camera::ClearFlags::Nothing: break;
-    }
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::FrontFace(GL_CW);
-    gl::CullFace(GL_BACK);
-    gl::Enable(GL_CULL_FACE);
-    gl::Disable(GL_BLEND);
+  }
+}
 
-    Fog camFog = cam->applyFog ? fog : Fog{};
-    bool receive = shadow.on && !toTexture && !cam->orthographic;
-    for (Program* litp : {&g->litCutout, &g->lit}) {
+// The camera's framebuffer (a texture, the scaled picture or the screen), viewport and clear.
+void Renderer::bindTarget(const View& v) {
+  Work& w = *work_;
+  GLState* g = gl_.get();
+  const Camera& cam = *v.cam;
+  Rect pr = cam.pixelRect();
+  GLuint fbo = 0;
+  float s = 1.0f;
+  if (v.toTexture) {
+    fbo = g->textureTarget(cam.targetTexture);
+  } else {
+    if (w.scaled) {
+      fbo = g->sceneTarget(w.sceneW, w.sceneH);
+      s = w.scale;
+      if (!w.screenDrawn) {
+        // The scaled picture starts black like the screen would.
+        gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      }
+    }
+    w.screenDrawn = true;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  GLint vx = GLint(std::lround(pr.x * s)), vy = GLint(std::lround(pr.y * s));
+  GLsizei vw = std::max(1, GLsizei(std::lround(pr.width * s))), vh = std::max(1, GLsizei(std::lround(pr.height * s)));
+  gl::Viewport(vx, vy, vw, vh);
+  gl::Enable(GL_SCISSOR_TEST);
+  gl::Scissor(vx, vy, vw, vh);
+  gl::DepthMask(GL_TRUE);
+  gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  switch (cam.clearFlags) {
+    case Camera::ClearFlags::Skybox:
+    case Camera::ClearFlags::SolidColor: {
+      glm::vec4 bg = cam.backgroundColor;
+      if (v.sky) bg = glm::vec4(v.fog.mode != fog::Off ? v.fog.color : glm::vec3(w.settings->skybox->getColor("_HorizonColor")), 1.0f);
+      gl::ClearColor(bg.r, bg.g, bg.b, bg.a);
+      gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case Camera::ClearFlags::Depth: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
+    case Camera::ClearFlags::Nothing: break;
+  }
+}
+
+// --- Opaque: the camera's uniforms, then its instanced batches.
+void Renderer::opaquePass(View& v) {
+  Work& w = *work_;
+  GLState* g = gl_.get();
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::FrontFace(GL_CW);
+  gl::CullFace(GL_BACK);
+  gl::Enable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
+
+  const LightSet& lights = w.lights;
+  bool receive = w.shadow.on && !v.toTexture && !v.cam->orthographic;
+  for (Program* litp : {&g->litCutout, &g->lit}) {
     Program& lit = *litp;
     gl::UseProgram(lit.id);
-    gl::UniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl::Uniform3fv(lit["uCameraPos"], 1, glm::value_ptr(camPos));
-    gl::Uniform3fv(lit["uAmbient"], 1, glm::value_ptr(ambient));
+    gl::UniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+    gl::Uniform3fv(lit["uCameraPos"], 1, glm::value_ptr(v.pos));
+    gl::Uniform3fv(lit["uAmbient"], 1, glm::value_ptr(w.ambient));
     gl::Uniform3fv(lit["uSunDir"], 1, glm::value_ptr(lights.sunDir));
     gl::Uniform3fv(lit["uSunColor"], 1, glm::value_ptr(lights.sunColor));
     if (lights.count > 0) {
@@ -805,193 +931,192 @@ void Renderer::render(App& app, int width, int height) {
       gl::Uniform4fv(lit["uLightDir"], lights.count, glm::value_ptr(lights.dir[0]));
       gl::Uniform3fv(lit["uLightColor"], lights.count, glm::value_ptr(lights.color[0]));
     }
-    gl::Uniform1i(lit["uFogMode"], camFog.mode);
-    gl::Uniform3fv(lit["uFogColor"], 1, glm::value_ptr(camFog.color));
-    gl::Uniform3fv(lit["uFogParams"], 1, glm::value_ptr(camFog.params));
+    setFogUniforms(lit, v.fog);
     gl::Uniform1i(lit["uMainTex"], 0);
     gl::Uniform1i(lit["uEmissionMap"], 1);
     gl::Uniform1i(lit["uShadowMap"], 2);
     gl::Uniform1i(lit["uShadowOn"], receive ? 1 : 0);
-    gl::UniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(shadow.sampleMatrix));
+    gl::UniformMatrix4fv(lit["uShadowMatrix"], 1, GL_FALSE, glm::value_ptr(w.shadow.sampleMatrix));
     gl::Uniform1f(lit["uShadowTexel"], g->shadowSize > 0 ? 1.0f / float(g->shadowSize) : 0.0f);
-    }
-    gl::ActiveTexture(GL_TEXTURE2);
-    gl::BindTexture(GL_TEXTURE_2D, receive ? g->shadowTex : 0);
-    gl::ActiveTexture(GL_TEXTURE0);
-    // Transparent meshes' instances follow the opaque ones in the same upload.
-    std::vector<Batch> blendBatches(blended.size());
-    for (size_t i = 0; i < blended.size(); ++i)
-      if (const DrawItem* it = blended[i].item) {
-        blendBatches[i] = {it->material, it->mesh, instances.size(), 1, it->queue, blended[i].distance};
-        instances.push_back(it->instance);
-      }
-    GLuint instanceVbo = upload(instances.data(), instances.size() * sizeof(Instance));
-    drawMeshBatches(instanceVbo, batches, false);
-    if (!toTexture) pass(stats_.passMs.opaque);
-
-    if (sky) {
-      const Material& m = *settings.skybox;
-      Program& p = g->sky;
-      gl::UseProgram(p.id);
-      gl::Disable(GL_CULL_FACE);
-      gl::Disable(GL_BLEND);
-      gl::DepthMask(GL_FALSE);
-      glm::mat4 inv = glm::inverse(viewProj);
-      gl::UniformMatrix4fv(p["uInvViewProj"], 1, GL_FALSE, glm::value_ptr(inv));
-      gl::Uniform3fv(p["uTint"], 1, glm::value_ptr(glm::vec3(m.getColor("_Tint"))));
-      gl::Uniform3fv(p["uSkyTint"], 1, glm::value_ptr(glm::vec3(m.getColor("_SkyTint"))));
-      gl::Uniform3fv(p["uHorizon"], 1, glm::value_ptr(glm::vec3(m.getColor("_HorizonColor"))));
-      gl::Uniform3fv(p["uGround"], 1, glm::value_ptr(glm::vec3(m.getColor("_GroundColor"))));
-      gl::Uniform1f(p["uExposure"], m.getFloat("_Exposure"));
-      gl::Uniform1f(p["uRotation"], glm::radians(m.getFloat("_Rotation")));
-      gl::Uniform1f(p["uSunSize"], std::max(0.0f, m.getFloat("_SunSize")));
-      gl::Uniform1f(p["uCloud"], std::clamp(m.getFloat("_CloudCover"), 0.0f, 1.0f));
-      gl::Uniform1f(p["uStars"], std::max(0.0f, m.getFloat("_StarIntensity")));
-      glm::vec3 toSun = -lights.sunDir;
-      gl::Uniform3fv(p["uToSun"], 1, glm::value_ptr(toSun));
-      glm::vec3 sunCol = glm::min(lights.sunColor, glm::vec3(1.5f));
-      gl::Uniform3fv(p["uSunColor"], 1, glm::value_ptr(sunCol));
-      gl::Uniform1i(p["uFogOn"], camFog.mode ? 1 : 0);
-      gl::Uniform3fv(p["uFogColor"], 1, glm::value_ptr(camFog.color));
-      gl::BindVertexArray(g->emptyVao);
-      gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    }
-
-    if (!toTexture) pass(stats_.passMs.sky);
-    // Transparent meshes and particles, back to front.
-    if (!blended.empty()) {
-      gl::Enable(GL_BLEND);
-      gl::DepthMask(GL_FALSE);
-      glm::vec3 right{view[0][0], view[1][0], view[2][0]}, up{view[0][1], view[1][1], view[2][1]};
-      // Every particle of the pass in one upload; each system draws its own range.
-      particleData.clear();
-      std::vector<std::pair<size_t, size_t>> ranges(blended.size());
-      for (size_t bi = 0; bi < blended.size(); ++bi) {
-        if (!blended[bi].particles) continue;
-        ParticleSystem& ps = *blended[bi].particles;
-        const auto& mat = ps.material ? ps.material : defaultParticleMaterial();
-        bool additive = mat->resolved().blend == Material::BlendMode::Additive;
-        size_t first = particleData.size();
-        glm::mat4 toWorld = ps.transform().localToWorldMatrix();
-        glm::quat rot = ps.transform().rotation();
-        bool local = ps.simulationSpace == ParticleSystem::SimulationSpace::Local;
-        for (const auto& p : ps.particles()) {
-          glm::vec3 pos = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;
-          glm::vec3 vel = local ? rot * p.velocity : p.velocity;
-          particleData.push_back({glm::vec4(pos, p.size), p.color, glm::vec4(vel, p.rotation)});
-        }
-        if (!additive) {
-          std::sort(particleData.begin() + long(first), particleData.end(), [&](const ParticleInstance& a, const ParticleInstance& b) {
-            glm::vec3 da = glm::vec3(a.posSize) - camPos, db = glm::vec3(b.posSize) - camPos;
-            return glm::dot(da, da) > glm::dot(db, db);
-          });
-        }
-        ranges[bi] = {first, particleData.size() - first};
-      }
-      GLuint particleVbo = particleData.empty() ? 0 : upload(particleData.data(), particleData.size() * sizeof(ParticleInstance));
-      for (size_t bi = 0; bi < blended.size(); ++bi) {
-        const BlendEntry& e = blended[bi];
-        if (e.item) {
-          drawMeshBatches(instanceVbo, {blendBatches[bi]}, false);
-          continue;
-        }
-        ParticleSystem& ps = *e.particles;
-        const auto& mat = ps.material ? ps.material : defaultParticleMaterial();
-        const Material::Resolved& r = mat->resolved();
-        bool additive = r.blend == Material::BlendMode::Additive;
-        Program& p = g->particle;
-        gl::UseProgram(p.id);
-        gl::Disable(GL_CULL_FACE);
-        if (additive) gl::BlendFunc(GL_ONE, GL_ONE);
-        else gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl::UniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-        gl::Uniform3fv(p["uCamRight"], 1, glm::value_ptr(right));
-        gl::Uniform3fv(p["uCamUp"], 1, glm::value_ptr(up));
-        gl::Uniform3fv(p["uCameraPos"], 1, glm::value_ptr(camPos));
-        gl::Uniform1i(p["uMode"], int(ps.renderMode));
-        gl::Uniform1f(p["uLengthScale"], ps.lengthScale);
-        gl::Uniform1f(p["uVelocityScale"], ps.velocityScale);
-        gl::Uniform4fv(p["uColor"], 1, glm::value_ptr(r.color));
-        gl::Uniform1i(p["uAdditive"], additive ? 1 : 0);
-        gl::Uniform1i(p["uFogMode"], camFog.mode);
-        gl::Uniform3fv(p["uFogColor"], 1, glm::value_ptr(camFog.color));
-        gl::Uniform3fv(p["uFogParams"], 1, glm::value_ptr(camFog.params));
-        gl::Uniform1i(p["uMainTex"], 0);
-        gl::ActiveTexture(GL_TEXTURE0);
-        GLuint tex = r.mainTex ? r.mainTex->glHandle() : 0;
-        gl::BindTexture(GL_TEXTURE_2D, tex ? tex : Texture::white()->glHandle());
-        gl::BindVertexArray(g->particleVao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo);
-        size_t base = ranges[bi].first * sizeof(ParticleInstance);
-        for (int i = 0; i < 3; ++i) {
-          gl::EnableVertexAttribArray(GLuint(4 + i));
-          gl::VertexAttribPointer(GLuint(4 + i), 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                                  reinterpret_cast<void*>(base + size_t(i) * sizeof(glm::vec4)));
-          gl::VertexAttribDivisor(GLuint(4 + i), 1);
-        }
-        gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(ranges[bi].second));
-      }
-      gl::DepthMask(GL_TRUE);
-      gl::Disable(GL_BLEND);
-    }
-    gl::BindVertexArray(0);
-    gl::Disable(GL_SCISSOR_TEST);
-    pass(toTexture ? stats_.passMs.targets : stats_.passMs.transparent);
   }
+  gl::ActiveTexture(GL_TEXTURE2);
+  gl::BindTexture(GL_TEXTURE_2D, receive ? g->shadowTex : 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  // Transparent meshes' instances follow the opaque ones in the same upload.
+  w.blendBatches.assign(w.blended.size(), Batch{});
+  for (size_t i = 0; i < w.blended.size(); ++i)
+    if (const DrawItem* it = w.blended[i].item) {
+      w.blendBatches[i] = {it->material, it->mesh, w.instances.size(), 1, it->queue, w.blended[i].distance};
+      w.instances.push_back(it->instance);
+    }
+  v.instanceVbo = upload(w.instances.data(), w.instances.size() * sizeof(Instance));
+  g->drawMeshBatches(v.instanceVbo, w.batches.data(), w.batches.size(), false);
+}
 
-  // --- 2D overlays, at full resolution on top.
+// --- Sky: after the opaque pass, so only the pixels nothing covered are shaded.
+void Renderer::skyPass(const View& v) {
+  if (!v.sky) return;
+  Work& w = *work_;
+  const Material& m = *w.settings->skybox;
+  Program& p = gl_->sky;
+  gl::UseProgram(p.id);
+  gl::Disable(GL_CULL_FACE);
+  gl::Disable(GL_BLEND);
+  gl::DepthMask(GL_FALSE);
+  glm::mat4 inv = glm::inverse(v.viewProj);
+  gl::UniformMatrix4fv(p["uInvViewProj"], 1, GL_FALSE, glm::value_ptr(inv));
+  gl::Uniform3fv(p["uTint"], 1, glm::value_ptr(glm::vec3(m.getColor("_Tint"))));
+  gl::Uniform3fv(p["uSkyTint"], 1, glm::value_ptr(glm::vec3(m.getColor("_SkyTint"))));
+  gl::Uniform3fv(p["uHorizon"], 1, glm::value_ptr(glm::vec3(m.getColor("_HorizonColor"))));
+  gl::Uniform3fv(p["uGround"], 1, glm::value_ptr(glm::vec3(m.getColor("_GroundColor"))));
+  gl::Uniform1f(p["uExposure"], m.getFloat("_Exposure"));
+  gl::Uniform1f(p["uRotation"], glm::radians(m.getFloat("_Rotation")));
+  gl::Uniform1f(p["uSunSize"], std::max(0.0f, m.getFloat("_SunSize")));
+  gl::Uniform1f(p["uCloud"], std::clamp(m.getFloat("_CloudCover"), 0.0f, 1.0f));
+  gl::Uniform1f(p["uStars"], std::max(0.0f, m.getFloat("_StarIntensity")));
+  glm::vec3 toSun = -w.lights.sunDir;
+  gl::Uniform3fv(p["uToSun"], 1, glm::value_ptr(toSun));
+  glm::vec3 sunCol = glm::min(w.lights.sunColor, glm::vec3(1.5f));
+  gl::Uniform3fv(p["uSunColor"], 1, glm::value_ptr(sunCol));
+  gl::Uniform1i(p["uFogOn"], v.fog.mode != fog::Off ? 1 : 0);
+  gl::Uniform3fv(p["uFogColor"], 1, glm::value_ptr(v.fog.color));
+  gl::BindVertexArray(gl_->emptyVao);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+// --- Transparent: meshes and particle systems in one walk back to front (drawing either kind
+// first would put it wrongly behind or in front of the other).
+void Renderer::transparentPass(const View& v) {
+  Work& w = *work_;
+  if (w.blended.empty()) return;
+  gl::Enable(GL_BLEND);
+  gl::DepthMask(GL_FALSE);
+  GLuint particleVbo = prepareParticles(v);
+  for (size_t i = 0; i < w.blended.size(); ++i) {
+    const BlendEntry& e = w.blended[i];
+    if (e.item) gl_->drawMeshBatches(v.instanceVbo, &w.blendBatches[i], 1, false);
+    else drawParticles(v, *e.particles, particleVbo, w.particleRanges[i]);
+  }
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+}
+
+// --- Particles: every particle of the camera in one upload; each system draws its own range.
+GLuint Renderer::prepareParticles(const View& v) {
+  Work& w = *work_;
+  w.particleData.clear();
+  w.particleRanges.assign(w.blended.size(), {0, 0});
+  for (size_t bi = 0; bi < w.blended.size(); ++bi) {
+    if (!w.blended[bi].particles) continue;
+    ParticleSystem& ps = *w.blended[bi].particles;
+    const auto& mat = ps.material ? ps.material : defaultParticleMaterial();
+    bool additive = mat->resolved().blend == Material::BlendMode::Additive;
+    size_t first = w.particleData.size();
+    glm::mat4 toWorld = ps.transform().localToWorldMatrix();
+    glm::quat rot = ps.transform().rotation();
+    bool local = ps.simulationSpace == ParticleSystem::SimulationSpace::Local;
+    for (const auto& p : ps.particles()) {
+      glm::vec3 pos = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;
+      glm::vec3 vel = local ? rot * p.velocity : p.velocity;
+      w.particleData.push_back({glm::vec4(pos, p.size), p.color, glm::vec4(vel, p.rotation)});
+    }
+    if (!additive) {
+      glm::vec3 camPos = v.pos;
+      std::sort(w.particleData.begin() + long(first), w.particleData.end(), [&](const ParticleInstance& a, const ParticleInstance& b) {
+        glm::vec3 da = glm::vec3(a.posSize) - camPos, db = glm::vec3(b.posSize) - camPos;
+        return glm::dot(da, da) > glm::dot(db, db);
+      });
+    }
+    w.particleRanges[bi] = {first, w.particleData.size() - first};
+  }
+  return w.particleData.empty() ? 0 : upload(w.particleData.data(), w.particleData.size() * sizeof(ParticleInstance));
+}
+
+void Renderer::drawParticles(const View& v, ParticleSystem& ps, GLuint vbo, std::pair<size_t, size_t> range) {
+  GLState* g = gl_.get();
+  const auto& mat = ps.material ? ps.material : defaultParticleMaterial();
+  const Material::Resolved& r = mat->resolved();
+  bool additive = r.blend == Material::BlendMode::Additive;
+  glm::vec3 right{v.view[0][0], v.view[1][0], v.view[2][0]}, up{v.view[0][1], v.view[1][1], v.view[2][1]};
+  Program& p = g->particle;
+  gl::UseProgram(p.id);
+  gl::Disable(GL_CULL_FACE);
+  if (additive) gl::BlendFunc(GL_ONE, GL_ONE);
+  else gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::UniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  gl::Uniform3fv(p["uCamRight"], 1, glm::value_ptr(right));
+  gl::Uniform3fv(p["uCamUp"], 1, glm::value_ptr(up));
+  gl::Uniform3fv(p["uCameraPos"], 1, glm::value_ptr(v.pos));
+  gl::Uniform1i(p["uMode"], int(ps.renderMode));
+  gl::Uniform1f(p["uLengthScale"], ps.lengthScale);
+  gl::Uniform1f(p["uVelocityScale"], ps.velocityScale);
+  gl::Uniform4fv(p["uColor"], 1, glm::value_ptr(r.color));
+  gl::Uniform1i(p["uAdditive"], additive ? 1 : 0);
+  setFogUniforms(p, v.fog);
+  gl::Uniform1i(p["uMainTex"], 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  GLuint tex = r.mainTex ? r.mainTex->glHandle() : 0;
+  gl::BindTexture(GL_TEXTURE_2D, tex ? tex : Texture::white()->glHandle());
+  gl::BindVertexArray(g->particleVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+  size_t base = range.first * sizeof(ParticleInstance);
+  for (int i = 0; i < 3; ++i) {
+    gl::EnableVertexAttribArray(GLuint(4 + i));
+    gl::VertexAttribPointer(GLuint(4 + i), 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                            reinterpret_cast<void*>(base + size_t(i) * sizeof(glm::vec4)));
+    gl::VertexAttribDivisor(GLuint(4 + i), 1);
+  }
+  gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(range.second));
+}
+
+// --- Overlay: the scaled picture blitted up, then the 2D overlay at full resolution on top.
+void Renderer::overlayPass(App& app, int width, int height) {
+  Work& w = *work_;
   overlay_.clear();
   collectOverlays(app, overlay_, width, height);
   stats_.drawCalls2D = int(overlay_.runs().size());
-
-  if (g) {
-    if (scaled && screenDrawn) {
-      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, g->sceneFbo);
-      gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      gl::BlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::Viewport(0, 0, width, height);
-    if (!screenDrawn) {
-      gl::Disable(GL_SCISSOR_TEST);
-      gl::ClearColor(0, 0, 0, 1);
-      gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    if (!overlay_.vertices().empty()) {
-      gl::Disable(GL_DEPTH_TEST);
-      gl::Disable(GL_CULL_FACE);
-      gl::Enable(GL_BLEND);
-      gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      Program& p = g->ui;
-      gl::UseProgram(p.id);
-      gl::Uniform2f(p["uScreen"], float(width), float(height));
-      gl::Uniform1i(p["uTex"], 0);
-      gl::ActiveTexture(GL_TEXTURE0);
-      gl::BindVertexArray(g->uiVao);
-      gl::BindBuffer(GL_ARRAY_BUFFER, g->uiVbo);
-      gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay_.vertices().size() * sizeof(Vertex2D)), overlay_.vertices().data(), GL_STREAM_DRAW);
-      for (const Batch2D::Run& run : overlay_.runs()) {
-        if (run.clip.width > 0 && run.clip.height > 0) {
-          gl::Enable(GL_SCISSOR_TEST);
-          gl::Scissor(GLint(std::floor(run.clip.x)), GLint(std::floor(run.clip.y)), GLsizei(std::ceil(run.clip.width)),
-                      GLsizei(std::ceil(run.clip.height)));
-        } else {
-          gl::Disable(GL_SCISSOR_TEST);
-        }
-        GLuint tex = run.texture ? run.texture->glHandle() : 0;
-        gl::BindTexture(GL_TEXTURE_2D, tex ? tex : Texture::white()->glHandle());
-        gl::DrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
-      }
-      gl::Disable(GL_SCISSOR_TEST);
-      gl::Disable(GL_BLEND);
-      gl::BindVertexArray(0);
-    }
+  GLState* g = gl_.get();
+  if (!g) return;
+  if (w.scaled && w.screenDrawn) {
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, g->sceneFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::BlitFramebuffer(0, 0, w.sceneW, w.sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
-
-  pass(stats_.passMs.overlay);
-  stats_.drawCalls = stats_.drawCalls3D + stats_.shadowDrawCalls + stats_.particleDrawCalls + stats_.drawCalls2D + stats_.skyDrawCalls;
-  stats_.shadows = shadow.on;
-  stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl::Viewport(0, 0, width, height);
+  if (!w.screenDrawn) {
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (overlay_.vertices().empty()) return;
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Program& p = g->ui;
+  gl::UseProgram(p.id);
+  gl::Uniform2f(p["uScreen"], float(width), float(height));
+  gl::Uniform1i(p["uTex"], 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindVertexArray(g->uiVao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, g->uiVbo);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay_.vertices().size() * sizeof(Vertex2D)), overlay_.vertices().data(), GL_STREAM_DRAW);
+  for (const Batch2D::Run& run : overlay_.runs()) {
+    if (run.clip.width > 0 && run.clip.height > 0) {
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(GLint(std::floor(run.clip.x)), GLint(std::floor(run.clip.y)), GLsizei(std::ceil(run.clip.width)),
+                  GLsizei(std::ceil(run.clip.height)));
+    } else {
+      gl::Disable(GL_SCISSOR_TEST);
+    }
+    GLuint tex = run.texture ? run.texture->glHandle() : 0;
+    gl::BindTexture(GL_TEXTURE_2D, tex ? tex : Texture::white()->glHandle());
+    gl::DrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+  }
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_BLEND);
+  gl::BindVertexArray(0);
 }
 
 bool Renderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

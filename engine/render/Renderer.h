@@ -5,9 +5,11 @@
 // transparent surfaces and particles back to front; the sun's shadow map on levels with shadows;
 // finally the 2D overlays of the active and persistent scenes. Without a GL context it still
 // culls, batches and collects the 2D overlay, so stats and overlays are testable headless.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Batch2D.h"
@@ -16,6 +18,8 @@
 namespace eng {
 
 class App;
+class Camera;
+class ParticleSystem;
 
 struct RenderStats {
   long long frame = 0;
@@ -79,7 +83,32 @@ public:
 
 private:
   struct GLState;
+  struct Work;  // the frame's work lists, kept from frame to frame
+  struct View;  // one camera's view of the frame
+
+  // The passes of a frame, in order. collect runs once; the rest per camera, the shadow pass for
+  // the first perspective screen camera only; the overlay last.
+  void collect(int width, int height);
+  View viewOf(Camera& cam) const;
+  void gatherLights(const View& v);
+  void cull(const View& v);
+  bool wantsShadow(const View& v) const;
+  void shadowPass(const View& v);
+  void batchOpaque(const View& v);
+  void bindTarget(const View& v);
+  void opaquePass(View& v);
+  void skyPass(const View& v);
+  void transparentPass(const View& v);
+  GLuint prepareParticles(const View& v);
+  void drawParticles(const View& v, ParticleSystem& ps, GLuint vbo, std::pair<size_t, size_t> range);
+  void overlayPass(App& app, int width, int height);
+  // With pass timing on: waits for the GL and charges the time since the last mark to `slot`.
+  void endPass(double& slot);
+  GLuint upload(const void* data, size_t bytes);
+
   std::unique_ptr<GLState> gl_;
+  std::unique_ptr<Work> work_;
+  std::chrono::steady_clock::time_point passMark_;
   RenderStats stats_;
   Batch2D overlay_;
   bool passTiming_ = false;

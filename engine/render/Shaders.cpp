@@ -72,9 +72,7 @@ uniform int uShadowOn;
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;      // density, start, end
+#pragma fog
 out vec4 fragColor;
 
 float shadowAt(vec3 n, vec3 l) {
@@ -89,13 +87,6 @@ float shadowAt(vec3 n, vec3 l) {
   vec2 e = min(s.xy, 1.0 - s.xy);
   float fade = clamp(min(e.x, e.y) * 16.0, 0.0, 1.0);
   return mix(1.0, lit, fade);
-}
-
-float fogFactor(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.x * d);
-  if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
-  return 1.0;
 }
 
 void main() {
@@ -137,7 +128,7 @@ void main() {
   }
   if (uHasEmissionMap == 1) col += uEmission * texture(uEmissionMap, vUV).rgb;
   else col += uEmission;
-  if (uFogMode != 0) col = mix(uFogColor, col, fogFactor(length(uCameraPos - vWorld)));
+  if (uFogMode != FOG_OFF) col = mix(uFogColor, col, fogFactor(length(uCameraPos - vWorld)));
   fragColor = vec4(col, albedo.a);
 }
 )";
@@ -281,19 +272,11 @@ uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform int uAdditive;
 uniform vec3 uCameraPos;
-uniform int uFogMode;
-uniform vec3 uFogColor;
-uniform vec3 uFogParams;
+#pragma fog
 out vec4 fragColor;
-float fogFactor(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-3), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.x * d);
-  if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
-  return 1.0;
-}
 void main() {
   vec4 c = texture(uMainTex, vUV) * vColor * uColor;
-  float f = uFogMode != 0 ? fogFactor(length(uCameraPos - vWorld)) : 1.0;
+  float f = uFogMode != FOG_OFF ? fogFactor(length(uCameraPos - vWorld)) : 1.0;
   if (uAdditive == 1) c.rgb *= c.a * f;   // additive light fades into fog
   else c.rgb = mix(uFogColor, c.rgb, f);
   fragColor = c;

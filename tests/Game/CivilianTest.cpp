@@ -201,8 +201,7 @@ TEST_F(CivilianTest, AnAgentlessCivilianTalksAndKeepsItsRotationWithTheHeroOnIts
 }
 
 TEST_F(CivilianTest, OnTouchTheInteractButtonTalksAndShowsTheNextLinePicture) {
-  buildCivilian({.walks = false, .conversations = {"Hi."}}, 7, {0, 0, 0}, ControllerType::Mobile);
-  civObject->transform().setPosition({0, 0, 1.5f});
+  buildCivilian({.position = {0, 0, 1.5f}, .walks = false, .conversations = {"Hi."}}, 7, {0, 0, 0}, ControllerType::Mobile);
   step(3);
   ASSERT_EQ(hero->InteractedItem.get(), civObject);
   ASSERT_TRUE(hud->Button_Interact->activeInHierarchy());
@@ -215,8 +214,7 @@ TEST_F(CivilianTest, OnTouchTheInteractButtonTalksAndShowsTheNextLinePicture) {
 }
 
 TEST_F(CivilianTest, TheHeroTalksThroughTheInteractKey) {
-  buildCivilian({.walks = false, .conversations = {"Hi."}}, 7, {0, 0, 0});
-  civObject->transform().setPosition({0, 0, 1.5f});
+  buildCivilian({.position = {0, 0, 1.5f}, .walks = false, .conversations = {"Hi."}}, 7, {0, 0, 0});
   step(3);
   ASSERT_EQ(hero->InteractedItem.get(), civObject);
   EXPECT_EQ(hud->InteractionText->text(), "PRESS E TO TALK");
@@ -229,8 +227,7 @@ TEST_F(CivilianTest, TheHeroTalksThroughTheInteractKey) {
 TEST_F(CivilianTest, TheBatHurtsTheCivilianNotTheMeleeBehaviourWaitingBehindIt) {
   bool sawHostile = false, sawRun = false;
   for (std::uint64_t seed = 1; seed <= 8 && !(sawHostile && sawRun); ++seed) {
-    buildCivilian({.walks = false, .canTurnHostile = true}, seed, {0, 0, 0});
-    civObject->transform().setPosition({0, 0, 1.5f});
+    buildCivilian({.position = {0, 0, 1.5f}, .walks = false, .canTurnHostile = true}, seed, {0, 0, 0});
     step(3);
     ASSERT_EQ(hero->InteractedItem.get(), civObject);
     EXPECT_EQ(hud->InteractionText->text(), "PRESS E TO TALK");

@@ -18,17 +18,21 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Ui.h"
 #include "scenes/LaunchSettings.h"
-#include "tests/scenes/CityFixture.h"
+#include "Game/Clips/GameClips.h"
+#include "engine/audio/Audio.h"
+#include "scenes/GameScenes.h"
+#include "tests/support/SceneFixture.h"
 
 using namespace VeltramSystem;
 
 namespace {
 
-struct EnemyFixturesTest : scenetest::CityFixture {
+struct EnemyFixturesTest : eng::test::SceneFixture {
   void SetUp() override {
-    CityFixture::SetUp();
+    Clips::LoadGameClips();
+    eng::Audio::reset();
     Scenes::LaunchSettings::current().testHooks = true;
-    open("TestCity");
+    load([](eng::Scene& s) { Scenes::BuildTestCity(s, ""); }, "TestCity");
     step(3);
   }
   void TearDown() override { Scenes::LaunchSettings::current().testHooks = false; }

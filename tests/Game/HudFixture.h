@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/Scripts/AdsSeam/AdsManager.h"
+#include "_Ads/AdsManager.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "HeroFixture.h"

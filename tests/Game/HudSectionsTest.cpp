@@ -1,6 +1,7 @@
 // The hud and camera sections of the state report carry the names scripts read.
 #include <gtest/gtest.h>
 
+#include "Game/Scripts/ScriptedPlay/AdsSections.h"
 #include "Game/Scripts/ScriptedPlay/HudSections.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "HudFixture.h"
@@ -12,6 +13,7 @@ struct HudSectionsTest : HudFixture {};
 
 TEST_F(HudSectionsTest, ReportsPanelsTextsWidgetsCameraAndAdRequests) {
   ScriptedPlay::InstallHudSections();
+  ScriptedPlay::InstallAdsSections();
   store().setInt("Coin", 150);
   buildWithHud();
   hero->GetDamagePlayer(30);

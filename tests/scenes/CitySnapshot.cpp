@@ -1,7 +1,7 @@
 // A developer tool, not a test: draws the city scenes offscreen from a chosen viewpoint and
 // times their build.
 //
-//   veltram_city_snapshot City out.png [x y z yaw pitch] [--night] [--size W H]
+//   veltram_city_snapshot City out.png [x y z yaw pitch] [--time HOURS] [--night] [--rain] [--size W H]
 //   veltram_city_snapshot TestCity out.png --hero KEYS SECONDS   # the hero from the side after
 //                                                                 # holding KEYS (w+leftShift)
 //   veltram_city_snapshot --timing [runs]
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
-#include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
+#include "Game/VeltramSystem/Scripts/Managers/DayNightManager.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -22,9 +22,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/HeadlessHost.h"
-#include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/store/Store.h"
 #include "scenes/CityLayout.h"
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
@@ -76,13 +74,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string scene = a[0], out = a[1];
-  bool night = false, view = false;
+  bool view = false, rain = false;
+  float hours = -1.0f;
   std::vector<std::string> heroKeys;
   float heroSeconds = -1.0f;
   float x = 0, y = 0, z = 0, yaw = 0, pitch = 10;
   int w = 1280, h = 720;
   for (size_t i = 2; i < a.size(); ++i) {
-    if (a[i] == "--night") night = true;
+    if (a[i] == "--night") hours = 23.0f;
+    else if (a[i] == "--rain") rain = true;
+    else if (a[i] == "--time" && i + 1 < a.size()) hours = std::stof(a[++i]);
     else if (a[i] == "--hero" && i + 2 < a.size()) {
       std::string k = a[i + 1];
       for (size_t p = 0; p <= k.size();) {
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
     }
   }
   eng::App app;
+  // The clock runs (rain: the running clock with rain) so that the hour set below takes hold.
+  if (hours >= 0.0f || rain) eng::Store::global().setInt("Weather", rain ? 2 : 3);
   app.scenes().add(scene, [scene](eng::Scene& s) {
     if (scene == "City") Scenes::BuildCity(s);
     else Scenes::BuildTestCity(s, "");
@@ -120,21 +123,6 @@ int main(int argc, char** argv) {
     cam->transform().setPosition({x, y, z});
     cam->transform().setEulerAngles({pitch, yaw, 0});
   }
-  if (night) {
-    // A rough night look: what the clock will do at sunset, to check the lamps.
-    auto& rs = eng::RenderSettings::of(*app.scenes().active());
-    if (rs.sunLight()) rs.sunLight()->intensity = 0.02f;
-    rs.ambientLight = {0.16f, 0.18f, 0.28f, 1};
-    if (rs.skybox) rs.skybox->setFloat("_Exposure", 0.12f);
-    if (eng::Object* lamps = app.world().find("StreetLamps"))
-      for (auto& l : lamps->getComponent<VeltramSystem::StreetLamps>()->lamps) l->setActive(true);
-    for (auto m : {Scenes::CityMaterial::Lamps, Scenes::CityMaterial::Windows}) {
-      auto mat = Scenes::cityMaterial(m);
-      mat->enableKeyword("_EMISSION");
-      mat->setColor("_EmissionColor", m == Scenes::CityMaterial::Lamps ? glm::vec4(1.0f, 0.85f, 0.6f, 1) : glm::vec4(0.8f, 0.8f, 0.8f, 1));
-      if (m == Scenes::CityMaterial::Windows) mat->setTexture("_EmissionMap", Scenes::cityNightWindowsTexture());
-    }
-  }
   eng::HeadlessHostOptions o;
   o.gl = true;
   o.width = w;
@@ -143,6 +131,13 @@ int main(int argc, char** argv) {
   if (!host.hasGL()) {
     std::fprintf(stderr, "no offscreen GL\n");
     return 1;
+  }
+  if (hours >= 0.0f) {
+    host.run(1);  // the clock takes its start time from the store on its first frame
+    if (auto* clock = VeltramSystem::DayNightManager::Instance) {
+      clock->time = hours * 3600.0f;
+      clock->speed = 0;  // hold the hour while the sky and ambient light settle
+    }
   }
   if (heroSeconds >= 0.0f) {
     // Hold the keys, then look at the hero from his right side.
@@ -160,7 +155,7 @@ int main(int argc, char** argv) {
     }
     host.run(1);
   } else {
-    host.run(40);
+    host.run(hours >= 0.0f ? 240 : 40);  // the sky and ambient light approach the hour's look per frame
   }
   if (!host.screenshot(out)) return 1;
   const auto& st = host.renderer().stats();

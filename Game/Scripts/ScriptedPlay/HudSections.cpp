@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "Game/Scripts/AdsSeam/AdsManager.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
@@ -128,15 +127,6 @@ void InstallHudSections() {
         {"angleIndex", cam->currentAngleIndex},
         {"vehicleSettings", bool(cam->currentVehicleSettings)},
     };
-  });
-  // Until the ad manager reports its own section: what the game asked it for.
-  StateReport::addSection("ads", [](Json& state) {
-    AdsManager* ads = AdsManager::Instance();
-    Json requests = Json::array();
-    for (const auto& r : ads->requests())
-      requests.push_back({{"operation", r.operation}, {"scene", r.scene}, {"frame", r.frame}, {"time", r.time}});
-    if (StateReport::advancing()) ads->clearRequests();
-    state["ads"] = {{"requests", requests}};
   });
 }
 

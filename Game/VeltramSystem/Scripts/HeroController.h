@@ -11,6 +11,7 @@
 
 #include "Game/VeltramSystem/Scripts/ItemType.h"
 #include "Game/VeltramSystem/Scripts/WeaponType.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -29,6 +30,7 @@ class Transform;
 
 namespace VeltramSystem {
 
+class GameCanvas_Controller;
 class ThirdPersonController;
 
 class HeroController : public eng::Behaviour {
@@ -79,6 +81,10 @@ public:
 
   // A saved point this far above the ground below it would kill the hero on the way down.
   static constexpr float kSafeLoadDrop = 5.0f;
+  // Below the lowest ground by this much the hero can never land again.
+  static constexpr float kBelowWorldMargin = 1.0f;
+  // Where the hero last stood on the ground on foot; a fall out of the world returns here.
+  glm::vec3 lastSafePosition{0.0f};
   static constexpr float kLethalLandingSpeed = 13.0f;
 
   void GetDamagePlayer(int damage);
@@ -133,8 +139,12 @@ public:
   void Update() override;
 
 private:
+  // The scene's HUD, or null (its files all reach it this way).
+  static GameCanvas_Controller* hud();
   void loadKeys();
   void loadPosition();
+  bool belowWorld() const;
+  void returnToSafeGround();
   eng::Sequence hitReaction();
   eng::Sequence landingSequence();
 
@@ -154,6 +164,8 @@ private:
   bool swimming() const;
 
   bool _sleeping = false;
+  // The box around every ground collider of the scene, taken at start (empty without ground).
+  eng::Bounds groundBounds_;
 };
 
 }  // namespace VeltramSystem

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "tests/engine/nav/NavTestSupport.h"
 
@@ -61,8 +62,10 @@ TEST_F(NavFixture, StoppingDistanceStopAndResume) {
   frames(60);  // brakes, then holds
   const glm::vec3 held = a->transform().position();
   const float left = a->remainingDistance();
+  const std::uint64_t stamp = a->transform().worldStamp();
   frames(30);
   EXPECT_LT(glm::distance(a->transform().position(), held), 0.01f);
+  EXPECT_EQ(a->transform().worldStamp(), stamp) << "a standing agent leaves its transform alone";
   EXPECT_NEAR(a->remainingDistance(), left, 0.01f);
   EXPECT_TRUE(a->hasPath());
   EXPECT_TRUE(a->isStopped());
@@ -199,6 +202,28 @@ TEST_F(NavFixture, AgentsAvoidEachOther) {
   EXPECT_GT(closest, 0.6f);
   EXPECT_LT(a->remainingDistance(), 0.1f);
   EXPECT_LT(b->remainingDistance(), 0.1f);
+}
+
+TEST_F(NavFixture, AFullCrowdGrowsAndEveryoneKeepsHeadingWhereTheyWere) {
+  nav->maxAgents = 2;
+  nav->setNavMesh(nav->navMesh());
+  ASSERT_EQ(nav->crowdCapacity(), 2);
+  eng::NavMeshAgent* first = makeAgent({-8, 0, -8}, "First");
+  makeAgent({-8, 0, 8}, "Second");
+  frames(1);
+  ASSERT_TRUE(first->setDestination({8, 0, -8}));
+  frames(30);
+
+  // Five more than fit: the crowd doubles as often as it must, and the walker already under way
+  // goes on to the same place.
+  for (int i = 0; i < 5; ++i) makeAgent({-6.0f + float(i) * 1.5f, 0, 4}, "Late_" + std::to_string(i));
+  frames(1);
+  EXPECT_EQ(nav->agentsOnMesh(), 7);
+  EXPECT_GE(nav->crowdCapacity(), 7);
+  EXPECT_TRUE(first->hasPath());
+  EXPECT_NEAR(first->destination().x, 8.0f, 0.2f);
+  EXPECT_LT(walk(*first, 20.0f), 20.0f);
+  EXPECT_LT(first->remainingDistance(), 0.2f);
 }
 
 TEST_F(NavFixture, RemainingDistanceFollowsAWindingPath) {

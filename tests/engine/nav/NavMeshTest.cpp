@@ -44,6 +44,32 @@ TEST_F(NavFixture, SecondLoadComesFromTheCacheAndIsTheSameMesh) {
   EXPECT_FALSE(std::filesystem::exists(cacheDir / "unused"));
 }
 
+TEST_F(NavFixture, BundledMeshIsReadFirstAndNeverWritten) {
+  const auto geometry = navtest::wallWorld();
+  const auto userFile = eng::NavMeshBuilder::cacheFile(geometry, settings);
+  const auto shipped = cacheDir / "shipped";
+  std::filesystem::create_directories(shipped);
+  std::filesystem::copy_file(userFile, shipped / userFile.filename());
+  std::filesystem::remove(userFile);
+  eng::NavMeshBuilder::setBundledDirectory(shipped);
+
+  auto mesh = eng::NavMeshBuilder::loadOrBuild(geometry, settings);
+  ASSERT_TRUE(mesh);
+  EXPECT_TRUE(mesh->fromCache);
+  EXPECT_EQ(mesh->cacheFile, (shipped / userFile.filename()).string());
+  EXPECT_FALSE(std::filesystem::exists(userFile));  // nothing copied to the user's cache
+
+  // A damaged shipped file is passed over: the user's cache is built and used, the shipped
+  // file left as it was.
+  std::ofstream(shipped / userFile.filename(), std::ios::trunc) << "not a mesh";
+  mesh = eng::NavMeshBuilder::loadOrBuild(geometry, settings);
+  ASSERT_TRUE(mesh);
+  EXPECT_FALSE(mesh->fromCache);
+  EXPECT_TRUE(std::filesystem::exists(userFile));
+  EXPECT_EQ(std::filesystem::file_size(shipped / userFile.filename()), 10u);
+  eng::NavMeshBuilder::setBundledDirectory({});
+}
+
 TEST_F(NavFixture, DamagedCacheFilesAreRebuiltWithAWarning) {
   const auto geometry = navtest::wallWorld();
   const auto file = eng::NavMeshBuilder::cacheFile(geometry, settings);

@@ -117,12 +117,61 @@ TEST_F(CullingTest, OnlyRenderersInViewAndReachAreDrawn) {
   EXPECT_TRUE(behind->isVisible());
 }
 
-TEST_F(CullingTest, LowerQualityDrawsLessFar) {
-  add({0, 0, 300});
-  app.qualityLevel = 2;
+TEST_F(CullingTest, WorldBoxFollowsParentsAndMeshChanges) {
+  // The world box is kept between frames; every kind of change must still reach it.
+  eng::Object* parent = scene->createObject("Parent");
+  eng::MeshRenderer* r = add({0, 0, 10});
+  r->object().transform().setParent(&parent->transform(), true);
   EXPECT_EQ(frame().renderersVisible, 1);
-  app.qualityLevel = 0;  // 220 m
+  EXPECT_NEAR(r->worldBounds().center().z, 10, 1e-5f);
+
+  parent->transform().setPosition({0, 0, -40});  // the parent carries it behind the camera
   EXPECT_EQ(frame().renderersVisible, 0);
+  EXPECT_NEAR(r->worldBounds().center().z, -30, 1e-5f);
+
+  parent->transform().setPosition({0, 0, 0});
+  r->mesh = eng::Mesh::box(glm::vec3(1, 1, 100));  // another mesh: 100 m long, it reaches into view again
+  r->object().transform().setLocalPosition({0, 0, -30});
+  EXPECT_EQ(frame().renderersVisible, 1);
+  EXPECT_NEAR(r->worldBounds().extents().z, 50, 1e-4f);
+
+  r->mesh->vertices.resize(3);  // edited in place: one triangle 1 m across
+  r->mesh->vertices[0].position = {0, 0, 0};
+  r->mesh->vertices[1].position = {1, 0, 0};
+  r->mesh->vertices[2].position = {0, 0, 1};
+  r->mesh->indices = {0, 1, 2};
+  r->mesh->changed();
+  EXPECT_NEAR(r->worldBounds().extents().z, 0.5f, 1e-5f);
+  // A rotated parent turns the normals too (the normal matrix is kept with the box).
+  parent->transform().setEulerAngles({0, 90, 0});
+  EXPECT_NEAR(r->world().normal[0].z, -1, 1e-5f);
+}
+
+TEST_F(CullingTest, LowerQualityDrawsLessFarAndDropsDetailsSooner) {
+  eng::MeshRenderer* far = add({0, 0, 350});
+  eng::MeshRenderer* detail = add({0, 0, 60});
+  detail->cullDistance = 100;  // scaled by the level
+  eng::MeshRenderer* nearDetail = add({0, 0, 40});
+  nearDetail->cullDistance = 100;
+  struct Row {
+    int level;
+    bool far, detail, nearDetail;
+  } rows[] = {{2, true, true, true}, {1, false, false, true}, {0, false, false, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.level);
+    app.qualityLevel = r.level;
+    frame();
+    EXPECT_EQ(far->isVisible(), r.far);
+    EXPECT_EQ(detail->isVisible(), r.detail);
+    EXPECT_EQ(nearDetail->isVisible(), r.nearDetail);
+  }
+  // Each level below High does less: fewer renderers or no shadows.
+  const auto& l = eng::Quality::levels();
+  for (size_t i = 1; i < l.size(); ++i) {
+    EXPECT_LT(l[i - 1].drawDistance, l[i].drawDistance);
+    EXPECT_LT(l[i - 1].detailDistanceScale, l[i].detailDistanceScale);
+    EXPECT_LE(l[i - 1].shadowDistance, l[i].shadowDistance);
+  }
 }
 
 TEST_F(CullingTest, HiddenDisabledAndMaskedRenderersAreSkipped) {

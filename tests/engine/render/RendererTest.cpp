@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Fog.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -69,7 +70,7 @@ TEST_F(RendererTest, OverlaysOfBothScenesDrawLowestOrderFirst) {
   EXPECT_EQ(renderer.overlay().vertices().size(), 18u);  // cleared each frame
 }
 
-TEST_F(RendererTest, ShadowsOnlyOnTheHighLevel) {
+TEST_F(RendererTest, ShadowsOnMediumAndHigh) {
   EXPECT_EQ(eng::Quality::names(), (std::vector<std::string>{"Low", "Medium", "High"}));
   camera();
   sun(scene());
@@ -78,7 +79,7 @@ TEST_F(RendererTest, ShadowsOnlyOnTheHighLevel) {
   struct Row {
     int level;
     bool shadows;
-  } rows[] = {{0, false}, {1, false}, {2, true}, {7, true}, {-4, false}};
+  } rows[] = {{0, false}, {1, true}, {2, true}, {7, true}, {-4, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.level);
     app.qualityLevel = r.level;
@@ -163,6 +164,39 @@ TEST_F(RendererTest, ParticlesDrawOneCallPerSystemWithParticles) {
   int w = 0, h = 0;
   EXPECT_FALSE(renderer.readPixels(px, w, h));
   EXPECT_FALSE(renderer.screenshot("/tmp/never-written.png"));
+}
+
+TEST_F(RendererTest, FogModesReachTheShadersUnderTheirOwnNumbers) {
+  eng::RenderSettings& rs = eng::RenderSettings::active();
+  using M = eng::RenderSettings::FogMode;
+  struct Row {
+    bool on;
+    M mode;
+    int uniform;
+    const char* glslConstant;
+  } rows[] = {{false, M::Linear, eng::fog::Off, "FOG_OFF"},
+              {true, M::Linear, eng::fog::Linear, "FOG_LINEAR"},
+              {true, M::Exponential, eng::fog::Exponential, "FOG_EXP"},
+              {true, M::ExponentialSquared, eng::fog::ExponentialSquared, "FOG_EXP2"}};
+  rs.fogDensity = -1;  // never a negative density
+  rs.fogStartDistance = 10;
+  rs.fogEndDistance = 90;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.glslConstant);
+    rs.fog = r.on;
+    rs.fogMode = r.mode;
+    eng::fog::Uniforms u = eng::fog::from(rs);
+    EXPECT_EQ(u.mode, r.uniform);
+    if (r.on) {
+      EXPECT_EQ(u.params, glm::vec3(0, 10, 90));
+    }
+    std::string decl = std::string("const int ") + r.glslConstant + " = " + std::to_string(r.uniform) + ";";
+    EXPECT_NE(eng::fog::glsl().find(decl), std::string::npos) << eng::fog::glsl();
+  }
+  // Both shaders that fog get the one definition in place of their marker.
+  std::string lit = eng::fog::withFog("#version 300 es\nprecision highp float;\n#pragma fog\nvoid main() {}\n");
+  EXPECT_EQ(lit.find("#pragma fog"), std::string::npos);
+  EXPECT_NE(lit.find("float fogFactor(float d)"), std::string::npos);
 }
 
 }  // namespace

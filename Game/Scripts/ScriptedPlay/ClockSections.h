@@ -1,0 +1,5 @@
+#pragma once
+namespace ScriptedPlay {
+// Adds the clock (day-night manager) and weather sections to the state report.
+void InstallClockSections();
+}

@@ -1,0 +1,12 @@
+#include "_Ads/MyAd.h"
+
+#include "_Ads/AdsManager.h"
+
+void MyAd::OnDisable() {
+  // Only an existing manager: a panel switched off while the App shuts down must not create one,
+  // and without a manager there is no banner to change.
+  if (AdsManager* ads = AdsManager::instance) {
+    ads->HideQuendoBannerRectangle();
+    ads->ShowBannerTop();
+  }
+}
