@@ -29,6 +29,8 @@
 #include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/PeopleCity.h"
+#include "scenes/SpeechPanel.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
 #include "scenes/VehicleFixtures.h"
@@ -88,6 +90,7 @@ eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, f
   // The HUD with its touch controls (hidden with the keyboard scheme).
   eng::Object* hud = BuildHud(scene, LaunchSettings::current().scheme);
   AttachTouchControls(*hud, LaunchSettings::current().variant);
+  AttachSpeechPanel(*hud);
   return hero;
 }
 
@@ -717,6 +720,7 @@ void BuildCity(eng::Scene& scene) {
   CityBuilder(scene, layout).build();
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
+  AddCityPeople(scene, layout);
   AddDayNight(scene);
   AddTutorial(scene);
   AddCityVehicles(scene);
