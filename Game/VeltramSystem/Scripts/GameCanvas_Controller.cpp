@@ -128,8 +128,14 @@ void refreshInventory() {
   if (InventoryManager* inventory = InventoryManager::Instance) inventory->RefreshTheItems();
 }
 //  - The aircraft being flown, reached through the hero's back references.
-void airplaneEngineLevel(int) {}
-void helicopterMotor(float) {}
+void airplaneEngineLevel(int power) {
+  if (HeroController* h = hero())
+    if (eng::Component* plane = h->currentAirplaneController.get()) eng::Operations::call(*plane, "EngineLevel", power);
+}
+void helicopterMotor(float power) {
+  if (HeroController* h = hero())
+    if (eng::Component* heli = h->currentHelicopterController.get()) eng::Operations::call(*heli, "MotorUpdate", power);
+}
 
 }  // namespace
 

@@ -252,8 +252,11 @@ void HeroController::GetOutVehicle(eng::Transform& gettingOutPoint, bool isMotor
     cam->distance = 4.0f;
   }
   transform().setRotation(glm::quat(1, 0, 0, 0));
-  if (thirdPersonController) thirdPersonController->setEnabled(true);
-  if (characterController) characterController->setEnabled(true);
+  // A hero who died aboard stays down: leaving the vehicle does not give him his legs back.
+  if (Health > 0) {
+    if (thirdPersonController) thirdPersonController->setEnabled(true);
+    if (characterController) characterController->setEnabled(true);
+  }
   if (touchScheme()) hidePrompt(false);
   currentAirplaneController.reset();
   currentHelicopterController.reset();
