@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "scenes/Aircraft.h"
 #include "scenes/CityLayout.h"
 #include "scenes/DayNight.h"
 #include "scenes/CityScene.h"
@@ -25,6 +26,7 @@
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
+#include "scenes/Traffic.h"
 
 namespace Scenes {
 
@@ -703,6 +705,8 @@ void BuildCity(eng::Scene& scene) {
   CityBuilder(scene, layout).build();
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
+  AddCityAircraft(scene, layout);
+  AddCityTraffic(scene, layout);
   AddDayNight(scene);
   StaticGeometry::of(scene).bakeNavMesh();
 }

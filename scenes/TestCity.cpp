@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
+#include "scenes/Aircraft.h"
 #include "scenes/CityLayout.h"
 #include "scenes/CityScene.h"
 #include "scenes/DayNight.h"
@@ -22,6 +23,7 @@
 #include "scenes/LaunchSettings.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TestHooks.h"
+#include "scenes/Traffic.h"
 
 namespace Scenes {
 
@@ -55,7 +57,7 @@ public:
 
   void build() {
     // Characters and traffic stay near the start: only that part is baked for them.
-    geo_.setNavBounds({-140.0f, -110.0f}, {140.0f, 140.0f});
+    geo_.setNavBounds({-140.0f, -165.0f}, {140.0f, 215.0f});
     ground();
     ledges();
     lowCeiling();
@@ -265,6 +267,8 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   TestCityBuilder(scene).build();
   BuildPlayerAndManagers(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
   AddItemFixtures(scene);
+  AddAircraftFixtures(scene);
+  AddTrafficFixtures(scene);
   addTestLamps(scene);
   DayNightSetup clock;
   if (variant.find("DayNight_6_18") != std::string::npos) {
