@@ -6,10 +6,13 @@
 #include <iostream>
 
 #include "Game/Scripts/ScriptedPlay/AdsSections.h"
+#include "Game/Scripts/ScriptedPlay/AirSections.h"
 #include "Game/Scripts/ScriptedPlay/ClockSections.h"
+#include "Game/Scripts/ScriptedPlay/EffectSections.h"
 #include "Game/Scripts/ScriptedPlay/HeroSections.h"
 #include "Game/Scripts/ScriptedPlay/HudSections.h"
 #include "Game/Scripts/ScriptedPlay/ItemSections.h"
+#include "Game/Scripts/ScriptedPlay/ProjectileSections.h"
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 #include "Game/Scripts/ScriptedPlay/ScriptRunner.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
@@ -99,6 +102,9 @@ int runScript(const Options& options, eng::App& app) {
   ScriptedPlay::InstallItemSections();
   ScriptedPlay::InstallClockSections();
   ScriptedPlay::InstallAdsSections();
+  ScriptedPlay::InstallAirSections();
+  ScriptedPlay::InstallProjectileSections();
+  ScriptedPlay::InstallEffectSections();
   ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
   ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };
 
