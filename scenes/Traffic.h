@@ -18,11 +18,11 @@ namespace Scenes {
 struct CityLayout;
 
 struct TrafficCarDesc {
-  std::string name;
+  std::string name = "";
   glm::vec3 position{0.0f};
   float yaw = 0.0f;
   glm::vec4 color{0.7f, 0.1f, 0.1f, 1.0f};
-  std::vector<eng::Object*> waypoints;
+  std::vector<eng::Object*> waypoints = {};
   int colliders = 1;  // more than one: the body is made of that many child boxes, each tagged "Car"
   int health = 100;
 };
