@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -48,12 +49,26 @@ void MissileScript::FixedUpdate() {
   if (newRigidbody) record->velocity = newRigidbody->velocity();
 }
 
+glm::vec3 MissileScript::impactPoint() const {
+  glm::vec3 now = transform().position();
+  float speed = glm::length(record->velocity);
+  if (speed < 1e-3f) return now;
+  // Back along its flight by a few steps' travel: the contact can come steps after it went in.
+  glm::vec3 dir = record->velocity / speed;
+  float back = speed * eng::Time::fixedDeltaTime() * 6.0f + 1.0f;
+  eng::QueryIgnore self;
+  self.body = newRigidbody.get();
+  auto hit = eng::Physics::raycast(now - dir * back, dir, back + 0.5f, eng::Physics::AllLayers, eng::QueryTriggers::Ignore, self);
+  // Just off the surface, on the side it came from.
+  return hit ? hit->point - dir * 0.1f : now;
+}
+
 void MissileScript::OnCollisionEnter(const eng::Collision& collision) {
   // Several contacts in one step make one explosion.
   if (exploded_ || object().isDestroying()) return;
   exploded_ = true;
-  glm::vec3 at = transform().position();
-  record->impactPoint = collision.contacts.empty() ? at : collision.contacts.front().point;
+  glm::vec3 at = impactPoint();
+  record->impactPoint = at;
   std::string what = collision.object ? collision.object->name() : "";
   SpawnExplosion(scene(), explosionPrefab, at, "missile:" + what);
   if (eng::Object* trail = particleFollowing.get()) {

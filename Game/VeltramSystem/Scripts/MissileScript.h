@@ -59,6 +59,9 @@ public:
 
 private:
   eng::Sequence Arm();
+  // Where it struck: a missile covers almost 2 m a step, so the contact is found after it has
+  // gone into the surface; a ray back along its flight finds the surface itself.
+  glm::vec3 impactPoint() const;
   bool exploded_ = false;
 };
 
