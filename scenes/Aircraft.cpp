@@ -240,7 +240,8 @@ eng::Object* BuildAirplane(eng::Scene& scene, const std::string& name, const glm
                                  exhaust(*o, "Smoke_Right", {0.4f, 0.0f, -5.3f}, {0, 0, -1})};
   plane->airplaneGunController = launcher<AirplaneGunController>(*o, {-3.2f, -0.9f, 1.6f}, {3.2f, -0.9f, 1.6f});
   plane->BodyExplosionParticle = AircraftExplosionTemplate();
-  plane->playerGetOutPoint = marker(*o, "playerGetOutPoint", {-3.0f, d + 0.1f, 2.5f});
+  // Behind the wing and clear of the tailplane, so a rider stepping out in flight is not swept.
+  plane->playerGetOutPoint = marker(*o, "playerGetOutPoint", {-3.0f, d + 0.1f, -3.0f});
   eng::Object* prop = part(*o, "Propeller", {0, 0, 5.45f}, rotorMesh(2.4f, 0.18f));
   prop->transform().setLocalRotation(eng::angleAxis(90.0f, {1, 0, 0}));
   auto* spin = prop->addComponent<HeliRotorController>();

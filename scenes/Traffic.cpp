@@ -112,7 +112,7 @@ eng::Object* BuildTrafficCar(eng::Scene& scene, const TrafficCarDesc& d) {
   agent->angularSpeed = 0.0f;  // CarAI turns the body
   agent->updateRotation = false;
   agent->stoppingDistance = kTrafficStopping;
-  agent->radius = 1.2f;
+  agent->radius = 1.0f;
   agent->height = 1.6f;
   auto* ai = o->addComponent<CarAI>();
   ai->agent = agent;
@@ -138,10 +138,12 @@ bool OnCityStreet(const CityLayout& L, const glm::vec3& p) {
 std::vector<eng::Object*> AddCityTraffic(eng::Scene& scene, const CityLayout& L) {
   std::vector<eng::Object*> cars;
   eng::Object* root = scene.createObject("Traffic");
-  const float lane = 2.5f;  // right of the centre line, going up the list of crossings
+  // Both ways share the centre line: cars meeting head on steer round each other by their radii,
+  // which keeps both on the asphalt (a lane to one side would push one of them onto the kerb).
+  const float lane = 0.0f;
   int n = 0;
-  // A street: its crossings as waypoints, in the car's right-hand lane, and a car at every
-  // other crossing (two or three per street).
+  // A street: its crossings as waypoints, and a car between every other pair of crossings (two
+  // or three per street).
   auto street = [&](bool alongZ, float line, const std::vector<float>& crossings) {
     std::vector<eng::Object*> points;
     eng::Object* group = scene.createObject(std::string("Street_") + (alongZ ? "X" : "Z") + std::to_string(int(line)), root);
