@@ -103,6 +103,20 @@ TEST_F(MissileTest, AGroundBlastHurtsPeopleWithin15MetresOfTheirColliders) {
   EXPECT_EQ(hero->Health, 100);  // the hero is not a missile's target
 }
 
+TEST_F(MissileTest, TwoContactsInOneStepMakeOneExplosionAndOneBlast) {
+  CountingHuman* enemy = nullptr;
+  buildGun([&](eng::Scene& s) { enemy = addPerson(s, "Enemy", {5, 0, 60}); });
+  eng::Object* m = scene().instantiate(Scenes::MissileTemplate(), {0, 1, 60}, eng::lookRotation({0, -1, 0}));
+  auto* missile = m->getComponent<MissileScript>();
+  eng::Object& ground = *object("Ground");
+  missile->OnCollisionEnter(hitBy(ground, 90.0f));
+  missile->OnCollisionEnter(hitBy(enemy->object(), 90.0f));
+  EXPECT_EQ(explosions(), 1u);
+  EXPECT_EQ(enemy->hits, 1);
+  step();
+  EXPECT_TRUE(missiles().empty());
+}
+
 TEST_F(MissileTest, AnUntaggedWallExplodesVisuallyAndHurtsNobody) {
   CountingHuman* enemy = nullptr;
   buildGun([&](eng::Scene& s) {
