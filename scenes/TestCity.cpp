@@ -24,6 +24,7 @@
 #include "scenes/StaticGeometry.h"
 #include "scenes/TestHooks.h"
 #include "scenes/Traffic.h"
+#include "scenes/TutorialSetup.h"
 
 namespace Scenes {
 
@@ -36,8 +37,9 @@ inline constexpr float kLedgeKillHeight = 6.15f;
 inline constexpr float kLedgeSafeHeight = 5.65f;
 // Start marks stand this far above a surface, so a saved position seeded there finds it below.
 inline constexpr float kSeedLift = 0.05f;
-// The hero's capsule top above the floor he stands on.
-inline constexpr float kCapsuleTop = 1.83f;
+// The hero's capsule top above the floor he stands on (the capsule settles its skin width,
+// 2 cm, above the floor: 1 cm lower than where the rig places it).
+inline constexpr float kCapsuleTop = 1.82f;
 }  // namespace TestCityPlan
 
 namespace {
@@ -276,6 +278,8 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
     clock.sunSetHour = 18.0f;
   }
   AddDayNight(scene, clock);
+  // The tour locks every HUD button but one, so the other fixtures run without it.
+  if (variant.find("Tutorial") != std::string::npos) AddTutorial(scene);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);

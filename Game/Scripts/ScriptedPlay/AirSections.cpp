@@ -1,5 +1,5 @@
-#include "Game/Scripts/ScriptedPlay/AirSections.h"
-
+// vehicles[…] for the helicopters, airplanes and traffic cars, added to the `vehicles` object
+// beside the ground vehicles' entries; a vehicle seen before and gone reads exists: false.
 #include <set>
 #include <string>
 

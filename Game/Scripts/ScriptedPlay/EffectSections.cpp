@@ -1,5 +1,4 @@
-#include "Game/Scripts/ScriptedPlay/EffectSections.h"
-
+// effects.explosions: the explosions made since the last report (what, where, when, and why).
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "Game/VeltramSystem/Scripts/ExplosionScript.h"
 

@@ -1,5 +1,4 @@
-#include "Game/Scripts/ScriptedPlay/ProjectileSections.h"
-
+// projectiles.missiles: the aircraft's missiles launched since the last report, and those in flight.
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "Game/VeltramSystem/Scripts/MissileScript.h"
 #include "engine/core/Time.h"

@@ -8,6 +8,7 @@
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "_Ads/AdsManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Scene.h"
@@ -153,10 +154,14 @@ void DayNightManager::placeSun() {
 }
 
 float DayNightManager::twilight() const {
-  // 1 at sunrise and sunset, fading out an hour and a half either side.
-  const float window = 5400.0f;
-  float d = std::min(std::fabs(time - sunRiseHour * 3600.0f), std::fabs(time - sunSetHour * 3600.0f));
-  return std::clamp(1.0f - d / window, 0.0f, 1.0f);
+  // Dawn glows in the last hour before sunrise and is gone at sunrise, so the fixed day (just
+  // after sunrise) is plain daylight; dusk glows from an hour and a quarter before sunset to a
+  // quarter after it.
+  auto peak = [this](float centre, float halfWidth) {
+    return std::clamp(1.0f - std::fabs(time - centre) / halfWidth, 0.0f, 1.0f);
+  };
+  const float rise = sunRiseHour * 3600.0f, set = sunSetHour * 3600.0f;
+  return std::max(peak(rise - 1800.0f, 1800.0f), peak(set - 1800.0f, 2700.0f));
 }
 
 void DayNightManager::tintSky() {
@@ -223,6 +228,22 @@ void DayNightManager::SetNightManually() { applyManualTarget(1); }
 void DayNightManager::ResumeAutoCycle() { applyManualTarget(3); }
 
 void DayNightManager::applyManualTarget(int weather) {
+  eng::Store& store = eng::Store::global();
+  // Once the tutorial is over, a change of mode costs a rewarded ad; the mode already chosen
+  // costs nothing and does nothing.
+  if (store.getInt(SaveKeys::Tutorial, 0) == 1) {
+    if (store.getInt(SaveKeys::Weather, 0) == weather) return;
+    AdsManager::Instance()->ShowRewardBasedVideo(
+        [this, weather](AdsResult result) {
+          if (result == AdsResult::Finished) setManualMode(weather);
+        },
+        this);
+    return;
+  }
+  setManualMode(weather);
+}
+
+void DayNightManager::setManualMode(int weather) {
   eng::Store::global().setInt(SaveKeys::Weather, weather);  // not flushed: the next flush keeps it
   if (weather == 0) {
     useManualTime = true;

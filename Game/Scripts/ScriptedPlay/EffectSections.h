@@ -1,5 +1,0 @@
-#pragma once
-namespace ScriptedPlay {
-// Adds the explosions to the `effects` section.
-void InstallEffectSections();
-}
