@@ -125,6 +125,7 @@ Json traffic(CarAI& c) {
                   {"destination", StateReport::vec(a->destination())},
                   {"hasPath", a->hasPath()},
                   {"pathPending", a->pathPending()},
+                  {"steeringTarget", StateReport::vec(a->steeringTarget())},
                   {"speed", glm::length(a->velocity())}};
   return t;
 }
