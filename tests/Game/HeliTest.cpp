@@ -59,6 +59,9 @@ TEST_F(HeliTest, MotorSetsEngineForceRotorsPitchAndNegativePowerGivesNoLift) {
   EXPECT_EQ(h->EffectiveHeight, 0.0f);
   EXPECT_EQ(h->MainRotorController->RotarSpeed(), 0.0f);
   EXPECT_GE(propeller().minValue(), 0.0f);  // the slider itself never goes negative
+  h->MotorUpdate(std::nanf(""));
+  EXPECT_EQ(h->EngineForce(), 0.0f);
+  EXPECT_EQ(h->EffectiveHeight, 0.0f);
 }
 
 TEST_F(HeliTest, SliderAt150SettlesAt51Point9Metres) {

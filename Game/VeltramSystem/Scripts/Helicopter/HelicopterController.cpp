@@ -60,6 +60,7 @@ void HelicopterController::EngineForce(float e) {
 }
 
 void HelicopterController::MotorUpdate(float power) {
+  if (!std::isfinite(power)) power = 0.0f;  // a broken value stops the motor rather than the flight laws
   EffectiveHeight = power < 0.0f && EffectiveHeight < 200.0f ? 0.0f : power;
   EngineForce(power / 10.0f);
   for (eng::ParticleSystem* p : {Particle_Motor_Left.get(), Particle_Motor_Right.get()})
