@@ -1,5 +1,6 @@
 #include "Game/VeltramSystem/Scripts/CarController/CarAI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Game/VeltramSystem/Scripts/ExplosionScript.h"
@@ -15,14 +16,9 @@
 
 namespace VeltramSystem {
 
-struct CarAIOps {
-  static void SetFinalDestination(CarAI& c) { c.SetFinalDestination(); }
-};
-
 static const eng::OperationRegistrar<CarAI> kCarAIOps{
     {"GetDamage", &CarAI::GetDamage},
-    {"SetFinalDestination", std::function<void(CarAI&, const eng::OpArg&)>(
-                                [](CarAI& c, const eng::OpArg&) { CarAIOps::SetFinalDestination(c); })},
+    {"SetFinalDestination", &CarAI::SetFinalDestination},
 };
 
 bool CarAI::IsObstacleTag(std::string_view tag) {

@@ -52,6 +52,8 @@ public:
   // Bullets and blasts. A car the hero has taken over (this component switched off) is his now
   // and ignores them; a car that is already wrecked ignores them too.
   void GetDamage(int damage);
+  // The turn back to a waypoint behind, called by name 1.5 s after pulling forward.
+  void SetFinalDestination();
 
   void Start() override;
   void Update() override;
@@ -60,9 +62,7 @@ private:
   void CheckObstacles();
   void TurnTowardCorner();
   void SelectNewWaypoint();
-  void SetFinalDestination();
   void Explode();
-  friend struct CarAIOps;
 };
 
 }  // namespace VeltramSystem
