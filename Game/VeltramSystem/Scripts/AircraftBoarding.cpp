@@ -29,7 +29,6 @@ bool HeroAboard(const eng::Object& vehicle) {
   return false;
 }
 
-bool TouchScheme() { return GameManager::Instance && GameManager::Instance->controllerType == ControllerType::Mobile; }
 
 bool LeaveKeyReleased() {
   GameManager* gm = GameManager::Instance;
@@ -55,7 +54,7 @@ void ShowOnFootPanels(eng::Object* panel) {
 }
 
 void ShowHitButton(bool shown) {
-  if (!TouchScheme() || !hud()) return;
+  if (!GameManager::IsTouchScheme() || !hud()) return;
   if (shown) hud()->Show_Button_Hit();
   else hud()->Hide_Button_Hit();
 }

@@ -21,7 +21,6 @@ inline constexpr float kInUseLag = 0.1f;
 HeroController* LivingHero();
 // Whether the hero sits on `vehicle` (parented to it or to a node below it).
 bool HeroAboard(const eng::Object& vehicle);
-bool TouchScheme();
 // On keyboard: the interact action released this frame.
 bool LeaveKeyReleased();
 

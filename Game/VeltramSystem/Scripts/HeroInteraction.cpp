@@ -32,8 +32,6 @@ static const eng::OperationRegistrar<HeroController> kInteractionOps{
 
 namespace {
 
-GameCanvas_Controller* hud() { return GameCanvas_Controller::instance; }
-bool touchScheme() { return GameManager::Instance && GameManager::Instance->controllerType == ControllerType::Mobile; }
 
 struct TagType {
   const char* tag;
@@ -257,7 +255,7 @@ void HeroController::GetOutVehicle(eng::Transform& gettingOutPoint, bool isMotor
     if (thirdPersonController) thirdPersonController->setEnabled(true);
     if (characterController) characterController->setEnabled(true);
   }
-  if (touchScheme()) hidePrompt(false);
+  if (GameManager::IsTouchScheme()) hidePrompt(false);
   currentAirplaneController.reset();
   currentHelicopterController.reset();
   if (isMotor) {

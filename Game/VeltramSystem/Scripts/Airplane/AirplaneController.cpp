@@ -124,7 +124,7 @@ void AirplaneController::Fire_Missile() {
 // --- Flying
 
 void AirplaneController::readInput(float dt) {
-  if (Board::TouchScheme()) {
+  if (GameManager::IsTouchScheme()) {
     if (SimpleJoystick* stick = SimpleJoystick::Instance) hMove = {stick->HorizontalValue, stick->VerticalValue};
     return;
   }

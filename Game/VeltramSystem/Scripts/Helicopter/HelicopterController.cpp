@@ -131,7 +131,7 @@ void HelicopterController::Update() {
 
 void HelicopterController::readInput() {
   GameManager* gm = GameManager::Instance;
-  if (Board::TouchScheme()) {
+  if (GameManager::IsTouchScheme()) {
     SimpleJoystick* stick = SimpleJoystick::Instance;
     hMove = IsOnGround || !stick ? glm::vec2(0.0f) : glm::vec2(stick->HorizontalValue, stick->VerticalValue);
     return;
