@@ -25,6 +25,7 @@
 #include "scenes/TestHooks.h"
 #include "scenes/Traffic.h"
 #include "scenes/TutorialSetup.h"
+#include "scenes/VehicleFixtures.h"
 
 namespace Scenes {
 
@@ -59,7 +60,7 @@ public:
 
   void build() {
     // Characters and traffic stay near the start: only that part is baked for them.
-    geo_.setNavBounds({-140.0f, -165.0f}, {140.0f, 215.0f});
+    geo_.setNavBounds({-140.0f, -165.0f}, {140.0f, 275.0f});
     ground();
     ledges();
     lowCeiling();
@@ -230,7 +231,8 @@ private:
     geo_.marker("Spot_Car_Test", {120.0f, 0.02f, -55.0f}, 0.0f);
     geo_.marker("Spot_Car_B", {120.0f, 0.02f + 15.0f * std::tan(glm::radians(15.0f)), -75.0f}, 0.0f);
     geo_.marker("Spot_Bike_Test", {117.0f, 0.02f, -40.0f}, 0.0f);
-    geo_.marker("Spot_TrafficCar_Ray", {123.0f, 0.02f, 0.0f}, 0.0f);
+    // Past the people and the dummy standing on the road, with 200 m of it ahead.
+    geo_.marker("Spot_TrafficCar_Ray", {123.0f, 0.02f, 60.0f}, 0.0f);
     geo_.marker("Spot_Civ_A", {118.0f, 0.02f, 20.0f}, 0.0f);
     geo_.marker("Spot_Civ_B", {122.0f, 0.02f, 30.0f}, 0.0f);
     // Open ground kept free for items (in front of the start) and for people (further on).
@@ -280,6 +282,7 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   AddDayNight(scene, clock);
   // The tour locks every HUD button but one, so the other fixtures run without it.
   if (variant.find("Tutorial") != std::string::npos) AddTutorial(scene);
+  AddTestCityVehicles(scene);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);

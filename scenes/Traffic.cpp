@@ -166,8 +166,20 @@ std::vector<eng::Object*> AddCityTraffic(eng::Scene& scene, const CityLayout& L)
       ++n;
     }
   };
-  for (float x : L.streetX) street(true, x, L.streetZ);
-  for (float z : L.streetZ) street(false, z, L.streetX);
+  // Not down a street where the hero's car and motorbike stand parked at the kerb: a traffic car
+  // holds for a parked car ahead, and one that never moves would hold it for good.
+  std::vector<glm::vec3> parked;
+  for (const char* name : {"Spot_Car", "Spot_Bike"})
+    if (eng::Object* m = eng::World::current().find(name)) parked.push_back(m->transform().position());
+  auto clear = [&](bool alongZ, float line) {
+    for (const glm::vec3& p : parked)
+      if (std::abs((alongZ ? p.x : p.z) - line) <= L.settings.streetWidth * 0.5f) return false;
+    return true;
+  };
+  for (float x : L.streetX)
+    if (clear(true, x)) street(true, x, L.streetZ);
+  for (float z : L.streetZ)
+    if (clear(false, z)) street(false, z, L.streetX);
   return cars;
 }
 
@@ -191,7 +203,7 @@ void AddTrafficFixtures(eng::Scene& scene) {
   eng::Object* a = waypoint(scene, "WP_A", wpStart + glm::vec3(0, 0, 40.0f));
   eng::Object* b = waypoint(scene, "WP_B", wpStart + glm::vec3(0, 0, -40.0f));
   car("TrafficCar_WP", wpStart, 0.0f, kPaints[4], {a, b});
-  glm::vec3 ray = spot("Spot_TrafficCar_Ray", {123.0f, 0.02f, 0.0f});
+  glm::vec3 ray = spot("Spot_TrafficCar_Ray", {123.0f, 0.02f, 60.0f});
   eng::Object* ahead = waypoint(scene, "WP_Ray", ray + glm::vec3(0, 0, 200.0f));
   car("TrafficCar_Ray", ray, 0.0f, kPaints[2], {ahead});
 }

@@ -116,6 +116,7 @@ Json traffic(CarAI& c) {
   Json t = {{"enabled", c.enabled()},
             {"health", c.Health},
             {"isStopped", c.isStopped},
+            {"heldBy", c.heldBy ? Json(c.heldBy->name()) : Json(nullptr)},
             {"target", c.target ? Json(c.target->name()) : Json(nullptr)},
             {"waypoints", c.waypoints.size()}};
   if (eng::NavMeshAgent* a = c.agent.get())

@@ -73,6 +73,7 @@ void CarAI::CheckObstacles() {
   auto hit = eng::Physics::raycast(from, transform().forward(), detectionRange, eng::Physics::AllLayers,
                                    eng::QueryTriggers::Ignore, self);
   bool blocked = hit && hit->object && HoldsFor(*hit->object);
+  heldBy = blocked ? hit->object : nullptr;
   if (blocked && !isStopped) {
     agent->setStopped(true);
     isStopped = true;

@@ -29,6 +29,7 @@ public:
   int Health = 100;
   eng::Template ExplosinParticle;
   int wayPointIndex = 0;
+  eng::Ref<eng::Object> heldBy;  // what the car holds for (for the state report)
 
   static constexpr float kRayLift = 1.0f;         // the obstacle ray starts this high
   static constexpr float kTurnRate = 4.0f;        // blend factor per second toward the next corner
