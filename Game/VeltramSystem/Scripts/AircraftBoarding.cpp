@@ -3,6 +3,7 @@
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
+#include "Game/VeltramSystem/Scripts/VehicleBoarding.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -16,24 +17,6 @@ void moveUnder(const eng::Ref<eng::Object>& widget, eng::Object* panel) {
 }
 }  // namespace
 
-HeroController* LivingHero() {
-  HeroController* h = HeroController::instance;
-  return h && h->Health > 0 ? h : nullptr;
-}
-
-bool HeroAboard(const eng::Object& vehicle) {
-  HeroController* h = HeroController::instance;
-  if (!h) return false;
-  for (eng::Transform* t = h->transform().parent(); t; t = t->parent())
-    if (&t->object() == &vehicle) return true;
-  return false;
-}
-
-
-bool LeaveKeyReleased() {
-  GameManager* gm = GameManager::Instance;
-  return gm && gm->controllerType == ControllerType::KeyboardMouse && gm->interactAction.wasReleasedThisFrame();
-}
 
 void ShowFlightPanel(eng::Object* panel) {
   GameCanvas_Controller* h = hud();
@@ -61,7 +44,7 @@ void ShowHitButton(bool shown) {
 
 bool KillHeroAboard(const eng::Object& vehicle, eng::Transform& exit) {
   HeroController* h = HeroController::instance;
-  if (!h || !HeroAboard(vehicle)) return false;
+  if (!h || !VehicleBoarding::HeroAttachedTo(vehicle)) return false;
   h->GetDamagePlayer(h->Health);  // dead first, so being put down does not stand him up again
   h->GetOutVehicle(exit, false);
   return true;

@@ -1,28 +1,13 @@
 #pragma once
-// The boarding steps the helicopter and the airplane share beyond the hero's own GetOnVehicle /
-// GetOutVehicle: whether the hero sits in this aircraft, the flight panel swap (the joystick and
-// the hit button move onto the aircraft's panel and back), the touch hit button, the leave key,
-// and the death of a hero aboard a wreck.
+// What the helicopter and the airplane add to the vehicles' shared boarding steps
+// (VehicleBoarding): the flight panel swap (the joystick and the hit button move onto the
+// aircraft's panel and back), the touch hit button, and the death of a hero aboard a wreck.
 namespace eng {
 class Object;
 class Transform;
 }  // namespace eng
 
-namespace VeltramSystem {
-
-class HeroController;
-
-namespace AircraftBoarding {
-
-// The in-use flag follows boarding and leaving this many game seconds late.
-inline constexpr float kInUseLag = 0.1f;
-
-// The hero, if there is one and he is alive.
-HeroController* LivingHero();
-// Whether the hero sits on `vehicle` (parented to it or to a node below it).
-bool HeroAboard(const eng::Object& vehicle);
-// On keyboard: the interact action released this frame.
-bool LeaveKeyReleased();
+namespace VeltramSystem::AircraftBoarding {
 
 // Hides the on-foot panel and shows `panel` with the joystick and the hit button on it.
 void ShowFlightPanel(eng::Object* panel);
@@ -36,5 +21,4 @@ void ShowHitButton(bool shown);
 // Returns whether he was aboard.
 bool KillHeroAboard(const eng::Object& vehicle, eng::Transform& exit);
 
-}  // namespace AircraftBoarding
-}  // namespace VeltramSystem
+}  // namespace VeltramSystem::AircraftBoarding

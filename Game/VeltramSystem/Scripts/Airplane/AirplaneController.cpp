@@ -12,6 +12,7 @@
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/QuaternionBlend.h"
 #include "Game/VeltramSystem/Scripts/SimpleJoystick.h"
+#include "Game/VeltramSystem/Scripts/VehicleBoarding.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -74,18 +75,21 @@ void AirplaneController::StopSounds() {
 
 void AirplaneController::GetOn() {
   if (exploded_) return;
-  if (isInUse) {
-    Leave();
-    Board::ShowOnFootPanels(panel());
-    return;
+  switch (VehicleBoarding::Decide(object(), isInUse)) {
+    case VehicleBoarding::Toggle::Board: board(); break;
+    case VehicleBoarding::Toggle::Leave:
+      Leave();
+      Board::ShowOnFootPanels(panel());
+      break;
+    // Just left by the key check in this same frame: the on-foot HUD back.
+    case VehicleBoarding::Toggle::RestorePanels: Board::ShowOnFootPanels(panel()); break;
+    case VehicleBoarding::Toggle::Nothing: break;  // still boarding: the same ride
   }
-  if (Board::HeroAboard(object())) return;  // still boarding
-  board();
 }
 
 void AirplaneController::board() {
-  HeroController* hero = Board::LivingHero();
-  if (!hero || hero->transform().parent()) return;
+  HeroController* hero = VehicleBoarding::Hero();
+  if (!hero || hero->Health <= 0 || hero->transform().parent()) return;
   hero->GetOnVehicle(transform(), false);
   setEnabled(true);
   if (EngineSound_source) EngineSound_source->play();
@@ -95,7 +99,7 @@ void AirplaneController::board() {
 }
 
 void AirplaneController::Leave() {
-  if (!isInUse || !Board::HeroAboard(object())) return;
+  if (!isInUse || !VehicleBoarding::HeroAttachedTo(object())) return;
   if (HeroController* hero = HeroController::instance)
     hero->GetOutVehicle(playerGetOutPoint ? playerGetOutPoint->transform() : transform(), false);
   setEnabled(false);
@@ -112,7 +116,7 @@ eng::Sequence AirplaneController::StarttoUse(bool decision) {
     if (airplaneGunController) airplaneGunController->setEnabled(decision);
     Board::ShowHitButton(decision);
   }
-  co_await eng::Wait(Board::kInUseLag);
+  co_await eng::Wait(VehicleBoarding::kInUseLag);
   isInUse = decision;
 }
 
@@ -140,7 +144,7 @@ void AirplaneController::readInput(float dt) {
 
 void AirplaneController::Update() {
   if (!isInUse || exploded_) return;
-  if (Board::LeaveKeyReleased()) Leave();  // the rest of this frame still runs
+  if (VehicleBoarding::LeaveKeyReleased()) Leave();  // the rest of this frame still runs
   float dt = eng::Time::deltaTime();
   readInput(dt);
   Speed += (CacheTopSpeed - Speed) * std::clamp(dt, 0.0f, 1.0f);

@@ -11,6 +11,7 @@
 #include "Game/VeltramSystem/Scripts/Helicopter/HeliRotorController.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/SimpleJoystick.h"
+#include "Game/VeltramSystem/Scripts/VehicleBoarding.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -73,20 +74,21 @@ eng::Object* HelicopterController::panel() const { return hud() ? hud()->Helicop
 
 void HelicopterController::GetOn() {
   if (exploded_) return;
-  if (isInUse) {
-    // Ridden (or just left by the key check in this same frame): leave, and the on-foot HUD.
-    Leave();
-    Board::ShowOnFootPanels(panel());
-    return;
+  switch (VehicleBoarding::Decide(object(), isInUse)) {
+    case VehicleBoarding::Toggle::Board: board(); break;
+    case VehicleBoarding::Toggle::Leave:
+      Leave();
+      Board::ShowOnFootPanels(panel());
+      break;
+    // Just left by the key check in this same frame: the on-foot HUD back.
+    case VehicleBoarding::Toggle::RestorePanels: Board::ShowOnFootPanels(panel()); break;
+    case VehicleBoarding::Toggle::Nothing: break;  // still boarding: the same ride
   }
-  // Still boarding (the flag lags): the same ride, nothing to do.
-  if (Board::HeroAboard(object())) return;
-  board();
 }
 
 void HelicopterController::board() {
-  HeroController* hero = Board::LivingHero();
-  if (!hero || hero->transform().parent()) return;
+  HeroController* hero = VehicleBoarding::Hero();
+  if (!hero || hero->Health <= 0 || hero->transform().parent()) return;
   hero->GetOnVehicle(transform(), false);
   if (rotorEngine) rotorEngine->setEnabled(true);
   if (HelicopterModel) HelicopterModel->setDrag(kDamping);
@@ -97,7 +99,7 @@ void HelicopterController::board() {
 }
 
 void HelicopterController::Leave() {
-  if (!isInUse || !Board::HeroAboard(object())) return;
+  if (!isInUse || !VehicleBoarding::HeroAttachedTo(object())) return;
   if (HeroController* hero = HeroController::instance)
     hero->GetOutVehicle(playerGetOutPoint ? playerGetOutPoint->transform() : transform(), false);
   if (rotorEngine) rotorEngine->setEnabled(false);
@@ -114,7 +116,7 @@ eng::Sequence HelicopterController::StarttoUse(bool decision) {
     if (helicopterGunController) helicopterGunController->setEnabled(decision);
     Board::ShowHitButton(decision);
   }
-  co_await eng::Wait(Board::kInUseLag);
+  co_await eng::Wait(VehicleBoarding::kInUseLag);
   isInUse = decision;
 }
 
@@ -126,7 +128,7 @@ void HelicopterController::Fire_Missile() {
 // --- Flying
 
 void HelicopterController::Update() {
-  if (isInUse && Board::LeaveKeyReleased()) Leave();
+  if (isInUse && VehicleBoarding::LeaveKeyReleased()) Leave();
 }
 
 void HelicopterController::readInput() {
