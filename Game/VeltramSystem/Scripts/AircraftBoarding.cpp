@@ -18,6 +18,19 @@ void moveUnder(const eng::Ref<eng::Object>& widget, eng::Object* panel) {
 }  // namespace
 
 
+void Toggle(const eng::Object& aircraft, bool inUse, eng::Object* panel, const std::function<void()>& board,
+            const std::function<void()>& leave) {
+  switch (VehicleBoarding::Decide(aircraft, inUse)) {
+    case VehicleBoarding::Toggle::Board: board(); break;
+    case VehicleBoarding::Toggle::Leave:
+      leave();
+      ShowOnFootPanels(panel);
+      break;
+    case VehicleBoarding::Toggle::RestorePanels: ShowOnFootPanels(panel); break;
+    case VehicleBoarding::Toggle::Nothing: break;  // still boarding: the same ride
+  }
+}
+
 void ShowFlightPanel(eng::Object* panel) {
   GameCanvas_Controller* h = hud();
   if (!h) return;

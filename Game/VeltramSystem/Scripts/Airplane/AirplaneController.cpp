@@ -75,16 +75,7 @@ void AirplaneController::StopSounds() {
 
 void AirplaneController::GetOn() {
   if (exploded_) return;
-  switch (VehicleBoarding::Decide(object(), isInUse)) {
-    case VehicleBoarding::Toggle::Board: board(); break;
-    case VehicleBoarding::Toggle::Leave:
-      Leave();
-      Board::ShowOnFootPanels(panel());
-      break;
-    // Just left by the key check in this same frame: the on-foot HUD back.
-    case VehicleBoarding::Toggle::RestorePanels: Board::ShowOnFootPanels(panel()); break;
-    case VehicleBoarding::Toggle::Nothing: break;  // still boarding: the same ride
-  }
+  Board::Toggle(object(), isInUse, panel(), [this] { board(); }, [this] { Leave(); });
 }
 
 void AirplaneController::board() {

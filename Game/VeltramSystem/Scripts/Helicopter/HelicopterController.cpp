@@ -74,16 +74,7 @@ eng::Object* HelicopterController::panel() const { return hud() ? hud()->Helicop
 
 void HelicopterController::GetOn() {
   if (exploded_) return;
-  switch (VehicleBoarding::Decide(object(), isInUse)) {
-    case VehicleBoarding::Toggle::Board: board(); break;
-    case VehicleBoarding::Toggle::Leave:
-      Leave();
-      Board::ShowOnFootPanels(panel());
-      break;
-    // Just left by the key check in this same frame: the on-foot HUD back.
-    case VehicleBoarding::Toggle::RestorePanels: Board::ShowOnFootPanels(panel()); break;
-    case VehicleBoarding::Toggle::Nothing: break;  // still boarding: the same ride
-  }
+  Board::Toggle(object(), isInUse, panel(), [this] { board(); }, [this] { Leave(); });
 }
 
 void HelicopterController::board() {
