@@ -17,3 +17,7 @@ SECTION(Vehicle)
 SECTION(Character)
 SECTION(CityPoint)
 SECTION(Speech)
+// After the ground vehicles: these add to the `vehicles` object.
+SECTION(Air)
+SECTION(Projectile)
+SECTION(Effect)
