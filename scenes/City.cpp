@@ -23,6 +23,9 @@
 #include "scenes/HumanoidBody.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
+#include "scenes/Levels.h"
+#include "scenes/MapRadar.h"
+#include "scenes/Pointer.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
 
@@ -704,6 +707,9 @@ void BuildCity(eng::Scene& scene) {
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
   AddDayNight(scene);
+  AddTargetPointer(scene);
+  AddMapAndRadar(scene);
+  AddCityLevels(scene, layout);
   StaticGeometry::of(scene).bakeNavMesh();
 }
 

@@ -20,6 +20,9 @@
 #include "scenes/GameScenes.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
+#include "scenes/MapRadar.h"
+#include "scenes/Missions.h"
+#include "scenes/Pointer.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TestHooks.h"
 
@@ -272,6 +275,9 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
     clock.sunSetHour = 18.0f;
   }
   AddDayNight(scene, clock);
+  AddTargetPointer(scene, {.hoverOnScreen = !VariantHas(variant, "Pointer_NoHover")});
+  AddMapAndRadar(scene, {.showRadar = !VariantHas(variant, "MapRadar_NoRadar")});
+  AddMissionFixtures(scene, variant);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);

@@ -1,0 +1,169 @@
+#include "scenes/Levels.h"
+
+#include <string>
+#include <vector>
+
+#include "Game/VeltramSystem/Scripts/Objective/MissionLevels.h"
+#include "Game/VeltramSystem/Scripts/WeaponType.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/ui/UiFactory.h"
+#include "scenes/CityLayout.h"
+#include "scenes/Hud.h"
+#include "scenes/ItemFixtures.h"
+#include "scenes/MapRadar.h"
+#include "scenes/Pointer.h"
+#include "scenes/StaticGeometry.h"
+
+namespace Scenes {
+
+using VeltramSystem::ObjectiveItem;
+using VeltramSystem::ObjectiveList;
+using VeltramSystem::ObjectiveType;
+namespace Levels = VeltramSystem::MissionLevels;
+
+namespace {
+
+// One row per level. Speeches come from the speaker before the mission (talk to him for each
+// line); "done" names what the completion event reaches when the level is left behind.
+struct LevelRow {
+  ObjectiveType type;
+  const char* target;  // the checkers' name, and what the arrow points at
+  int amount;
+  int coins;
+  const char* icon;
+  const char* description;
+  const char* speaker = "";
+  std::vector<const char*> lines = {};
+  const char* doneObject = "";
+  const char* doneTag = "";
+  const char* doneEvent = "";
+};
+
+const std::vector<LevelRow>& levelTable() {
+  static const std::vector<LevelRow> rows = {
+      {ObjectiveType::Go, "Zone_Fountain", 1, 100, "aim", "Walk to the fountain in the park. Follow the path on the ground.",
+       "", {}, "Zone_Fountain", "", "Retire"},
+      {ObjectiveType::Count, "Cash_Mission", 3, 150, "coin", "Pick up the three bundles of cash in the park.",
+       "", {}, "", "Cash", "Retire"},
+      {ObjectiveType::Time, "Zone_CarParkTop", 10, 200, "aim", "Hold the top deck of the car park for 10 seconds.",
+       "", {}, "Zone_CarParkTop", "", "Retire"},
+      {ObjectiveType::Go, "Zone_FarShore", 1, 250, "aim", "Take the boat at the east pier across the harbour to the far shore.",
+       "Civ_Harbour", {"The boat is yours for the day.", "Take it across to the far shore, there is someone waiting."},
+       "Zone_FarShore", "", "Retire"},
+      {ObjectiveType::Count, "Weapon_Mission", 3, 300, "hit", "Arm yourself: pick up the bat, the pistol and the Uzi.",
+       "", {}, "", "", ""},
+      {ObjectiveType::Count, "Car_Mission", 1, 300, "aim", "Get into the car parked by the park.", "", {}, "", "", ""},
+      {ObjectiveType::Go, "Zone_TowerRoof", 1, 400, "aim", "Fly the helicopter to the roof of the glass tower.",
+       "Civ_Pilot", {"The helicopter is on the car park's top deck.", "Land it on the roof of the tower."},
+       "Zone_TowerRoof", "", "Retire"},
+      {ObjectiveType::Speak, "Civ_Informant", 1, 400, "interactSprite", "Find the informant and hear him out.",
+       "Civ_Informant",
+       {"You made it. Listen carefully.", "A gang has moved into the streets by the harbour.", "They answer to one man. Deal with them."}},
+      {ObjectiveType::Kill, "Enemy_Gang", 3, 500, "hit", "Take out the three gang members.", "", {}, "", "", ""},
+      {ObjectiveType::Kill, "Target_Boss", 1, 1000, "hit", "Take the motorbike and hunt down the gang's boss.", "", {}, "", "", ""},
+  };
+  return rows;
+}
+
+eng::Object* named(eng::Scene& scene, const std::string& name) {
+  for (const auto& o : eng::World::current().objects())
+    if (o && &o->scene() == &scene && !o->isDestroying() && o->name() == name) return o.get();
+  return nullptr;
+}
+
+void checkerOn(eng::Scene& scene, const std::string& object, const std::string& name, ObjectiveType type) {
+  if (eng::Object* o = named(scene, object)) AddObjectiveChecker(*o, name, type);
+}
+
+}  // namespace
+
+const ObjectiveList& CityLevels() {
+  static const ObjectiveList levels = [] {
+    ObjectiveList list;
+    int id = 0;
+    for (const LevelRow& row : levelTable()) {
+      auto item = std::make_shared<ObjectiveItem>();
+      item->ID = id;
+      item->Title = "Level " + std::to_string(++id);
+      item->ObjectiveType = row.type;
+      item->RelatedObjectName = row.target;
+      item->R_ObjectiveAmount = row.amount;
+      item->CoinAmount = row.coins;
+      item->Icon = eng::Sprite(HudPicture(row.icon));
+      item->Description = row.description;
+      item->ShowMarker = true;
+      item->Speecher = row.speaker;
+      for (const char* line : row.lines) item->Speeches.push_back(line);
+      item->SpeechesAudio.assign(item->Speeches.size(), nullptr);
+      item->ShowSpeecherMarker = !item->Speecher.empty();
+      item->ObjectNameForTrigger = row.doneObject;
+      item->ObjectTagForTrigger = row.doneTag;
+      item->EventNameForTrigger = row.doneEvent;
+      item->ResetRunTimeFields();
+      list.push_back(item);
+    }
+    return list;
+  }();
+  return levels;
+}
+
+MissionContent CityLevelContent() { return {"Level_NPC", "Level_Enemies", "Level_Weapons"}; }
+
+void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
+  static_assert(Levels::kCount == 10);
+  const float kerb = L.settings.kerbHeight;
+  const float grass = kerb + 0.03f;
+  // 0: the fountain in the park.
+  const float fr = L.park.fountainRadius + 2.5f;
+  AddObjectiveZone(scene, "Zone_Fountain", "Zone_Fountain", ObjectiveType::Go, {L.park.fountain.x, grass, L.park.fountain.y},
+                   {fr * 2.0f, 3.0f, fr * 2.0f});
+  // 1: three bundles of cash on the park's lawn, west of the fountain.
+  for (int i = 0; i < 3; ++i) {
+    std::string name = i == 0 ? "Cash_Mission" : "Cash_Mission_" + std::to_string(i + 1);
+    glm::vec2 at = L.park.fountain + glm::vec2(-12.0f - 6.0f * float(i), 9.0f - 9.0f * float(i));
+    eng::Object* cash = BuildCash(scene, name, {at.x, grass + 0.5f, at.y}, 10);
+    AddObjectiveChecker(*cash, "Cash_Mission", ObjectiveType::Count);
+    AddRadarItem(*cash, "Cash");
+  }
+  // 2: the car park's top deck.
+  const Rect& top = L.carPark.upper;
+  AddObjectiveZone(scene, "Zone_CarParkTop", "Zone_CarParkTop", ObjectiveType::Time,
+                   {top.center().x, L.carPark.upperTop, top.center().y}, {top.size().x - 4.0f, 3.0f, top.size().y - 4.0f});
+  // 3: the far shore, across the harbour.
+  const Rect& shore = L.harbour.farShore;
+  AddObjectiveZone(scene, "Zone_FarShore", "Zone_FarShore", ObjectiveType::Go, {shore.center().x, -3.0f, shore.min.y + 6.0f},
+                   {60.0f, 12.0f, 12.0f});
+  // 4: the weapons, out only on this level.
+  eng::Object* weapons = scene.createObject("Level_Weapons");
+  const VeltramSystem::WeaponType kinds[] = {VeltramSystem::WeaponType::BaseballBat, VeltramSystem::WeaponType::Pistol,
+                                             VeltramSystem::WeaponType::Uzi};
+  for (int i = 0; i < 3; ++i) {
+    std::string name = i == 0 ? "Weapon_Mission" : "Weapon_Mission_" + std::to_string(i + 1);
+    glm::vec2 at = L.park.fountain + glm::vec2(10.0f, -12.0f + 4.0f * float(i));
+    eng::Object* w = BuildWeaponPickup(scene, name, {at.x, grass + 0.5f, at.y}, kinds[i]);
+    AddObjectiveChecker(*w, "Weapon_Mission", ObjectiveType::Count);
+    w->transform().setParent(&weapons->transform());
+  }
+  // 5, 7, 9 and the speakers: on what the vehicles' and people's builders made.
+  checkerOn(scene, "Car_Mission", "Car_Mission", ObjectiveType::Count);
+  for (const char* speaker : {"Civ_Harbour", "Civ_Pilot", "Civ_Informant"}) checkerOn(scene, speaker, speaker, ObjectiveType::Speak);
+  checkerOn(scene, "Target_Boss", "Target_Boss", ObjectiveType::Kill);
+  // 6: the glass tower's roof.
+  for (const Building& b : L.buildings)
+    if (b.kind == BuildingKind::Tower)
+      AddObjectiveZone(scene, "Zone_TowerRoof", "Zone_TowerRoof", ObjectiveType::Go,
+                       {b.footprint.center().x, b.base + b.height, b.footprint.center().y},
+                       {b.footprint.size().x - 2.0f, 4.0f, b.footprint.size().y - 2.0f});
+  // 8: the gang, out only on this level.
+  eng::Object* enemies = named(scene, "Level_Enemies");
+  if (!enemies) enemies = scene.createObject("Level_Enemies");
+  for (int i = 1; i <= 3; ++i) checkerOn(scene, "Enemy_Gang_" + std::to_string(i), "Enemy_Gang", ObjectiveType::Kill);
+  if (!named(scene, "Level_NPC")) scene.createObject("Level_NPC");
+
+  AddObjectiveManager(scene, CityLevels(), false, CityLevelContent());
+  AddGuidePath(scene, named(scene, "Hero"), "Zone_Fountain");
+}
+
+}  // namespace Scenes
