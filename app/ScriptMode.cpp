@@ -7,9 +7,14 @@
 
 #include "Game/Scripts/ScriptedPlay/AdsSections.h"
 #include "Game/Scripts/ScriptedPlay/ClockSections.h"
+#include "Game/Scripts/ScriptedPlay/GuideSections.h"
 #include "Game/Scripts/ScriptedPlay/HeroSections.h"
 #include "Game/Scripts/ScriptedPlay/HudSections.h"
 #include "Game/Scripts/ScriptedPlay/ItemSections.h"
+#include "Game/Scripts/ScriptedPlay/MapSections.h"
+#include "Game/Scripts/ScriptedPlay/ObjectiveSections.h"
+#include "Game/Scripts/ScriptedPlay/PointerSections.h"
+#include "Game/Scripts/ScriptedPlay/RadarSections.h"
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 #include "Game/Scripts/ScriptedPlay/ScriptRunner.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
@@ -99,6 +104,11 @@ int runScript(const Options& options, eng::App& app) {
   ScriptedPlay::InstallItemSections();
   ScriptedPlay::InstallClockSections();
   ScriptedPlay::InstallAdsSections();
+  ScriptedPlay::InstallObjectiveSections();
+  ScriptedPlay::InstallPointerSections();
+  ScriptedPlay::InstallGuideSections();
+  ScriptedPlay::InstallRadarSections();
+  ScriptedPlay::InstallMapSections();
   ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
   ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };
 
