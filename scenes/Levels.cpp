@@ -47,8 +47,8 @@ const std::vector<LevelRow>& levelTable() {
        "", {}, "Zone_Fountain", "", "Retire"},
       {ObjectiveType::Count, "Cash_Mission", 3, 150, "coin", "Pick up the three bundles of cash in the park.",
        "", {}, "", "Cash", "Retire"},
-      {ObjectiveType::Time, "Zone_CarParkTop", 10, 200, "aim", "Hold the top deck of the car park for 10 seconds.",
-       "", {}, "Zone_CarParkTop", "", "Retire"},
+      {ObjectiveType::Time, "Zone_ParkNorth", 10, 200, "aim", "Keep watch on the park's north lawn for 10 seconds.",
+       "", {}, "Zone_ParkNorth", "", "Retire"},
       {ObjectiveType::Go, "Zone_FarShore", 1, 250, "aim", "Take the boat at the east pier across the harbour to the far shore.",
        "Civ_Harbour", {"The boat is yours for the day.", "Take it across to the far shore, there is someone waiting."},
        "Zone_FarShore", "", "Retire"},
@@ -119,30 +119,31 @@ void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
   const float fr = L.park.fountainRadius + 2.5f;
   AddObjectiveZone(scene, "Zone_Fountain", "Zone_Fountain", ObjectiveType::Go, {L.park.fountain.x, grass, L.park.fountain.y},
                    {fr * 2.0f, 3.0f, fr * 2.0f});
-  // 1: three bundles of cash on the park's lawn, west of the fountain.
+  // 1: three bundles of cash on the park's lawn, on the diagonal from the start to the fountain.
   for (int i = 0; i < 3; ++i) {
     std::string name = i == 0 ? "Cash_Mission" : "Cash_Mission_" + std::to_string(i + 1);
-    glm::vec2 at = L.park.fountain + glm::vec2(-12.0f - 6.0f * float(i), 9.0f - 9.0f * float(i));
-    eng::Object* cash = BuildCash(scene, name, {at.x, grass + 0.5f, at.y}, 10);
+    const float d = 14.0f + 5.0f * float(i);
+    eng::Object* cash = BuildCash(scene, name, {L.heroStart.x - d, grass + 0.5f, L.heroStart.z + d}, 10);
     AddObjectiveChecker(*cash, "Cash_Mission", ObjectiveType::Count);
     AddRadarItem(*cash, "Cash");
   }
-  // 2: the car park's top deck.
-  const Rect& top = L.carPark.upper;
-  AddObjectiveZone(scene, "Zone_CarParkTop", "Zone_CarParkTop", ObjectiveType::Time,
-                   {top.center().x, L.carPark.upperTop, top.center().y}, {top.size().x - 4.0f, 3.0f, top.size().y - 4.0f});
+  // 2: the north lawn of the park, across its whole width inside the hedge.
+  AddObjectiveZone(scene, "Zone_ParkNorth", "Zone_ParkNorth", ObjectiveType::Time,
+                   {L.park.area.center().x, grass, L.park.area.max.y - 9.0f}, {L.park.area.size().x - 4.0f, 3.0f, 10.0f});
   // 3: the far shore, across the harbour.
   const Rect& shore = L.harbour.farShore;
-  AddObjectiveZone(scene, "Zone_FarShore", "Zone_FarShore", ObjectiveType::Go, {shore.center().x, -3.0f, shore.min.y + 6.0f},
-                   {60.0f, 12.0f, 12.0f});
+  // It reaches out over the water, so a swimmer arriving is there too.
+  AddObjectiveZone(scene, "Zone_FarShore", "Zone_FarShore", ObjectiveType::Go, {shore.center().x, -4.0f, shore.min.y},
+                   {60.0f, 12.0f, 24.0f});
   // 4: the weapons, out only on this level.
   eng::Object* weapons = scene.createObject("Level_Weapons");
   const VeltramSystem::WeaponType kinds[] = {VeltramSystem::WeaponType::BaseballBat, VeltramSystem::WeaponType::Pistol,
                                              VeltramSystem::WeaponType::Uzi};
   for (int i = 0; i < 3; ++i) {
     std::string name = i == 0 ? "Weapon_Mission" : "Weapon_Mission_" + std::to_string(i + 1);
-    glm::vec2 at = L.park.fountain + glm::vec2(10.0f, -12.0f + 4.0f * float(i));
-    eng::Object* w = BuildWeaponPickup(scene, name, {at.x, grass + 0.5f, at.y}, kinds[i]);
+    // Up the pavement north of the start.
+    const glm::vec3 at = L.heroStart + glm::vec3(0.0f, 0.5f, 10.0f + 5.0f * float(i));
+    eng::Object* w = BuildWeaponPickup(scene, name, at, kinds[i]);
     AddObjectiveChecker(*w, "Weapon_Mission", ObjectiveType::Count);
     w->transform().setParent(&weapons->transform());
   }

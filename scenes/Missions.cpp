@@ -1,6 +1,7 @@
 #include "scenes/Missions.h"
 
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -154,14 +155,17 @@ void AddMissionFixtures(eng::Scene& scene, const std::string& variant) {
   // Made by the vehicles' builder when it runs first.
   if (eng::Object* car = named(scene, "Car_Count", false)) AddObjectiveChecker(*car, "Car_Count", ObjectiveType::Count);
 
-  // Marker targets for the arrow, as seen from the start camera (4.2 m behind and 2.1 m above
-  // the hero, looking +Z): ahead; straight behind with the 20 m anchor on the backward axis;
-  // beyond the right edge with the anchor at mid-height.
+  // Marker targets for the arrow, placed from where the third-person camera settles at the start
+  // (behind and above the hero, looking +Z 10 degrees down) so that each one's anchor, 20 m
+  // above it along the camera's up axis, lies: 30 m straight ahead; 30 m straight behind;
+  // beyond the right edge at mid-height.
   auto& geo = StaticGeometry::of(scene);
-  const glm::vec3 camera{0.0f, 2.1f, -4.2f};
-  geo.marker("Target_Ahead", camera + glm::vec3(0.0f, -2.1f, 30.0f), 0.0f);
-  geo.marker("Target_Behind", camera + glm::vec3(0.0f, -20.0f, -30.0f), 0.0f);
-  geo.marker("Target_Right", camera + glm::vec3(30.0f, -20.0f, 10.0f), 0.0f);
+  const glm::vec3 camera{0.0f, 4.28f, -5.58f};
+  const float pitch = glm::radians(10.0f);
+  const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)}, up{0.0f, std::cos(pitch), std::sin(pitch)};
+  geo.marker("Target_Ahead", camera + 30.0f * forward - 20.0f * up, 0.0f);
+  geo.marker("Target_Behind", camera - 30.0f * forward - 20.0f * up, 0.0f);
+  geo.marker("Target_Right", camera + 10.0f * forward + glm::vec3(30.0f, 0.0f, 0.0f) - 20.0f * up, 0.0f);
 
   // Radar marks: one object registered twice, two deep under the ground, the cash row.
   eng::Object* twice = scene.createObject("Radar_Double");
