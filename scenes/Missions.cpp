@@ -51,6 +51,7 @@ std::shared_ptr<ObjectiveItem> go(const std::string& zone, int amount, int coins
   i->R_ObjectiveAmount = amount;
   i->CoinAmount = coins;
   i->Description = text;
+  i->Icon = eng::Sprite(HudPicture("aim"));
   return i;
 }
 

@@ -15,7 +15,11 @@ namespace VeltramSystem {
 
 RadarSystem* RadarSystem::Instance = nullptr;
 
-void RadarSystem::Awake() { publishInstance(Instance); }
+void RadarSystem::Awake() {
+  publishInstance(Instance);
+  // The view marker's picture may be turned in the scene (to point up the radar): turns add to it.
+  if (eng::Object* view = PlayerView.get()) playerViewRest_ = view->transform().localRotation();
+}
 
 void RadarSystem::AddTarget(RadarItem* item) {
   if (item) AddTarget(&item->object(), item->TargetType.get());
@@ -73,7 +77,8 @@ void RadarSystem::FixedUpdate() {
   if (eng::Object* view = PlayerView.get()) {
     eng::Object* camera = m->ActorCamera.get();
     const float cameraYaw = camera ? camera->transform().eulerAngles().y : actorYaw;
-    view->transform().setLocalRotation(glm::angleAxis(glm::radians(cameraYaw - actorYaw), glm::vec3(0, 0, -1)));
+    view->transform().setLocalRotation(glm::angleAxis(glm::radians(cameraYaw - actorYaw), glm::vec3(0, 0, -1)) *
+                                       playerViewRest_);
   }
   eng::RectTransform* back = Background ? Background->getComponent<eng::RectTransform>() : nullptr;
   const float w = back ? back->rect().width : 0.0f;

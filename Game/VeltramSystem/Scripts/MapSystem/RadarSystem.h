@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "Game/VeltramSystem/Scripts/MapSystem/RadarTargetType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -60,6 +62,7 @@ public:
 
 private:
   void AddTarget(eng::Object* object, const RadarTargetType* type);
+  glm::quat playerViewRest_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace VeltramSystem
