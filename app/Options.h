@@ -20,10 +20,19 @@ struct Options {
   bool help = false;
   bool listScenes = false;
   std::string script;           // a play script to run (docs/scripting.md)
+  bool monkey = false;          // random play (--monkey SEED), headless
+  unsigned long long monkeySeed = 1;
+  std::string record;           // write the play as a script
 };
 
 // False with a message in `error` for an unknown option or a bad value.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 std::string usage();
+
+// Why `path` cannot be the store file (it is a folder, which the store would move aside as
+// corrupt), or empty.
+std::string storePathProblem(const std::string& path);
+// What to tell the player when no window opens: no display, and how to play without one.
+std::string noWindowHint();
 
 }  // namespace app

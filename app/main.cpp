@@ -1,7 +1,7 @@
 // The veltram executable: opens the store, registers the scenes, starts the first one (or the
 // one asked for) and runs it in a window or headless.
+#include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,12 +9,15 @@
 #include "Game/Clips/GameClips.h"
 #include "app/ExecutableFolder.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "app/demo/DemoCity.h"
 #include "engine//audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/platform/HeadlessHost.h"
@@ -33,9 +36,10 @@
 
 namespace {
 
-// Ctrl-C or a kill during a headless run ends it cleanly, so the store is still flushed.
-volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+double millisecondsSinceStart() {
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 void report(eng::App& app, const eng::HostStats& st, const std::string& scene, bool passes) {
   const eng::RenderStats& r = st.last;
@@ -53,6 +57,10 @@ void report(eng::App& app, const eng::HostStats& st, const std::string& scene, b
 }  // namespace
 
 int main(int argc, char** argv) {
+  millisecondsSinceStart();  // the clock starts here
+  // Ctrl-C or a kill ends any run as a normal quit does (store flushed, temporary files gone);
+  // installed before anything is opened so an early signal is not lost either.
+  eng::Platform::installStopSignals();
   app::Options opt;
   std::string error;
   if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
@@ -64,8 +72,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  eng::App app;
-  if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
   eng::Platform::setTouchScheme(opt.touch);
   eng::Platform::setHeadless(opt.headless);
   // The game's sounds are made when first needed and warmed on worker threads meanwhile.
@@ -76,15 +82,21 @@ int main(int argc, char** argv) {
 #endif
 
 #ifdef VELTRAM_HAVE_GAME_SCENES
+  if (opt.monkey && !opt.headless) {
+    std::fprintf(stderr, "veltram: --monkey runs headless; add --headless\n");
+    return 2;
+  }
+  if (!opt.script.empty() || opt.monkey) {
+    // A script brings its own store (a fresh temporary one unless it names a file) and starts
+    // the game itself, again at each relaunch.
+    return app::runScript(opt, [](eng::SceneManager& scenes) {
+      registerGameScenes(scenes);
+      demo::registerDemoScenes(scenes);
+    });
+  }
   // The city's control scheme: touch with --touch (a phone build sets it from its device).
   Scenes::LaunchSettings::current().scheme =
       opt.touch ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
-  if (!opt.script.empty()) {
-    // A script brings its own store (a fresh temporary one unless it names a file).
-    registerGameScenes(app.scenes());
-    demo::registerDemoScenes(app.scenes());
-    return app::runScript(opt, app);
-  }
 #else
   if (!opt.script.empty()) {
     std::fprintf(stderr, "veltram: this build has no game scenes to script\n");
@@ -92,9 +104,17 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  eng::App app;
+  if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
+
 #ifdef VELTRAM_HAVE_STORE
   eng::Store& store = eng::Store::global();
-  store.open(opt.store.empty() ? eng::Store::defaultPath() : opt.store);
+  std::string storePath = opt.store.empty() ? eng::Store::defaultPath() : opt.store;
+  if (std::string why = app::storePathProblem(storePath); !why.empty()) {
+    std::fprintf(stderr, "veltram: %s\n", why.c_str());
+    return 2;
+  }
+  store.open(storePath);
   // The game relies on the store reaching the disk when the application pauses or quits.
   app.addPauseHook([](bool paused) {
     if (paused) eng::Store::global().flush();
@@ -114,6 +134,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::string start = opt.scene.empty() ? app.scenes().nameAt(0) : opt.scene;
+  // A recording holds the store as the run found it and every input at its frame.
+  app::Recorder recorder;
+  if (!opt.record.empty()) {
+    if (opt.headless) {
+      std::fprintf(stderr, "veltram: --record records play in a window or a --script run; a headless run has no input\n");
+      return 2;
+    }
+    app::Recorder::Start rs{start, opt.touch, 1, 1.0 / 60.0, opt.width > 0 ? opt.width : 1280, opt.height > 0 ? opt.height : 720};
+    if (!recorder.open(opt.record, rs)) {
+      std::fprintf(stderr, "veltram: cannot write the recording '%s'\n", opt.record.c_str());
+      return 2;
+    }
+    eng::Random::seed(rs.seed);
+  }
+
   if (!app.scenes().loadNow(start)) {
     std::fprintf(stderr, "veltram: no scene named '%s' (try --list-scenes)\n", start.c_str());
     return 2;
@@ -131,12 +166,12 @@ int main(int argc, char** argv) {
     auto total = (long long)std::ceil(seconds / ho.frameTime - 1e-9);
     auto shotFrame = (long long)std::ceil(opt.screenshotAt / ho.frameTime - 1e-9);
     bool shot = opt.screenshot.empty();
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     long long n = 0;
-    while (n < total && !g_stop) {
+    while (n < total && !eng::Platform::stopRequested()) {
       bool go = host.step();
       ++n;
+      // Start-up cost as a player feels it: from the process start to the first frame done.
+      if (n == 1) std::printf("first frame after %.0f ms\n", millisecondsSinceStart());
       if (!shot && n >= std::max(1LL, shotFrame)) {
         shot = true;
         if (host.screenshot(opt.screenshot)) std::printf("screenshot written: %s\n", opt.screenshot.c_str());
@@ -160,14 +195,17 @@ int main(int argc, char** argv) {
     so.maxSeconds = opt.seconds;
     so.screenshotPath = opt.screenshot;
     so.screenshotAt = opt.screenshotAt;
+    // Recorded play steps at the scripts' fixed frame time, so its replay is exact.
+    if (!opt.record.empty()) so.fixedFrameTime = 1.0 / 60.0;
     eng::SdlHost host(app, so);
     host.renderer().setPassTiming(opt.passTiming);
     if (!host.open()) {
-      std::fprintf(stderr, "veltram: no window (try --headless)\n");
+      std::fprintf(stderr, "%s", app::noWindowHint().c_str());
       app.shutdown();
       return 1;
     }
     code = host.run();
+    recorder.finish(eng::Time::frameCount());
     std::printf("window run, %s\n", host.renderer().glDescription().c_str());
     report(app, host.stats(), start, opt.passTiming);
   }

@@ -1,26 +1,59 @@
-# veltram_library(name SOURCES ... DEPS ...): an engine or game library with our warnings.
+# Include roots: each target sees only its own folder and those of what it links, so a header
+# of a layer above (an engine file including Game/...) is not found and the build fails. A root
+# is a folder in the build tree holding a symbolic link to the target's source folder under its
+# usual path (<root>/engine/core -> <source>/engine/core), so includes keep their spelling and
+# files added to the folder are seen at once.
+#
+# veltram_include_root(target PUBLIC|PRIVATE [FOLDER path]): adds the root of `path` (relative to
+# the source tree; the current source folder by default) to `target`.
+function(veltram_include_root target scope)
+  cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
+  if(ARG_FOLDER)
+    set(folder ${ARG_FOLDER})
+  else()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  set(link ${root}/${folder})
+  get_filename_component(parent ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(REMOVE ${link})  # a link left by an earlier configure (the source tree may have moved)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# veltram_library(name SOURCES ... DEPS ... [FOLDER path]): an engine or game library with our
+# warnings, whose public headers are those of its folder (the current one by default).
 function(veltram_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_FOLDER)
+    veltram_include_root(${name} PUBLIC FOLDER ${ARG_FOLDER})
+  else()
+    veltram_include_root(${name} PUBLIC)
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE veltram_warnings)
+endfunction()
+
+# veltram_executable(name SOURCES ... DEPS ...): a program of ours that sees its own folder.
+function(veltram_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  veltram_include_root(${name} PRIVATE)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} veltram_warnings)
 endfunction()
 
 # veltram_test(name SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
 function(veltram_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main veltram_warnings)
+  veltram_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
 # veltram_bench(name SOURCES ... DEPS ...): a Google Benchmark binary (not run by the tests).
 function(veltram_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark veltram_warnings)
+  veltram_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
 # Subfolders of a tree that have their own CMakeLists.txt join the build.

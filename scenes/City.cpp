@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Game/VeltramSystem/Scripts/Layers.h"
+#include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -16,6 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "scenes/CityLayout.h"
 #include "scenes/DayNight.h"
+#include "scenes/TutorialSetup.h"
 #include "scenes/CityScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeroRig.h"
@@ -648,6 +650,7 @@ private:
     eng::Object* g = group("Trees");
     // City trees with their block's props; the woods in four, one per quarter, so a camera culls those behind it.
     MergedMesh far[4];
+    auto* foliage = g->addComponent<VeltramSystem::Foliage>();  // the crowns the camera keeps out of
     glm::vec2 mid = L_.city.center();
     for (const Tree& t : L_.trees) {
       bool inCity = Rect{L_.city.min - glm::vec2(2.0f), L_.city.max + glm::vec2(2.0f, 20.0f)}.contains({t.base.x, t.base.z});
@@ -665,6 +668,12 @@ private:
         m.sphere(t.base + glm::vec3(0, trunk + t.crown * 0.8f, 0), t.crown, leaf, seg);
         m.sphere(t.base + glm::vec3(t.crown * 0.45f, trunk + t.crown * 1.25f, t.crown * 0.2f), t.crown * 0.7f, shade(leaf, 1.1f), seg);
         m.sphere(t.base + glm::vec3(-t.crown * 0.4f, trunk + t.crown * 1.1f, -t.crown * 0.3f), t.crown * 0.65f, shade(leaf, 0.92f), seg);
+      }
+      if (inCity && t.kind == 1) {
+        foliage->crowns.push_back({t.base + glm::vec3(0, t.height * 0.45f, 0), t.crown * 0.9f});
+        foliage->crowns.push_back({t.base + glm::vec3(0, t.height * 0.75f, 0), t.crown * 0.6f});
+      } else if (inCity) {
+        foliage->crowns.push_back({t.base + glm::vec3(0, t.height * 0.45f + t.crown, 0), t.crown * 1.3f});
       }
       if (inCity)  // trunks block people and cars
         geo_.box({.name = "TreeTrunk", .center = t.base + glm::vec3(0, 1.5f, 0), .size = {0.4f, 3.0f, 0.4f}, .visible = false,
@@ -707,6 +716,7 @@ void BuildCity(eng::Scene& scene) {
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
   AddDayNight(scene);
+  AddTutorial(scene);
   AddTargetPointer(scene);
   AddMapAndRadar(scene);
   AddCityLevels(scene, layout);

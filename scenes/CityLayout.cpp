@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/MathUtil.h"
+
 namespace Scenes {
 
 namespace {
@@ -74,7 +76,7 @@ bool touches(const Rect& parcel, const Rect& lot, int side) { return std::abs(si
 bool planStair(Building& b, int side, bool fromLow, float base) {
   const Rect& f = b.footprint;
   float h = b.height;
-  float run = h / std::tan(kStairSlope * 3.14159265f / 180.0f);
+  float run = h / std::tan(kStairSlope * eng::kDegToRad);
   bool alongZ = side <= 1;  // a west or east wall runs along z
   float wallLo = alongZ ? f.min.y : f.min.x, wallHi = alongZ ? f.max.y : f.max.x;
   const float landing = 2.0f, margin = 0.6f;
@@ -312,7 +314,7 @@ void planHarbour(CityLayout& L) {
   float sx = L.streetX[size_t(std::min<int>(3, int(L.streetX.size()) - 1))];
   h.slipwayTop = {sx, s.kerbHeight, h.quayZ};
   float drop = s.kerbHeight - (s.waterLevel - 2.8f);
-  h.slipwayBottom = {sx, s.waterLevel - 2.8f, h.quayZ + drop / std::tan(15.0f * 3.14159265f / 180.0f)};
+  h.slipwayBottom = {sx, s.waterLevel - 2.8f, h.quayZ + drop / std::tan(15.0f * eng::kDegToRad)};
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "scenes/FindBelow.h"
 #include "scenes/StaticGeometry.h"
 
 namespace Scenes {
@@ -92,8 +91,8 @@ void AddDayNight(eng::Scene& scene, const DayNightSetup& setup) {
   clock->propsBTextureNight = flatTexture("CityLampsNight", 255, 226, 170);
 
   if (eng::Object* hud = rootNamed(scene, "GameCanvas")) {
-    if (eng::Object* t = FindBelow(*hud, "timetext")) clock->timetext = t->getComponent<eng::Text>();
-    if (eng::Object* t = FindBelow(*hud, "daytext")) clock->daytext = t->getComponent<eng::Text>();
+    if (eng::Object* t = hud->findBelow("timetext")) clock->timetext = t->getComponent<eng::Text>();
+    if (eng::Object* t = hud->findBelow("daytext")) clock->daytext = t->getComponent<eng::Text>();
     struct Manual {
       const char* name;
       void (DayNightManager::*op)();
@@ -101,7 +100,7 @@ void AddDayNight(eng::Scene& scene, const DayNightSetup& setup) {
     for (Manual m : {Manual{"SetDayManually", &DayNightManager::SetDayManually},
                      Manual{"SetNightManually", &DayNightManager::SetNightManually},
                      Manual{"ResumeAutoCycle", &DayNightManager::ResumeAutoCycle}})
-      if (eng::Object* b = FindBelow(*hud, m.name))
+      if (eng::Object* b = hud->findBelow(m.name))
         if (auto* button = b->getComponent<eng::Button>())
           button->onClick.add([op = m.op] {
             if (DayNightManager* c = DayNightManager::Instance) (c->*op)();

@@ -16,7 +16,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
-#include "scenes/FindBelow.h"
 #include "scenes/Hud.h"
 #include "scenes/ItemLooks.h"
 
@@ -130,7 +129,7 @@ void AttachHeroGuns(eng::Object& hero, eng::Object* hudRoot) {
   if (!h) return;
   eng::Scene& scene = hero.scene();
   eng::Object* body = h->bodyVisual ? h->bodyVisual.get() : &hero;
-  if (!FindBelow(hero, "WeaponHolder")) {
+  if (!hero.findBelow("WeaponHolder")) {
     // At the right hip, facing forward, clear of the capsule so a bullet starts outside it; under
     // the body, so a weapon in the hand is hidden with him inside a closed vehicle.
     eng::Object* holder = scene.createObject("WeaponHolder", body);
@@ -148,7 +147,7 @@ void AttachHeroGuns(eng::Object& hero, eng::Object* hudRoot) {
   h->baseballbat = eng::Sprite(HudPicture("hit"), "baseballbat");
   h->fire = eng::Sprite(HudPicture("aim"), "fire");
   if (hudRoot)
-    if (eng::Object* b = FindBelow(*hudRoot, "Button_Hit")) h->hitButton = b->getComponent<eng::Image>();
+    if (eng::Object* b = hudRoot->findBelow("Button_Hit")) h->hitButton = b->getComponent<eng::Image>();
   if (auto* animator = hero.getComponent<eng::Animator>())
     if (animator->controller()) AddBatSwings(*animator->controller());
 }

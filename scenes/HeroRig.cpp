@@ -77,7 +77,9 @@ eng::Object* BuildHero(eng::Scene& scene, const HeroSettings& s) {
   // tutorial removes them from there).
   eng::Object* cameraRoot = scene.createObject("PlayerCameraRoot", hero);
   cameraRoot->transform().setLocalPosition({0.0f, 1.375f, 0.0f});
-  cameraRoot->addComponent<VehicleCameraSettings>();
+  // The first (on-foot) viewpoint sits a little lower than a vehicle's default, so the walking
+  // hero's feet stay clear of the bottom of the screen.
+  cameraRoot->addComponent<VehicleCameraSettings>()->heights[0] = 1.4f;
   eng::Object* body = scene.createObject("Body", hero);
 
   auto* tpc = hero->addComponent<ThirdPersonController>();

@@ -10,6 +10,7 @@
 
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "Game/VeltramSystem/Scripts/SettingsScript.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
@@ -228,6 +229,15 @@ Text* label(Object* parent, const std::string& name, const std::string& content,
   return t;
 }
 
+// A number label shrinks to fit its box on one line, whatever the value it is given.
+Text* fitNumber(Text* t) {
+  t->horizontalOverflow = eng::HorizontalOverflow::Overflow;
+  t->bestFit = true;
+  t->maxSize = t->fontSize;
+  t->minSize = 10.0f;
+  return t;
+}
+
 // A round touch button: its picture carries the look, an optional caption sits under the icon.
 Button* roundButton(Object* parent, const std::string& name, const std::string& picture, const std::string& caption,
                     glm::vec2 anchor, glm::vec2 centre, float diameter, glm::vec4 tint = kWhite) {
@@ -407,7 +417,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   pause->object().setActive(touch);
   Image* coins = pin(box(root, "Panel_Coin"), kTopRight, {right, -24}, {240, 76});
   pin(box(&coins->object(), "Image_Coin", kWhite), {0, 0.5f}, {12, 0}, {52, 52})->sprite = eng::Sprite(HudPicture("coin"));
-  Text* coinText = label(&coins->object(), "Text_Coin", "0", 38, kAccent, TextAnchor::MiddleRight, true);
+  Text* coinText = fitNumber(label(&coins->object(), "Text_Coin", "0", 38, kAccent, TextAnchor::MiddleRight, true));
   rt(coinText)->stretch(72, 0, 16, 0);
   Image* clock = pin(box(root, "Panel_Clock"), kTopRight, {right, -112}, {240, 76});
   rt(label(&clock->object(), "daytext", "DAY 1", 22, kDim, TextAnchor::UpperLeft, true))->stretch(14, 6, 14, 6);
@@ -579,13 +589,17 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
     Object* t = &tile->object();
     pin(label(t, "Caption", e.caption, 28, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -16}, {310, 44});
     if (e.magazine) {
-      pin(label(t, "MagazineCaption", "IN GUN", 20, kDim), {0.25f, 0}, {0, 64}, {150, 30});
-      pin(label(t, e.magazine, "0", 40, kWhite, TextAnchor::MiddleCenter, true), {0.25f, 0}, {0, 20}, {150, 50});
-      pin(label(t, "SpareCaption", "SPARE", 20, kDim), {0.75f, 0}, {0, 64}, {150, 30});
-      pin(label(t, e.spare, "0", 40, kAccent, TextAnchor::MiddleCenter, true), {0.75f, 0}, {0, 20}, {150, 50});
+      // Two columns centred on the tile's quarter points (the pivot sits at the anchor), apart.
+      pin(label(t, "MagazineCaption", "IN GUN", 20, kDim), {0.25f, 0}, {-37.5f, 64}, {150, 30});
+      pin(fitNumber(label(t, e.magazine, "0", 40, kWhite, TextAnchor::MiddleCenter, true)), {0.25f, 0}, {-37.5f, 20},
+          {150, 50});
+      pin(label(t, "SpareCaption", "SPARE", 20, kDim), {0.75f, 0}, {37.5f, 64}, {150, 30});
+      pin(fitNumber(label(t, e.spare, "0", 40, kAccent, TextAnchor::MiddleCenter, true)), {0.75f, 0}, {37.5f, 20},
+          {150, 50});
     } else if (e.spare) {
       pin(label(t, "CountCaption", "COUNT", 20, kDim), kBottom, {0, 64}, {200, 30});
-      pin(label(t, e.spare, "0", 44, kAccent, TextAnchor::MiddleCenter, true), kBottom, {0, 20}, {200, 50});
+      pin(fitNumber(label(t, e.spare, "0", 44, kAccent, TextAnchor::MiddleCenter, true)), kBottom, {0, 20},
+          {200, 50});
     }
   }
   Button* closeInv = menuButton(inv.card, "Click_CloseInventory", "CLOSE", {320, 80});
@@ -624,6 +638,15 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   }
   donePanel->object().setActive(false);
 
+  // --- The crosshair at the centre of the screen, where the shots of the aiming hero go.
+  Object* crosshair = UiFactory::group(root, "Crosshair");
+  pin(rt(crosshair), kCentre, {0, 0}, {56, 56});
+  const glm::vec2 crossParts[][2] = {{{-17, 0}, {16, 4}}, {{17, 0}, {16, 4}}, {{0, 17}, {4, 16}}, {{0, -17}, {4, 16}},
+                                     {{0, 0}, {4, 4}}};
+  for (const auto& part : crossParts)
+    pin(box(crosshair, "Bar", {1, 1, 1, 0.9f}), kCentre, part[0], part[1])->raycastTarget = false;
+  crosshair->setActive(false);
+
   // --- Pause, settings, back-to-menu question, game over, ad loading, sleeping.
   Overlay pauseMenu = overlay(root, "Panel_Pause", {640, 560}, "PAUSED");
   buttonColumn(pauseMenu.card, hud,
@@ -636,7 +659,9 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   settingSlider(settings.card, "Slider_Mouse", "Camera sensitivity", 0.1f, 5.0f, 1.0f, -124, 620);
   pin(label(settings.card, "DropDown_Quality_Label", "Graphics quality", 28, kDim, TextAnchor::MiddleLeft), kTop,
       {0, -254}, {620, 40});
-  pin(UiFactory::dropdown(settings.card, "DropDown_Quality"), kTop, {0, -298}, {620, 64});
+  eng::Dropdown* quality = UiFactory::dropdown(settings.card, "DropDown_Quality");
+  pin(quality, kTop, {0, -298}, {620, 64});
+  settings.panel->object().addComponent<VeltramSystem::SettingsScript>()->DropDown_Quality = quality;
   settingSlider(settings.card, "Slider_SoundFX", "Volume", 0.0f, 1.0f, 0.5f, -392, 620);
   Button* closeSettings = menuButton(settings.card, "Click_Close_Settings", "BACK", {320, 80});
   pin(closeSettings, kBottom, {0, 28}, {320, 80});
@@ -658,7 +683,8 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   buttonColumn(gameOver.card, hud,
                {{"Click_Restart", "RESTART"}, {"Click_Next", "LEVELS"}, {"Click_BacktoMenu", "MAIN MENU"}}, -124, 500);
   if (!touch)
-    pin(label(gameOver.card, "PadHint", "Gamepad: A restart, B main menu", 22, kDim), kBottom, {0, 20}, {600, 32});
+    pin(label(gameOver.card, "PadHint", "Gamepad: A restart, B main menu", 22, kDim), kBottom, {0, 20}, {600, 32})
+        ->object().setActive(false);  // shown while a gamepad is connected
   gameOver.panel->object().setActive(false);
 
   Image* adLoading = UiFactory::panel(root, "Panel_AdLoading", {0.0f, 0.0f, 0.0f, 0.8f});
@@ -701,6 +727,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   hud->Button_Pistol = weaponButtons[1];
   hud->Button_Uzi = weaponButtons[2];
   hud->Image_Sleeping = sleeping;
+  hud->Crosshair = crosshair;
   return root;
 }
 

@@ -3,7 +3,6 @@
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "scenes/FindBelow.h"
 
 namespace Scenes {
 
@@ -13,11 +12,11 @@ void AttachInventory(eng::Object& hudRoot) {
   if (hudRoot.getComponent<InventoryManager>()) return;
   auto* inv = hudRoot.addComponent<InventoryManager>();
   auto button = [&](const char* name) -> eng::Button* {
-    eng::Object* o = FindBelow(hudRoot, name);
+    eng::Object* o = hudRoot.findBelow(name);
     return o ? o->getComponent<eng::Button>() : nullptr;
   };
   auto text = [&](const char* name) -> eng::Text* {
-    eng::Object* o = FindBelow(hudRoot, name);
+    eng::Object* o = hudRoot.findBelow(name);
     return o ? o->getComponent<eng::Text>() : nullptr;
   };
   inv->Item_BaseballBat = button("Item_BaseballBat");
@@ -32,8 +31,8 @@ void AttachInventory(eng::Object& hudRoot) {
   inv->Item_UziAmmo_Text = text("Item_UziAmmo_Text");
   inv->Item_Pistol_Current_Ammo_Text = text("Item_Pistol_Current_Ammo_Text");
   inv->Item_Uzi_Current_Ammo_Text = text("Item_Uzi_Current_Ammo_Text");
-  inv->Button_Inventory = FindBelow(hudRoot, "Button_Inventory");
-  inv->Button_WeaponInOut = FindBelow(hudRoot, "Button_WeaponInOut");
+  inv->Button_Inventory = hudRoot.findBelow("Button_Inventory");
+  inv->Button_WeaponInOut = hudRoot.findBelow("Button_WeaponInOut");
 }
 
 }  // namespace Scenes

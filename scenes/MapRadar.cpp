@@ -16,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
-#include "scenes/FindBelow.h"
 #include "scenes/Hud.h"
 
 namespace Scenes {
@@ -88,17 +87,17 @@ eng::Object* AddMapAndRadar(eng::Scene& scene, const MapRadarSetup& setup) {
   manager->TopDownCameraForMap = mapCam;
 
   if (!hud) return o;
-  manager->ButtonMap = FindBelow(*hud, "ButtonMap");
-  manager->Panel_Map = FindBelow(*hud, "Panel_BigMap");
-  manager->Panel_Radar = FindBelow(*hud, "Panel_Radar");
-  if (eng::Object* back = FindBelow(*hud, "Background"); back && back->getComponent<eng::Image>()) {
+  manager->ButtonMap = hud->findBelow("ButtonMap");
+  manager->Panel_Map = hud->findBelow("Panel_BigMap");
+  manager->Panel_Radar = hud->findBelow("Panel_Radar");
+  if (eng::Object* back = hud->findBelow("Background"); back && back->getComponent<eng::Image>()) {
     auto* img = back->getComponent<eng::Image>();
     img->sprite = eng::Sprite(rc->targetTexture, "RadarView");
     img->color = {1, 1, 1, 1};
     radar->Background = img;
   }
-  radar->PlayerView = FindBelow(*hud, "PlayerView");
-  radar->RadarPoint = FindBelow(*hud, "RadarPoint");
+  radar->PlayerView = hud->findBelow("PlayerView");
+  radar->RadarPoint = hud->findBelow("RadarPoint");
   if (eng::Object* panel = manager->Panel_Radar.get()) radar->Root = panel->find("Root");
 
   if (eng::Object* picture = manager->Panel_Map ? manager->Panel_Map->find("Minimap") : nullptr) {

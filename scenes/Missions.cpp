@@ -14,7 +14,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "scenes/FindBelow.h"
 #include "scenes/Hud.h"
 #include "scenes/Levels.h"
 #include "scenes/MapRadar.h"
@@ -40,7 +39,7 @@ eng::Object* named(eng::Scene& scene, const std::string& name, bool rootOnly) {
 
 template <class T>
 T* widget(eng::Object* hud, const char* name) {
-  eng::Object* o = hud ? FindBelow(*hud, name) : nullptr;
+  eng::Object* o = hud ? hud->findBelow(name) : nullptr;
   return o ? o->getComponent<T>() : nullptr;
 }
 
@@ -66,16 +65,16 @@ eng::Object* AddObjectiveManager(eng::Scene& scene, ObjectiveList objectives, bo
   m->Sprite_Tick = eng::Sprite(HudPicture("tick"), "Sprite_Tick");
   eng::Object* hud = named(scene, "GameCanvas", true);
   if (hud) {
-    m->ObjectivePanel = FindBelow(*hud, "ObjectivePanel");
+    m->ObjectivePanel = hud->findBelow("ObjectivePanel");
     m->Text_Description = widget<eng::Text>(hud, "Text_Description");
     m->Image_Icon = widget<eng::Image>(hud, "Image_Icon");
-    m->Panel_AdLoading = FindBelow(*hud, "Panel_AdLoading");
-    m->Panel_ObjectiveDone = FindBelow(*hud, "Panel_ObjectiveDone");
-    m->Panel_Map = FindBelow(*hud, "Panel_Map");
+    m->Panel_AdLoading = hud->findBelow("Panel_AdLoading");
+    m->Panel_ObjectiveDone = hud->findBelow("Panel_ObjectiveDone");
+    m->Panel_Map = hud->findBelow("Panel_Map");
     m->Text_ObjectiveDoneCoin = widget<eng::Text>(hud, "Text_ObjectiveDoneCoin");
-    m->Image_ObjectiveDoneCoin = FindBelow(*hud, "Image_ObjectiveDoneCoin");
+    m->Image_ObjectiveDoneCoin = hud->findBelow("Image_ObjectiveDoneCoin");
     m->Text_ObjectiveCountDown = widget<eng::Text>(hud, "Text_ObjectiveCountDown");
-    m->Panel_ObjectiveCountDown = FindBelow(*hud, "Panel_ObjectiveCountDown");
+    m->Panel_ObjectiveCountDown = hud->findBelow("Panel_ObjectiveCountDown");
   }
   m->npc = named(scene, content.npc, false);
   m->enemy = named(scene, content.enemy, false);
@@ -161,7 +160,7 @@ void AddMissionFixtures(eng::Scene& scene, const std::string& variant) {
   // above it along the camera's up axis, lies: 30 m straight ahead; 30 m straight behind;
   // beyond the right edge at mid-height.
   auto& geo = StaticGeometry::of(scene);
-  const glm::vec3 camera{0.0f, 4.28f, -5.58f};
+  const glm::vec3 camera{0.0f, 3.807f, -5.662f};
   const float pitch = glm::radians(10.0f);
   const glm::vec3 forward{0.0f, -std::sin(pitch), std::cos(pitch)}, up{0.0f, std::cos(pitch), std::sin(pitch)};
   geo.marker("Target_Ahead", camera + 30.0f * forward - 20.0f * up, 0.0f);

@@ -25,6 +25,7 @@
 #include "scenes/Pointer.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TestHooks.h"
+#include "scenes/TutorialSetup.h"
 
 namespace Scenes {
 
@@ -37,8 +38,9 @@ inline constexpr float kLedgeKillHeight = 6.15f;
 inline constexpr float kLedgeSafeHeight = 5.65f;
 // Start marks stand this far above a surface, so a saved position seeded there finds it below.
 inline constexpr float kSeedLift = 0.05f;
-// The hero's capsule top above the floor he stands on.
-inline constexpr float kCapsuleTop = 1.83f;
+// The hero's capsule top above the floor he stands on (the capsule settles its skin width,
+// 2 cm, above the floor: 1 cm lower than where the rig places it).
+inline constexpr float kCapsuleTop = 1.82f;
 }  // namespace TestCityPlan
 
 namespace {
@@ -278,6 +280,8 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   AddTargetPointer(scene, {.hoverOnScreen = !VariantHas(variant, "Pointer_NoHover")});
   AddMapAndRadar(scene, {.showRadar = !VariantHas(variant, "MapRadar_NoRadar")});
   AddMissionFixtures(scene, variant);
+  // The tour locks every HUD button but one, so the other fixtures run without it.
+  if (variant.find("Tutorial") != std::string::npos) AddTutorial(scene);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);

@@ -7,7 +7,6 @@
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "scenes/FindBelow.h"
 
 namespace Scenes {
 
@@ -16,7 +15,7 @@ using namespace VeltramSystem;
 void AttachTouchControls(eng::Object& hudRoot, const std::string& variant) {
   if (!hudRoot.getComponent<MobileInputManager>()) hudRoot.addComponent<MobileInputManager>();
 
-  if (eng::Object* j = FindBelow(hudRoot, "Joystick"); j && !j->getComponent<SimpleJoystick>()) {
+  if (eng::Object* j = hudRoot.findBelow("Joystick"); j && !j->getComponent<SimpleJoystick>()) {
     // The whole stick area takes the thumb, not only the two graphics (and with HideOnRelease
     // the graphics are hidden while nothing holds them).
     if (!j->getComponent<eng::Graphic>()) {
@@ -24,13 +23,13 @@ void AttachTouchControls(eng::Object& hudRoot, const std::string& variant) {
       area->color = {1, 1, 1, 0};
     }
     auto* stick = j->addComponent<SimpleJoystick>();
-    if (eng::Object* b = FindBelow(*j, "JoystickBase")) stick->JoystickBase = b->getComponent<eng::Image>();
-    if (eng::Object* s = FindBelow(*j, "Stick")) stick->Stick = s->getComponent<eng::Image>();
+    if (eng::Object* b = j->findBelow("JoystickBase")) stick->JoystickBase = b->getComponent<eng::Image>();
+    if (eng::Object* s = j->findBelow("Stick")) stick->Stick = s->getComponent<eng::Image>();
     if (variant == "Joystick_NoMoveBase") stick->MoveBase = false;
     if (variant == "Joystick_Horizontal") stick->JoystickMoveAxis = ControlMovementDirection::Horizontal;
   }
 
-  if (eng::Object* t = FindBelow(hudRoot, "Touchpad"); t && !t->getComponent<Touchpad>()) t->addComponent<Touchpad>();
+  if (eng::Object* t = hudRoot.findBelow("Touchpad"); t && !t->getComponent<Touchpad>()) t->addComponent<Touchpad>();
 
   struct Pedal {
     const char* name;
@@ -39,7 +38,7 @@ void AttachTouchControls(eng::Object& hudRoot, const std::string& variant) {
   for (Pedal p : {Pedal{"Pedal_Accelerate", MobilePedalButton::PedalType::Accelerate},
                   Pedal{"Pedal_Brake", MobilePedalButton::PedalType::Brake},
                   Pedal{"Pedal_Reverse", MobilePedalButton::PedalType::Reverse}})
-    if (eng::Object* o = FindBelow(hudRoot, p.name); o && !o->getComponent<MobilePedalButton>())
+    if (eng::Object* o = hudRoot.findBelow(p.name); o && !o->getComponent<MobilePedalButton>())
       o->addComponent<MobilePedalButton>()->pedalType = p.type;
 
   struct Steer {
@@ -48,7 +47,7 @@ void AttachTouchControls(eng::Object& hudRoot, const std::string& variant) {
   };
   for (Steer s : {Steer{"Steer_Left", MobileSteeringButton::Direction::Left},
                   Steer{"Steer_Right", MobileSteeringButton::Direction::Right}})
-    if (eng::Object* o = FindBelow(hudRoot, s.name); o && !o->getComponent<MobileSteeringButton>())
+    if (eng::Object* o = hudRoot.findBelow(s.name); o && !o->getComponent<MobileSteeringButton>())
       o->addComponent<MobileSteeringButton>()->direction = s.direction;
 }
 

@@ -112,13 +112,14 @@ int synthesizeGameClips(ClipLibrary& library) {
 namespace {
 
 // Warms the clip library on worker threads so that the first frame does not wait for synthesis:
-// the costliest clips first, each made once whoever asks for it first (a scene that needs a clip
-// before its worker reached it makes it then, or waits for the worker already making it).
+// the short clips a scene's builder assigns first, then the long loops, the menu music last (the
+// splash runs long before the menu wants it). Each clip is made once whoever asks for it first: a
+// builder that needs one the workers have not reached makes it then, or waits for the worker
+// already making it.
 class ClipWarmer {
 public:
   void start(ClipLibrary& library) {
     for (const Recipe& r : recipesTable()) order_.push_back(r.name);
-    // Long clips cost the most: music and engine loops ahead of clicks and thuds.
     std::stable_sort(order_.begin(), order_.end(), [](const std::string& a, const std::string& b) {
       return costRank(a) < costRank(b);
     });
@@ -136,9 +137,9 @@ public:
 
 private:
   static int costRank(const std::string& name) {
-    if (name.find("music") != std::string::npos) return 0;
+    if (name.find("music") != std::string::npos) return 2;
     if (name.rfind("engine", 0) == 0 || name == "rain" || name == "explosion") return 1;
-    return 2;
+    return 0;
   }
   std::vector<std::string> order_;
   std::atomic<size_t> next_{0};

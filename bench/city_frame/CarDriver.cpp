@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -10,7 +11,6 @@
 namespace cityframe {
 namespace {
 
-constexpr float kRadToDeg = 57.29577951f;
 constexpr float kRestHeight = 0.6f;  // body origin above the road with the springs settled
 constexpr float kClearance = 9.0f;   // from other cars when placed
 
@@ -89,7 +89,7 @@ void CarDriver::FixedUpdate() {
   const float alpha = std::atan2(lx, lz);
   const float reach = std::max(1.0f, std::sqrt(lx * lx + lz * lz));
   const float steer =
-      std::clamp(std::atan(2.0f * kWheelBase * std::sin(alpha) / reach) * kRadToDeg, -kMaxSteer, kMaxSteer);
+      std::clamp(std::atan(2.0f * kWheelBase * std::sin(alpha) / reach) * eng::kRadToDeg, -kMaxSteer, kMaxSteer);
 
   const bool turning = route_.turns() && s >= route_.turnStart() - 1.0f;
   const bool slow = route_.crossingAt() - s < kSlowZone || turning || std::abs(steer) > 10.0f;

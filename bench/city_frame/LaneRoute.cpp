@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathUtil.h"
+
 namespace cityframe {
 
 namespace {
-constexpr float kHalfPi = 1.57079632679f;
+constexpr float kHalfPi = 0.5f * eng::kPi;
 }
 
 LaneRoute::LaneRoute(const Crossing& from, const Crossing& to, const Crossing& next) {

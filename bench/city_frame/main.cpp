@@ -34,6 +34,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TempFolder.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -129,21 +130,6 @@ bool parseOptions(int argc, char** argv, Options* o) {
   return true;
 }
 
-// A fresh folder per run, so the first mesh load is always a real build.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    std::string base = std::filesystem::temp_directory_path().string() + "/city-frame-navmesh-XXXXXX";
-    std::vector<char> tmpl(base.begin(), base.end());
-    tmpl.push_back('\0');
-    if (const char* made = mkdtemp(tmpl.data())) path = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
-
 // FNV-1a over the bits of every moving thing's final position: a stronger repeat check than the
 // counters alone.
 struct StateHash {
@@ -222,13 +208,9 @@ int main(int argc, char** argv) {
   // The navigation mesh from the same boxes: a cold build into an empty cache, then the cached load.
   eng::NavGeometry geometry;
   for (const CityBox& b : city) geometry.addBox(b.center, b.halfExtents);
-  TempDir cache;
-  if (cache.path.empty()) {
-    std::fprintf(stderr, "city_frame: no temporary folder for the mesh cache\n");
-    return 1;
-  }
+  eng::TempFolder cache("city-frame-navmesh");  // fresh per run: the first load is a real build
   eng::NavMeshSettings navSettings;  // the city's defaults: r 0.4, h 1.8, cell 0.3 × 0.2, climb 0.9, 45°
-  navSettings.cacheDir = cache.path;
+  navSettings.cacheDir = cache.path();
   const auto buildStart = Clock::now();
   auto built = eng::NavMeshBuilder::loadOrBuild(geometry, navSettings);
   const double buildWallMs = msSince(buildStart);

@@ -2,7 +2,6 @@
 // buildings): the mesh build, the cached load, a street-to-street path query, and 100 crowd
 // walkers at 1.5 m/s, each picking a new random street point on arrival, stepped at 50 Hz.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TempFolder.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavSystem.h"
@@ -44,18 +44,6 @@ const eng::NavGeometry& city() {
   return g;
 }
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/veltram-nav-bench-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    path = made ? made : "/tmp/veltram-nav-bench";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 // A point near a street centre line (within 3 m across it), anywhere along its length.
 glm::vec3 streetPoint() {
@@ -85,9 +73,9 @@ BENCHMARK(BM_NavMeshBuildCity)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_NavMeshCachedLoadCity(benchmark::State& state) {
   eng::Log::setEcho(false);
-  TempDir dir;
+  eng::TempFolder dir("veltram-nav-bench");
   eng::NavMeshSettings s;
-  s.cacheDir = dir.path;
+  s.cacheDir = dir.path();
   const auto& g = city();
   auto first = eng::NavMeshBuilder::loadOrBuild(g, s);  // writes the file
   size_t bytes = first ? first->data().size() : 0;
@@ -107,7 +95,7 @@ struct CityScene {
   std::unique_ptr<eng::App> app;
   eng::Scene* scene = nullptr;
   eng::NavSystem* nav = nullptr;
-  TempDir dir;
+  eng::TempFolder dir{"veltram-nav-bench"};
   CityScene() {
     eng::Log::setEcho(false);
     eng::Random::seed(42);
@@ -116,7 +104,7 @@ struct CityScene {
       scene = &s;
       nav = &s.system<eng::NavSystem>();
       eng::NavMeshSettings settings;
-      settings.cacheDir = dir.path;
+      settings.cacheDir = dir.path();
       nav->bake(city(), settings);
     });
     app->scenes().loadNow("City");

@@ -1,27 +1,17 @@
 // Costs the game pays: a flush after a burst of changes, and a cached read every frame.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TempFolder.h"
 #include "engine/store/Store.h"
 
 namespace {
 
-struct BenchDir {
-  std::string path;
-  BenchDir() {
-    char tmpl[] = "/tmp/veltram-store-bench-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    path = made ? made : "/tmp";
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
+struct BenchDir : eng::TempFolder {
+  BenchDir() : TempFolder("veltram-store-bench") {}
 };
 
 std::vector<std::string> makeKeys(int n) {
@@ -44,7 +34,7 @@ void BM_Flush50Mixed(benchmark::State& state) {
   eng::Log::setEcho(false);
   BenchDir dir;
   eng::Store s;
-  if (!s.open(dir.path + "/store.db")) state.SkipWithError("cannot open store");
+  if (!s.open(dir.file("store.db"))) state.SkipWithError("cannot open store");
   auto keys = makeKeys(50);
   int round = 0;
   for (auto _ : state) {
@@ -63,7 +53,7 @@ void BM_Set50AndFlush(benchmark::State& state) {
   eng::Log::setEcho(false);
   BenchDir dir;
   eng::Store s;
-  if (!s.open(dir.path + "/store.db")) state.SkipWithError("cannot open store");
+  if (!s.open(dir.file("store.db"))) state.SkipWithError("cannot open store");
   auto keys = makeKeys(50);
   int round = 0;
   for (auto _ : state) {
@@ -87,7 +77,7 @@ BENCHMARK(BM_GetIntHit);
 void BM_Open1000(benchmark::State& state) {
   eng::Log::setEcho(false);
   BenchDir dir;
-  std::string path = dir.path + "/store.db";
+  std::string path = dir.file("store.db");
   {
     eng::Store s;
     if (!s.open(path)) state.SkipWithError("cannot open store");

@@ -17,7 +17,7 @@ public:
   ~AnimatorSystem() override;
 
   void preLateUpdate(float dt) override;
-  int order() const override { return 100; }  // after navigation has moved the agents
+  int order() const override { return system_order::kAnimation; }
 
   void add(AnimComponent& c);
   void remove(AnimComponent& c);

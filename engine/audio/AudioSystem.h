@@ -12,7 +12,7 @@ class AudioSystem : public SceneSystem {
 public:
   explicit AudioSystem(Scene&) {}
   void postLateUpdate(float dt) override;
-  int order() const override { return 1000; }  // after the other systems' late work
+  int order() const override { return system_order::kAudio; }
   // Makes sure the system exists (no-op without an app).
   static void ensure();
 };

@@ -1,6 +1,7 @@
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace eng::synth {
 
@@ -9,7 +10,7 @@ constexpr int kSineTable = 4096;
 struct SineTable {
   float v[kSineTable + 1];
   SineTable() {
-    for (int i = 0; i <= kSineTable; ++i) v[i] = float(std::sin(2.0 * 3.14159265358979323846 * i / kSineTable));
+    for (int i = 0; i <= kSineTable; ++i) v[i] = float(std::sin(2.0 * std::numbers::pi * i / kSineTable));
   }
 };
 const SineTable& sineTable() {

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/MathUtil.h"
+
 namespace eng::synth {
 
 constexpr int kRate = 44100;
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 6.28318530717959f;
+using eng::kPi;
+using eng::kTwoPi;
 
 using Buffer = std::vector<float>;
 

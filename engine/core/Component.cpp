@@ -43,6 +43,8 @@ void Component::invokeRepeating(std::string_view op, float delay, float repeat) 
 void Component::cancelInvoke(std::string_view op) { World::current().cancelInvoke(*this, op); }
 bool Component::isInvoking(std::string_view op) const { return World::current().isInvoking(*this, op); }
 
-void Component::registerInstanceSlot(void** slot) { World::current().registerInstanceSlot(slot, *this); }
+void Component::registerInstanceSlot(std::function<void()> release) {
+  World::current().registerInstanceSlot(std::move(release), *this);
+}
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 // Behaviour attached to an object. The engine calls the virtual hooks in the frame order of
 // docs/architecture.md; components never free each other, removal goes through the scene.
+#include <concepts>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +41,8 @@ public:
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
   bool removed() const { return removed_; }
+  // Whether the component's class overrides a pointer hook (engine/ui sends presses only to those).
+  bool takesPointer() const { return takesPointer_; }
 
   template <class T> T* getComponent() const;
   template <class T> T* getComponentInChildren(bool includeInactive = false) const;
@@ -79,8 +83,11 @@ public:
   // reference when this component is removed or its scene unloads, so it never dangles.
   template <class T>
   void publishInstance(T*& slot) {
-    slot = static_cast<T*>(this);
-    registerInstanceSlot(reinterpret_cast<void**>(&slot));
+    T* self = static_cast<T*>(this);
+    slot = self;
+    registerInstanceSlot([&slot, self] {
+      if (slot == self) slot = nullptr;
+    });
   }
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
@@ -89,7 +96,8 @@ private:
   friend class Object;
   friend class Scene;
   friend class World;
-  void registerInstanceSlot(void** slot);
+  // `release` clears the slot if it still names this component (a newer one may have taken it).
+  void registerInstanceSlot(std::function<void()> release);
 
   Object* object_ = nullptr;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
@@ -98,7 +106,23 @@ private:
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool removed_ = false;
+  bool takesPointer_ = false;  // set by Object::addComponent from the class
 };
+
+// Whether T overrides one of the pointer hooks. `&T::OnPointerDown` has Component's own type
+// unless T or a class between redeclares the hook; a redeclaration out of reach (private) fails
+// the check, so it counts as an override too.
+using PointerHook = void (Component::*)(const PointerEvent&);
+template <class T>
+concept KeepsComponentPointerHooks = requires {
+  { &T::OnPointerDown } -> std::same_as<PointerHook>;
+  { &T::OnDrag } -> std::same_as<PointerHook>;
+  { &T::OnPointerUp } -> std::same_as<PointerHook>;
+};
+template <class T>
+constexpr bool overridesPointerHooks() {
+  return !KeepsComponentPointerHooks<T>;
+}
 
 // Readability alias: components that are switched on and off derive from Behaviour.
 using Behaviour = Component;

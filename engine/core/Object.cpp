@@ -28,6 +28,15 @@ Object* Object::find(std::string_view path) const {
   return t ? &t->object() : nullptr;
 }
 
+Object* Object::findBelow(std::string_view name) const {
+  for (Transform* t : transform_.children()) {
+    Object& c = t->object();
+    if (c.name() == name) return &c;
+    if (Object* d = c.findBelow(name)) return d;
+  }
+  return nullptr;
+}
+
 void Object::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;

@@ -43,14 +43,11 @@ public:
   size_t childCount() const { return transform_.childCount(); }
   // A descendant by name or by a path of names ("Seat/playerGetInPoint").
   Object* find(std::string_view path) const;
+  // The first object of that name anywhere below, depth first, hidden ones too (builders match
+  // objects another builder made by name).
+  Object* findBelow(std::string_view name) const;
 
-  template <class T, class... Args>
-  T* addComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = c.get();
-    attach(std::move(c));
-    return raw;
-  }
+  template <class T, class... Args> T* addComponent(Args&&... args);
   template <class T> T* getComponent() const;
   template <class T> std::vector<T*> getComponents() const;
   template <class T> T* getComponentInChildren(bool includeInactive = false) const;
@@ -95,6 +92,14 @@ private:
 #include "engine/core/Component.h"
 
 namespace eng {
+
+template <class T, class... Args> T* Object::addComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  static_cast<Component*>(raw)->takesPointer_ = overridesPointerHooks<T>();
+  attach(std::move(c));
+  return raw;
+}
 
 template <class T> T* Object::getComponent() const {
   for (auto& c : components_)

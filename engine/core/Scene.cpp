@@ -29,12 +29,26 @@ Object* Scene::instantiate(const Template& tmpl, const glm::vec3& position, cons
 
 void Scene::addSystem(std::type_index type, std::unique_ptr<SceneSystem> s) {
   systems_.push_back({type, std::move(s)});
+  // Sorting under a walk would move the running system and call it twice.
+  if (walking_ > 0) unsorted_ = true;
+  else sortSystems();
+}
+
+void Scene::sortSystems() {
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const Entry& a, const Entry& b) { return a.system->order() < b.system->order(); });
+  unsorted_ = false;
 }
 
 void Scene::forEachSystem(const std::function<void(SceneSystem&)>& fn) {
-  // Index loop: a system may create another while it runs.
+  struct Walk {
+    Scene& scene;
+    explicit Walk(Scene& s) : scene(s) { ++scene.walking_; }
+    ~Walk() {
+      if (--scene.walking_ == 0 && scene.unsorted_) scene.sortSystems();
+    }
+  } walk(*this);
+  // Index loop: a system may create another while it runs (it is appended).
   for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].system);
 }
 

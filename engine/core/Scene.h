@@ -48,6 +48,8 @@ public:
       if (e.type == typeid(S)) return static_cast<S*>(e.system.get());
     return nullptr;
   }
+  // Calls `fn` on each system in order. A system created during the walk joins after the
+  // systems already there and takes its ordered place once the walk ends.
   void forEachSystem(const std::function<void(SceneSystem&)>& fn);
 
 private:
@@ -56,10 +58,13 @@ private:
     std::unique_ptr<SceneSystem> system;
   };
   void addSystem(std::type_index type, std::unique_ptr<SceneSystem> s);
+  void sortSystems();
 
   std::string name_;
   int buildIndex_;
   std::vector<Entry> systems_;
+  int walking_ = 0;  // forEachSystem calls under way (they nest)
+  bool unsorted_ = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 // A per-scene service that takes part in the frame (physics world, navigation crowd, animators,
 // audio, renderer). The engine core knows nothing of what it does.
+#include "engine/core/SystemOrder.h"
+
 namespace eng {
 
 class Scene;
@@ -14,8 +16,8 @@ public:
   virtual void preLateUpdate(float /*dt*/) {}
   // After LateUpdate: the frame's movement is final.
   virtual void postLateUpdate(float /*dt*/) {}
-  // Order among systems of a scene (lower first).
-  virtual int order() const { return 0; }
+  // Order among systems of a scene (lower first): one of engine/core/SystemOrder.h.
+  virtual int order() const { return system_order::kDefault; }
 };
 
 }  // namespace eng

@@ -5,12 +5,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 
 namespace eng {
 namespace {
 std::uint64_t g_stampCounter = 0;
-constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 }  // namespace
 
 float normalizeAngle(float degrees) {
@@ -24,7 +24,7 @@ float normalizeAngle(float degrees) {
 glm::quat angleAxis(float degrees, const glm::vec3& axis) {
   float len = glm::length(axis);
   if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
-  return glm::angleAxis(degrees * kDeg, axis / len);
+  return glm::angleAxis(degrees * kDegToRad, axis / len);
 }
 
 glm::quat quatFromEuler(const glm::vec3& d) {
@@ -40,12 +40,12 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
   if (std::abs(sx) > 0.99999f) {
     // Looking straight up or down: roll folds into yaw.
     x = sx > 0 ? 90.0f : -90.0f;
-    y = std::atan2(-at(2, 0), at(0, 0)) / kDeg;
+    y = std::atan2(-at(2, 0), at(0, 0)) / kDegToRad;
     z = 0.0f;
   } else {
-    x = std::asin(std::clamp(sx, -1.0f, 1.0f)) / kDeg;
-    y = std::atan2(at(0, 2), at(2, 2)) / kDeg;
-    z = std::atan2(at(1, 0), at(1, 1)) / kDeg;
+    x = std::asin(std::clamp(sx, -1.0f, 1.0f)) / kDegToRad;
+    y = std::atan2(at(0, 2), at(2, 2)) / kDegToRad;
+    z = std::atan2(at(1, 0), at(1, 1)) / kDegToRad;
   }
   return {normalizeAngle(x), normalizeAngle(y), normalizeAngle(z)};
 }

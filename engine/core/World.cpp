@@ -122,8 +122,7 @@ void World::teardown(Component& c) {
   cancelInvoke(c, {});
   for (auto& s : instanceSlots_) {
     if (s.owner != &c) continue;
-    // Only clear the reference if it still names this component (a newer one may have taken it).
-    if (*s.slot == static_cast<void*>(s.owner) || *s.slot == s.value) *s.slot = nullptr;
+    s.release();
     s.owner = nullptr;
   }
   c.removed_ = true;
@@ -346,7 +345,9 @@ bool World::isInvoking(const Component& c, std::string_view op) const {
   return false;
 }
 
-void World::registerInstanceSlot(void** slot, Component& c) { instanceSlots_.push_back({slot, &c, *slot}); }
+void World::registerInstanceSlot(std::function<void()> release, Component& c) {
+  instanceSlots_.push_back({std::move(release), &c});
+}
 
 void World::runEndOfFrame() {
   double now = Time::state().time;

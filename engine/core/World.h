@@ -2,6 +2,7 @@
 // Every live object of every loaded scene, and the per-frame machinery that runs their
 // components: pending starts, updates, timed sequences, delayed calls and deferred removals.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ public:
   void invoke(Component& c, std::string_view op, float delay, float repeat);
   void cancelInvoke(const Component& c, std::string_view op);
   bool isInvoking(const Component& c, std::string_view op) const;
-  void registerInstanceSlot(void** slot, Component& c);
+  void registerInstanceSlot(std::function<void()> release, Component& c);
 
 private:
   void awake(Component& c);
@@ -91,9 +92,8 @@ private:
     double due;
   };
   struct InstanceSlot {
-    void** slot;
+    std::function<void()> release;  // clears the published reference if it still names `owner`
     Component* owner;
-    void* value;  // what the component wrote into the slot
   };
 
   std::vector<std::unique_ptr<Object>> objects_;

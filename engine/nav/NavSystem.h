@@ -64,7 +64,7 @@ public:
   int maxStepsPerFrame = 8;
 
   void preLateUpdate(float dt) override;
-  int order() const override { return -100; }
+  int order() const override { return system_order::kNavigation; }
 
   // Counters for benchmarks and state dumps.
   std::uint64_t pathQueries() const { return pathQueries_; }

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -21,7 +22,6 @@ using namespace detail;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kMinExtent = 0.001f;
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }

@@ -38,7 +38,7 @@ public:
 
   void fixedStep(float dt) override;
   void preLateUpdate(float dt) override;
-  int order() const override { return -100; }  // before systems that read body poses
+  int order() const override { return system_order::kPhysics; }
 
   Scene& scene() const { return scene_; }
   glm::vec3 gravity() const;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
 #ifdef VELTRAM_HAVE_AUDIO
 #include "engine/audio/Audio.h"
@@ -79,7 +80,7 @@ bool HeadlessHost::step() {
   stats_.updateMs += (t2 - t1) * 1000.0;
   stats_.addRender(renderer_.stats());
   stats_.wallSeconds = t3 - started_;
-  return !app_.quitRequested();
+  return !app_.quitRequested() && !Platform::stopRequested();
 }
 
 long long HeadlessHost::run(long long frames) {

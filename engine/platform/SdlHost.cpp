@@ -9,6 +9,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/SdlKeys.h"
 #include "engine/render/Screen.h"
 #ifdef VELTRAM_HAVE_AUDIO
@@ -37,6 +38,12 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::open() {
+  // Without a display SDL would fall back to its offscreen driver: an invisible window drawing
+  // at full speed (and the Wayland probe's complaint about XDG_RUNTIME_DIR on the way).
+  if (std::string why = Platform::noDisplayReason(); !why.empty()) {
+    Log::error("cannot open a window: " + why);
+    return false;
+  }
   // Touch and mouse stay apart: real touches must not also arrive as mouse presses.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -322,7 +329,7 @@ bool SdlHost::frame() {
   stats_.presentMs += ms(t4, t5);
   stats_.addRender(renderer_.stats());
   stats_.wallSeconds = t5 - started_;
-  if (quit_ || app_.quitRequested()) return false;
+  if (quit_ || app_.quitRequested() || Platform::stopRequested()) return false;
   if (options_.maxSeconds > 0 && t5 - started_ >= options_.maxSeconds) return false;
   return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathUtil.h"
+
 namespace eng {
 
 namespace {
@@ -52,7 +54,7 @@ void Batch2D::rotatedQuad(const Rect& r, glm::vec2 pivot, float degrees, const g
                           const Texture* texture, const glm::vec4& uv) {
   if (r.width <= 0 || r.height <= 0) return;
   // Clockwise on screen with y up is a negative mathematical angle.
-  float a = -degrees * 3.14159265f / 180.0f;
+  float a = -degrees * kDegToRad;
   float c = std::cos(a), s = std::sin(a);
   auto turn = [&](float x, float y) {
     glm::vec2 d{x - pivot.x, y - pivot.y};

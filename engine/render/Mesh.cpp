@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/render/GL.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,7 +13,6 @@
 namespace eng {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 // Appends a triangle wound so that its face normal agrees with the vertices' normals: the
 // generators compute normals analytically and let this pick the winding.

@@ -148,7 +148,7 @@ class ParticleStepper : public SceneSystem {
 public:
   explicit ParticleStepper(Scene& scene) : scene_(scene) {}
   void postLateUpdate(float dt) override;
-  int order() const override { return 100; }
+  int order() const override { return system_order::kParticles; }
 
 private:
   Scene& scene_;

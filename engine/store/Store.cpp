@@ -89,6 +89,8 @@ void Store::close() {
 
 bool Store::isOpen() const { return file_->isOpen(); }
 
+bool Store::isReadOnly() const { return file_->isReadOnly(); }
+
 const StoreValue* Store::find(std::string_view key) const {
   auto it = cache_.find(key);
   return it == cache_.end() ? nullptr : &it->second;

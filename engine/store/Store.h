@@ -36,7 +36,8 @@ public:
 
   // Opens or creates the store at `path` (flushing and closing any file open before).
   // Anything there that is not a valid store is moved to "<path>.corrupt-<n>" and the store
-  // starts empty. False only when not even a fresh file works; the store then runs in memory.
+  // starts empty. A good store that may not be written is read, and changes stay in memory.
+  // False only when not even a fresh file works; the store then runs in memory.
   bool open(const std::string& path);
   // Flushes, then closes the file. Values stay readable.
   void close();
@@ -68,6 +69,8 @@ public:
   // The file in use, empty while running in memory.
   std::string path() const { return path_; }
   bool isOpen() const;
+  // The file could be read but not written: changes stay in memory (and pending).
+  bool isReadOnly() const;
   // Keys changed since the last flush, plus one for a pending deleteAll().
   int pendingChanges() const { return int(dirty_.size()) + (wipe_ ? 1 : 0); }
 

@@ -28,6 +28,28 @@ bool isTemporary(int rc) {
   return rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_NOMEM || rc == SQLITE_INTERRUPT;
 }
 
+// Errors of a file or folder this process may not write (SQLite cannot make the log beside it).
+bool isDenied(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM;
+}
+
+// "file:" URI of a path, for opening with query parameters.
+std::string fileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* const kHex = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(unsigned char)c >> 4];
+      uri += kHex[(unsigned char)c & 15];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
 bool exists(const std::string& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
@@ -80,6 +102,7 @@ void StoreFile::closeDb() {
   }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  readOnly_ = false;
   path_.clear();
 }
 
@@ -94,9 +117,24 @@ bool StoreFile::open(const std::string& path) {
   if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows up as a failed open
 
   std::string reason;
-  Outcome outcome = tryOpen(path, reason);
+  Outcome outcome = tryOpen(path, Access::ReadWrite, reason);
   if (outcome == Outcome::Ok) return true;
   closeDb();
+  if (outcome == Outcome::ReadOnly) {
+    // Saves the player may not change are still his saves: read them, write nothing.
+    std::string denied = reason;
+    outcome = tryOpen(path, Access::ReadOnly, reason);
+    if (outcome == Outcome::ReadOnly) {
+      closeDb();
+      outcome = tryOpen(path, Access::Immutable, reason);
+    }
+    if (outcome == Outcome::Ok) {
+      Log::warning("store: " + path + " cannot be written (" + denied +
+                   "); its values are loaded, but changes are kept in memory only and will not be saved");
+      return true;
+    }
+    closeDb();
+  }
   if (outcome == Outcome::Temporary) {
     Log::error("store: " + path + " is in use or unavailable (" + reason + "); keeping values in memory only");
     return false;
@@ -113,14 +151,14 @@ bool StoreFile::open(const std::string& path) {
   }
   Log::error("store: " + path + " is not a usable store (" + reason + "); moved it to " + aside +
              " and starting empty");
-  outcome = tryOpen(path, reason);
+  outcome = tryOpen(path, Access::ReadWrite, reason);
   if (outcome == Outcome::Ok) return true;
   closeDb();
   Log::error("store: cannot create a fresh store at " + path + " (" + reason + "); keeping values in memory only");
   return false;
 }
 
-StoreFile::Outcome StoreFile::tryOpen(const std::string& path, std::string& reason) {
+StoreFile::Outcome StoreFile::tryOpen(const std::string& path, Access access, std::string& reason) {
   std::error_code ec;
   auto st = fs::status(path, ec);
   if (fs::exists(st) && !fs::is_regular_file(st)) {
@@ -128,15 +166,22 @@ StoreFile::Outcome StoreFile::tryOpen(const std::string& path, std::string& reas
     return Outcome::Unusable;
   }
 
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  readOnly_ = access != Access::ReadWrite;
+  int rc = readOnly_ ? sqlite3_open_v2(fileUri(path, access == Access::Immutable ? "immutable=1" : "mode=ro").c_str(),
+                                       &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                     : sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A file that exists but cannot be written (or whose log cannot be made) is tried again for
+  // reading only, then as immutable; only what fails then as well is not a usable store.
+  bool mayRetryReadOnly = access != Access::Immutable && exists(path);
   auto fail = [&](int code, const std::string& what) {
     reason = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    if (mayRetryReadOnly && isDenied(code)) return Outcome::ReadOnly;
     return isTemporary(code) ? Outcome::Temporary : Outcome::Unusable;
   };
   if (rc != SQLITE_OK) return fail(rc, "open");
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    reason = "file is read-only";
-    return Outcome::Unusable;
+  if (!readOnly_ && sqlite3_db_readonly(db_, "main") == 1) {
+    reason = "the file is read-only";
+    return Outcome::ReadOnly;
   }
   // Another instance may hold the write lock for a moment.
   sqlite3_busy_timeout(db_, 2000);
@@ -192,6 +237,15 @@ StoreFile::Outcome StoreFile::tryOpen(const std::string& path, std::string& reas
   if (verdict != "ok") {
     reason = "integrity check failed: " + verdict;
     return Outcome::Unusable;
+  }
+
+  if (readOnly_) {
+    // Nothing is written: no log settings, no table; a file without the table reads as empty.
+    if (!fresh && !(prepare("SELECT type, value FROM kv WHERE key = ?1", &readOne_, reason) &&
+                    prepare("SELECT key, type, value FROM kv", &readAll_, reason)))
+      return fail(sqlite3_errcode(db_), "preparing statements");
+    path_ = path;
+    return Outcome::Ok;
   }
 
   // WAL with synchronous=NORMAL: a crash loses at most the last transactions, never the file.
@@ -292,7 +346,7 @@ bool StoreFile::decode(sqlite3_stmt* stmt, int col, StoreValue& out, std::string
 }
 
 void StoreFile::loadAll(const std::function<void(std::string_view key, StoreValue&& value)>& row) {
-  if (!db_) return;
+  if (!db_ || !readAll_) return;
   int rc;
   while ((rc = sqlite3_step(readAll_)) == SQLITE_ROW) {
     std::string why;
@@ -313,7 +367,7 @@ void StoreFile::loadAll(const std::function<void(std::string_view key, StoreValu
 }
 
 std::optional<StoreValue> StoreFile::read(std::string_view key) {
-  if (!db_) return std::nullopt;
+  if (!db_ || !readOne_) return std::nullopt;
   bindKey(readOne_, key);
   std::optional<StoreValue> result;
   int rc = sqlite3_step(readOne_);
@@ -338,7 +392,7 @@ bool StoreFile::step(sqlite3_stmt* stmt) {
 }
 
 bool StoreFile::apply(bool deleteAll, const std::vector<Change>& changes) {
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;  // read-only: said once at open, the changes stay in memory
   if (!step(begin_)) {
     Log::error("store: cannot start writing " + path_ + ": " + lastError_);
     return false;

@@ -27,10 +27,14 @@ public:
   StoreFile& operator=(const StoreFile&) = delete;
 
   // Opens the store at `path`. Anything there that is not a usable store is moved to
-  // "<path>.corrupt-<n>" and a fresh store is created. False when no store could be opened.
+  // "<path>.corrupt-<n>" and a fresh store is created. A good store that may not be written
+  // (the file or its folder is read-only) is opened for reading only, with one warning.
+  // False when no store could be opened.
   bool open(const std::string& path);
   void close();
   bool isOpen() const { return db_ != nullptr; }
+  // Open for reading only: apply() writes nothing and fails.
+  bool isReadOnly() const { return readOnly_; }
 
   // Calls `row` for every valid row; rows of an unknown type or with a value of the wrong
   // SQLite type are skipped with a warning.
@@ -42,8 +46,12 @@ public:
   bool apply(bool deleteAll, const std::vector<Change>& changes);
 
 private:
-  enum class Outcome { Ok, Unusable, Temporary };
-  Outcome tryOpen(const std::string& path, std::string& reason);
+  // ReadOnly: a store may be there, but this process may not write it (or its folder).
+  enum class Outcome { Ok, Unusable, Temporary, ReadOnly };
+  // How a file is opened: for writing, or for reading with or without taking part in SQLite's
+  // locking (immutable: when not even the shared-memory file of its log can be made).
+  enum class Access { ReadWrite, ReadOnly, Immutable };
+  Outcome tryOpen(const std::string& path, Access access, std::string& reason);
   void closeDb();
   bool prepare(const char* sql, sqlite3_stmt** stmt, std::string& reason);
   // Turns the (type, value) columns at `col` into a value; false (with `why`) for a bad row.
@@ -53,6 +61,7 @@ private:
   sqlite3* db_ = nullptr;
   std::string path_;
   std::string lastError_;
+  bool readOnly_ = false;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* eraseAll_ = nullptr;

@@ -57,7 +57,7 @@ std::vector<Canvas*> Canvas::all() {
 void Canvas::sync() {
   RectTransform& rt = rectTransform();
   float s = scaleFactor();
-  glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+  glm::vec2 screen{float(Screen::width()), float(Screen::height())};
   Transform& t = object().transform();
   glm::vec3 centre(screen * 0.5f, 0.0f);
   if (t.parent()) {

@@ -41,7 +41,6 @@ public:
   void OnDestroy() override;
 
 private:
-  RectTransform* rect_ = nullptr;
   long serial_ = 0;
 };
 

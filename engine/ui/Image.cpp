@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 
@@ -52,7 +53,6 @@ void Image::draw(UiDrawContext& ctx) {
 }
 
 void Image::drawRadial(Batch2D& batch, const glm::mat4& m, const Rect& r, const glm::vec4& color) {
-  constexpr float kPi = 3.14159265358979f;
   // A pie from the centre, in unit-square coordinates; between two corners the rectangle's edge is
   // straight, so one triangle per stretch between corners (and the start and end rays) is exact.
   float start = (fillOrigin == 1 ? 0.0f : fillOrigin == 2 ? 0.5f : fillOrigin == 3 ? 1.0f : -0.5f) * kPi;

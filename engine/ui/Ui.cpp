@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeindex>
-#include <unordered_map>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -63,39 +61,10 @@ Pointer* findPointer(int id) {
 
 bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-// Whether a component overrides one of the pointer hooks. g++ can read the final overrider out of
-// a bound member pointer; elsewhere every component that is not a plain graphic or layout piece
-// counts.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-using Hook = void (*)(Component*, const PointerEvent&);
-bool overridesPointerHooks(Component& c) {
-  static Component probe;
-  static const Hook down = (Hook)(probe.*(&Component::OnPointerDown));
-  static const Hook drag = (Hook)(probe.*(&Component::OnDrag));
-  static const Hook up = (Hook)(probe.*(&Component::OnPointerUp));
-  return (Hook)(c.*(&Component::OnPointerDown)) != down || (Hook)(c.*(&Component::OnDrag)) != drag ||
-         (Hook)(c.*(&Component::OnPointerUp)) != up;
-}
-#pragma GCC diagnostic pop
-#else
-bool overridesPointerHooks(Component& c) {
-  return !dynamic_cast<Graphic*>(&c) && !dynamic_cast<RectTransform*>(&c) && !dynamic_cast<Canvas*>(&c);
-}
-#endif
-
-bool takesPointer(Component& c) {
-  static std::unordered_map<std::type_index, bool> cache;
-  std::type_index type(typeid(c));
-  auto it = cache.find(type);
-  if (it == cache.end()) it = cache.emplace(type, overridesPointerHooks(c)).first;
-  return it->second;
-}
-
+// Presses go to components whose class overrides a pointer hook (Component::takesPointer).
 bool hasReceiver(const Object& o) {
   for (auto& c : o.components())
-    if (c->isActiveAndEnabled() && takesPointer(*c)) return true;
+    if (c->isActiveAndEnabled() && c->takesPointer()) return true;
   return false;
 }
 
@@ -127,7 +96,7 @@ void deliver(Object* target, HookKind kind, const PointerEvent& e) {
   if (!target) return;
   std::vector<Ref<Component>> receivers;
   for (auto& c : target->components())
-    if (takesPointer(*c)) receivers.emplace_back(c.get());
+    if (c->takesPointer()) receivers.emplace_back(c.get());
   for (auto& r : receivers) {
     Component* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;  // a handler may hide the widget

@@ -17,7 +17,7 @@ public:
   explicit UiSystem(Scene& scene) : scene_(scene) {}
 
   void preLateUpdate(float dt) override;
-  int order() const override { return -100; }  // before animators and other late work
+  int order() const override { return system_order::kUi; }
 
   // Also sets eng::Screen to the size drawn at.
   void drawOverlay(Batch2D& batch, int screenWidth, int screenHeight) override;

@@ -5,9 +5,12 @@
 
 #include <cmath>
 
+#include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "HudFixture.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 
 using namespace gametest;
 using namespace VeltramSystem;
@@ -204,11 +207,11 @@ TEST_F(CameraTest, AimingStartsOnlyWithAGunInHandOnTheGround) {
     loco->Grounded = c.grounded;
     camera->toggleAimMode();
     EXPECT_EQ(camera->aimingMode, c.aims);
-    EXPECT_FLOAT_EQ(root->transform().localPosition().x, c.aims ? 0.4f : 0.0f);
+    EXPECT_FLOAT_EQ(root->transform().localPosition().x, c.aims ? AdvancedTPSCamera::kAimShoulderOffset : 0.0f);
     EXPECT_FLOAT_EQ(hero->Animator->getLayerWeight(2), c.aims ? 1.0f : 0.0f);
   }
   step();
-  EXPECT_FLOAT_EQ(camera->distance, 1.5f);
+  EXPECT_FLOAT_EQ(camera->distance, AdvancedTPSCamera::kAimDistance);
   camera->toggleAimMode();
   EXPECT_FALSE(camera->aimingMode);
   EXPECT_FLOAT_EQ(root->transform().localPosition().x, 0.0f);
@@ -219,7 +222,7 @@ TEST_F(CameraTest, AimingStartsOnlyWithAGunInHandOnTheGround) {
   eng::Input::gamepad().setTrigger(eng::GamepadTrigger::Left, 1.0f);
   step();
   EXPECT_TRUE(camera->aimingMode);
-  EXPECT_FLOAT_EQ(camera->distance, 1.5f);
+  EXPECT_FLOAT_EQ(camera->distance, AdvancedTPSCamera::kAimDistance);
   eng::Input::gamepad().setTrigger(eng::GamepadTrigger::Left, 0.0f);
   step();
   EXPECT_FALSE(camera->aimingMode);
@@ -243,4 +246,50 @@ TEST_F(CameraTest, TouchpadLookTurnsPerPixelOfFingerTravelAtAnyFrameRate) {
     EXPECT_NEAR(camera->h - h0, 25.0f, 0.01f);  // 0.25 degrees per pixel at sensitivity 1
     EXPECT_NEAR(camera->v - v0, -6.0f, 0.01f);
   }
+}
+
+TEST_F(CameraTest, TheWalkingHerosFeetStayClearOfTheBottomOfTheScreen) {
+  buildWithHud();
+  camera->v = 10.0f;  // the city's starting pitch
+  keyDown("w");
+  stepSeconds(1.5f);
+  eng::Camera* view = camera->object().addComponent<eng::Camera>();  // the city's lens
+  float feet = view->worldToViewportPoint(heroPos()).y;
+  float head = view->worldToViewportPoint(heroPos() + glm::vec3(0, 1.8f, 0)).y;
+  EXPECT_GT(feet, 0.06f);
+  EXPECT_LT(head, 0.5f);  // still below the centre of the screen
+  keyUp("w");
+}
+
+TEST_F(CameraTest, ALowWallBehindTheHeroNeverHidesHim) {
+  // The test city's 3 m wall, its near face 3 m behind the hero: the line to the orbit centre
+  // above his head passes over it.
+  buildWithHud(ControllerType::KeyboardMouse,
+               [](eng::Scene& s) { addBox(s, "Wall_Behind", {0, 1.5f, -3.25f}, {6, 3, 0.5f}, Layers::Default); });
+  camera->v = 10.0f;
+  step(90);
+  glm::vec3 root = hero->playerCameraRoot->transform().position();
+  for (glm::vec3 p : {root, root - glm::vec3(0, 0.5f, 0)}) {
+    glm::vec3 d = cameraPos() - p;
+    EXPECT_FALSE(eng::Physics::raycast(p, glm::normalize(d), glm::length(d), camera->collisionLayers))
+        << "from " << p.y << " m the wall hides the hero";
+  }
+  // In the open the camera keeps its distance.
+  eng::World::current().find("Wall_Behind")->setActive(false);
+  step(90);
+  EXPECT_LT(cameraPos().z, -5.0f);
+}
+
+TEST_F(CameraTest, ATreeCrownBehindTheTargetBringsTheCameraInFrontOfIt) {
+  // Leaves have no collider; the crown is listed as a sphere 4 m behind the target.
+  buildTarget([](eng::Scene& s) {
+    s.createObject("Trees")->addComponent<Foliage>()->crowns = {{{0, 1.7f, -4.0f}, 1.5f}};
+  });
+  step(60);
+  EXPECT_GT(glm::distance(cameraPos(), glm::vec3(0, 1.7f, -4.0f)), 1.5f);
+  EXPECT_GT(cameraPos().z, -2.5f);
+  // A crown that holds the orbit centre itself (the target under the tree) is left alone.
+  eng::World::current().find("Trees")->getComponent<Foliage>()->crowns = {{target->transform().position(), 3.0f}};
+  step(60);
+  EXPECT_LT(cameraPos().z, -5.0f);
 }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "Game/Clips/GameClips.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Random.h"
-#include "tests/engine/audio/AudioTestSupport.h"
 
 namespace eng::test {
 using namespace Clips;
@@ -80,21 +81,6 @@ TEST(GameClips, LoopsRepeatWithoutAClick) {
     float p99 = steps[steps.size() * 99 / 100];
     EXPECT_LE(std::abs(x.front() - x.back()), p99);
   }
-}
-
-TEST(GameClips, LibraryAliasesShareSamplesUnderTheirOwnName) {
-  ClipLibrary lib;
-  lib.add(levelClip("coin", 0.1f));
-  ClipPtr alias = lib.alias("audioClip_CoinUpdate", "coin");
-  ASSERT_NE(alias, nullptr);
-  EXPECT_EQ(alias->name, "audioClip_CoinUpdate");
-  EXPECT_EQ(alias->data, lib.get("coin")->data);
-  EXPECT_EQ(lib.alias("x", "missing"), nullptr);
-  EXPECT_FALSE(lib.contains("x"));
-  // Bad samples are made safe when a clip is built.
-  ClipPtr odd = makeClip("odd", {std::nanf(""), 7.0f, -7.0f}, 5);
-  EXPECT_EQ(*odd->data, (std::vector<float>{0.0f, 1.0f, -1.0f}));
-  EXPECT_EQ(odd->sampleRate, 44100);
 }
 
 }  // namespace

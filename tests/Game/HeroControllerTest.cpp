@@ -2,6 +2,7 @@
 
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "HeroFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CharacterController.h"
@@ -95,6 +96,12 @@ TEST_F(HeroControllerTest, SavedPositionRestoresAndMalformedOnesAreIgnored) {
       {"12.5_3", {0, 0, 0}},
       {"a_b_c", {0, 0, 0}},
       {"5_40_5", {5.0f, 0.0f, 5.0f}},  // high in the air: onto the ground below
+      // Outside the world or with no ground below: the scene's start point.
+      {"0_-500_0", {0, 0, 0}},
+      {"5_-0.5_5", {0, 0, 0}},  // inside the ground slab
+      {"1000_3_0", {0, 0, 0}},
+      {"1e30_1e30_1e30", {0, 0, 0}},
+      {"-1e30_0_0", {0, 0, 0}},
   };
   for (const auto& c : cases) {
     store().setString(SaveKeys::LastLocation, c.saved);
@@ -125,6 +132,24 @@ TEST_F(HeroControllerTest, PositionIsSavedEveryThreeSecondsAndSurvivesARestart) 
   build({0, 0, 0});
   EXPECT_NEAR(heroPos().x, 4.0f, 0.01f);
   EXPECT_NEAR(heroPos().z, 6.0f, 0.01f);
+}
+
+TEST_F(HeroControllerTest, AFallOutOfTheWorldReturnsToTheLastGroundAndIsNeverSaved) {
+  build({3, 0, 4});
+  step(5);
+  // Pushed through the floor (a teleport while the capsule is on): nothing below to land on.
+  heroObject->transform().setPosition({3, -30, 4});
+  hero->SaveLocation();
+  EXPECT_EQ(store().readDisk(SaveKeys::LastLocation)->s.substr(0, 2), "3_");
+  auto saved = SavedState::ParseLocation(store().readDisk(SaveKeys::LastLocation)->s);
+  ASSERT_TRUE(saved);
+  EXPECT_NEAR(saved->y, 0.0f, 0.1f);
+  step(2);
+  EXPECT_NEAR(glm::distance(heroPos(), glm::vec3(3, 0, 4)), 0.0f, 0.1f);
+  EXPECT_FALSE(hero->isFalling);
+  stepSeconds(1.0f);
+  EXPECT_NEAR(heroPos().y, 0.0f, 0.1f);
+  EXPECT_GT(hero->Health, 0);
 }
 
 TEST_F(HeroControllerTest, ALethalHitEndsInTheDeathPose) {

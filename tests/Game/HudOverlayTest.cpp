@@ -1,9 +1,14 @@
 // The HUD's overlay states: pause, settings, inventory and game over freeze and resume the game,
 // the pause and inventory keys, the real-time waits before the pause and game-over panels, and the
-// mended refusals (a cancelled pause menu, nothing after death).
+// refusals (a cancelled pause menu, nothing after death).
 #include <gtest/gtest.h>
 
+#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "HudFixture.h"
+#include "engine/core/App.h"
+#include "engine/render/Quality.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 
@@ -151,6 +156,7 @@ TEST_F(HudOverlayTest, GameOverWaitsOnRealTimeAndNothingUnfreezesTheGameAfterDea
   EXPECT_TRUE(shown("Panel_GameOver"));
   EXPECT_FALSE(shown("Panel_AdLoading"));
   EXPECT_EQ(adRequests(), (Strings{"ShowBannerRectangle", "ShowInterstitial"}));
+  EXPECT_FALSE(shown("PadHint"));  // no gamepad connected
 
   tapKey("escape");
   hud->Click_Continue();
@@ -165,6 +171,8 @@ TEST_F(HudOverlayTest, GameOverWaitsOnRealTimeAndNothingUnfreezesTheGameAfterDea
 
   // A gamepad restarts from the game-over screen (the scene reloads at the end of the frame).
   eng::Input::gamepad().setConnected(true);
+  step();
+  EXPECT_TRUE(shown("PadHint"));
   eng::Input::gamepad().setButton(eng::GamepadButton::South, true);
   step();
   EXPECT_EQ(timeScale(), 1.0f);
@@ -215,4 +223,64 @@ TEST_F(HudOverlayTest, PromptsAreTextOnKeyboardAndTheInteractButtonOnTouch) {
   hud->canShowHand = false;
   hud->ShowInteractionText("PRESS E TO GET ON");
   EXPECT_FALSE(shown("Button_Interact"));
+}
+
+TEST_F(HudOverlayTest, TheQualityDropDownListsTheLevelsAppliesTheStoredOneAndStoresTheChoice) {
+  struct Case { int stored; int shown; };
+  for (Case c : {Case{-1, 2}, Case{0, 0}}) {
+    SCOPED_TRACE(c.stored);
+    store().deleteAll();
+    if (c.stored >= 0) store().setInt(SaveKeys::QualitySetting, c.stored);
+    eng::App::current().qualityLevel = 2;
+    buildWithHud();
+    tapKey("escape");
+    stepSeconds(2.1f);
+    ASSERT_TRUE(eng::Ui::click("Click_Settings"));
+    step(1);
+    auto* dropdown = object("DropDown_Quality")->getComponent<eng::Dropdown>();
+    ASSERT_NE(dropdown, nullptr);
+    std::vector<std::string> names;
+    for (const auto& o : dropdown->options) names.push_back(o.text);
+    EXPECT_EQ(names, eng::Quality::names());
+    EXPECT_EQ(dropdown->value(), c.shown);
+    EXPECT_EQ(eng::App::current().qualityLevel, c.shown);
+    EXPECT_EQ(store().hasKey(SaveKeys::QualitySetting), c.stored >= 0);  // showing it stores nothing
+
+    dropdown->select(1);
+    EXPECT_EQ(store().getInt(SaveKeys::QualitySetting), 1);
+    EXPECT_EQ(eng::App::current().qualityLevel, 1);
+  }
+}
+
+TEST_F(HudOverlayTest, HugeNumbersShrinkToFitTheirBoxesOnOneLine) {
+  store().setInt(SaveKeys::Coin, -999999);
+  buildWithHud();
+  hud->Update_Text_Coin();
+  struct Case { const char* widget; const char* text; };
+  for (Case c : {Case{"Text_Coin", nullptr}, Case{"Item_PistolAmmo_Text", "2147483647"},
+                 Case{"Item_Uzi_Current_Ammo_Text", "-2147483648"}, Case{"Item_Medkit_Text", "2147483647"}}) {
+    SCOPED_TRACE(c.widget);
+    auto* text = object(c.widget)->getComponent<eng::Text>();
+    if (c.text) text->setText(c.text);
+    else EXPECT_EQ(text->text(), "-999999");
+    const eng::TextLayout& layout = text->layout();
+    eng::Rect box = text->rectTransform()->rect();
+    EXPECT_FALSE(layout.truncated);
+    EXPECT_EQ(layout.lines.size(), 1u);
+    EXPECT_LE(layout.size.x, box.width + 0.01f);
+    EXPECT_GE(text->usedFontSize(), 10.0f);
+  }
+  // The gun's two numbers sit in boxes side by side, apart.
+  for (const char* gun : {"Item_Pistol", "Item_Uzi"}) {
+    auto box = [&](const char* name) {
+      return object(gun)->find(name)->getComponent<eng::RectTransform>()->screenRect();
+    };
+    std::string g(gun);
+    eng::Rect magazine = box((g + "_Current_Ammo_Text").c_str()), spare = box((g + "Ammo_Text").c_str());
+    EXPECT_LE(magazine.x + magazine.width, spare.x) << gun;
+  }
+  // Small numbers keep the full size.
+  store().setInt(SaveKeys::Coin, 150);
+  hud->Update_Text_Coin();
+  EXPECT_FLOAT_EQ(object("Text_Coin")->getComponent<eng::Text>()->usedFontSize(), 38.0f);
 }

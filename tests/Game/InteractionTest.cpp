@@ -1,6 +1,6 @@
 // The hero's interaction: prompts per volume, leaving volumes, keys, door timing and sounds,
-// pick-ups on contact, sleeping (with its two mends), a keyless "Item" (mend), and boarding and
-// leaving a vehicle, where one interact release makes exactly one exit (mend).
+// pick-ups on contact, sleeping (a dead sleeper stays down, a rider keeps his seat), a keyless
+// "Item", and boarding and leaving a vehicle, where one interact release makes exactly one exit.
 #include <string>
 
 #include <gtest/gtest.h>

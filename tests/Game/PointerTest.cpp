@@ -91,7 +91,8 @@ TEST_F(PointerTest, OffScreenTargetsGetTheArrowAtTheEdgeTheirWay) {
     glm::vec2 pivot;
     float angle;
   };
-  for (Case c : {Case{"right", {60, 2, 10}, {1905, 540}, 0}, Case{"straight behind", {0, 2, -30}, {960, 1065}, 90}}) {
+  for (Case c : {Case{"right", {60, 2, 10}, {1905, 540}, 0}, Case{"straight behind", {0, 2, -30}, {960, 1065}, 90},
+                 Case{"behind, a little low", {0, 1.5f, -30}, {960, 1065}, 90}}) {
     auto f = frameFor(c.anchor);
     EXPECT_EQ(f.mode, Mode::OffScreen) << c.name;
     EXPECT_NEAR(f.pivot.x, c.pivot.x, 0.5f) << c.name;

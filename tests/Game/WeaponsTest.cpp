@@ -1,5 +1,5 @@
 // Weapons: the bat combo's timing and damage, the guns' fire rate, magazine and reload
-// arithmetic (a cancelled reload keeps the spare cartridges: mend), the bullets' direction rule
+// arithmetic (a cancelled reload keeps the spare cartridges), the bullets' direction rule
 // and what they hurt, drawing and choosing weapons.
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 
 #include "Game/VeltramSystem/Scripts/BulletScript.h"
 #include "Game/VeltramSystem/Scripts/Human.h"
+#include "Game/VeltramSystem/Scripts/HumanoidPose.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "ItemsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -15,6 +16,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "Game/VeltramSystem/Scripts/TrainingDummy.h"
 #include "scenes/TrainingDummy.h"
+#include "engine/render/Camera.h"
+#include "scenes/HumanoidBody.h"
 
 using namespace VeltramSystem;
 
@@ -281,4 +284,46 @@ TEST_F(WeaponsTest, DigitKeysHoldOnlyOwnedWeaponsAndTheDrawKeyToggles) {
   EXPECT_EQ(hero->hitButton->sprite.name, "fire");
   tapKey("q");
   EXPECT_FALSE(hero->WeaponsOnHands);
+}
+
+TEST_F(WeaponsTest, AimingRaisesTheGunInTheHandUnderACrosshairLeftOfTheScreenCentre) {
+  buildItems([this](eng::Scene&) { Scenes::AttachHumanoidBody(*heroObject, glm::vec4(0.7f, 0.1f, 0.1f, 1)); });
+  eng::Camera* view = camera->object().addComponent<eng::Camera>();
+  auto* pose = heroObject->find("Body")->getComponent<HumanoidPose>();
+  eng::Object* forearm = heroObject->find("Body/Rig/Hips/Spine/UpperArm_R/LowerArm_R");
+  eng::Object* holder = heroObject->findBelow("WeaponHolder");
+  ASSERT_TRUE(pose && forearm && holder);
+  auto hand = [&] { return forearm->transform().transformPoint({0.0f, -0.29f, 0.02f}); };
+  auto inHeroFrame = [&](glm::vec3 p) { return heroObject->transform().inverseTransformPoint(p); };
+  for (WeaponType t : {WeaponType::Pistol, WeaponType::Uzi}) {
+    SCOPED_TRACE(ToString(t));
+    own(t);
+    hero->HoldTheWeapon(t);
+    stepSeconds(0.5f);
+    // Drawn but not aimed: the gun is in the hanging hand.
+    EXPECT_LT(glm::distance(holder->transform().position(), hand()), 0.01f);
+    EXPECT_LT(inHeroFrame(hand()).y, 1.0f);
+    EXPECT_FALSE(hud->Crosshair->activeInHierarchy());
+
+    camera->toggleAimMode();
+    stepSeconds(0.5f);
+    ASSERT_TRUE(camera->aimingMode);
+    EXPECT_TRUE(pose->aiming);
+    // Raised straight ahead at shoulder height, still in the hand.
+    glm::vec3 raised = inHeroFrame(hand());
+    EXPECT_GT(raised.y, 1.25f);
+    EXPECT_GT(raised.z, 0.35f);
+    EXPECT_LT(glm::distance(holder->transform().position(), hand()), 0.01f);
+    EXPECT_TRUE(hud->Crosshair->activeInHierarchy());
+    // Over the shoulder: the hero, his gun included, stays left of the screen's centre.
+    glm::vec3 head = heroObject->find("Body/Rig/Hips/Spine/Head")->transform().position();
+    for (glm::vec3 p : {head, hand(), heroObject->transform().position() + glm::vec3(0.3f, 1.3f, 0)})
+      EXPECT_LT(view->worldToViewportPoint(p).x, 0.47f);
+
+    camera->toggleAimMode();
+    stepSeconds(0.5f);
+    EXPECT_FALSE(pose->aiming);
+    EXPECT_FALSE(hud->Crosshair->activeInHierarchy());
+    EXPECT_LT(inHeroFrame(hand()).y, 1.0f);
+  }
 }

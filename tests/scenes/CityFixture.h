@@ -27,10 +27,10 @@ struct CityFixture : eng::test::SceneFixture {
     eng::Audio::reset();
   }
 
-  void open(const std::string& sceneName) {
-    load([sceneName](eng::Scene& s) {
+  void open(const std::string& sceneName, const std::string& variant = "") {
+    load([sceneName, variant](eng::Scene& s) {
       if (sceneName == "City") Scenes::BuildCity(s);
-      else Scenes::BuildTestCity(s, "");
+      else Scenes::BuildTestCity(s, variant);
     }, sceneName + "_" + std::to_string(loads++));
     hero = VeltramSystem::HeroController::instance;
     loco = hero ? hero->getComponent<VeltramSystem::ThirdPersonController>() : nullptr;

@@ -8,7 +8,9 @@
 #include "Game/VeltramSystem/Scripts/Managers/DayNightManager.h"
 #include "Game/VeltramSystem/Scripts/Managers/WeatherManager.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "_Ads/AdsManager.h"
 #include "engine/render/Light.h"
+#include "engine/services/SimSettings.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
@@ -148,6 +150,42 @@ TEST_F(DayNightTest, ManualButtonsBeforeTheTutorialApplyAtOnceWithoutFlushing) {
   EXPECT_FALSE(clock()->useManualTime);
   EXPECT_EQ(store().getInt(SaveKeys::Weather), 3);
   EXPECT_FALSE(store().readDisk(SaveKeys::Weather).has_value());  // written, not flushed
+}
+
+TEST_F(DayNightTest, AfterTheTutorialAModeChangeCostsARewardedAdAndTheSameModeNothing) {
+  eng::SimSettings::reset();
+  store().setInt(SaveKeys::Tutorial, 1);
+  store().setInt(SaveKeys::Weather, 0);
+  open("TestCity");
+  AdsManager* ads = AdsManager::Instance();
+  ads->myQuendoRewardedID = "r";
+  ads->QuendoRewardedIntersID = "ri";
+  ads->InitializeAds();
+  stepSeconds(1.0f);
+  auto asked = [&] {
+    int n = 0;
+    for (const auto& r : ads->requests()) n += r.operation == "ShowRewardBasedVideo";
+    return n;
+  };
+
+  clock()->SetDayManually();  // the mode already chosen
+  EXPECT_EQ(asked(), 0);
+
+  clock()->SetNightManually();
+  EXPECT_EQ(asked(), 1);
+  EXPECT_EQ(store().getInt(SaveKeys::Weather), 0);  // nothing until the reward is earned
+  EXPECT_FALSE(clock()->isDark);
+  ASSERT_TRUE(stepUntil([&] { return store().getInt(SaveKeys::Weather) == 1; }, 10.0f));
+  step(1);
+  EXPECT_TRUE(clock()->isDark);
+
+  // With ads removed there is no outcome: nothing changes.
+  store().setInt(SaveKeys::RemoveAds, 1);
+  clock()->ResumeAutoCycle();
+  stepSeconds(8.0f);
+  EXPECT_EQ(store().getInt(SaveKeys::Weather), 1);
+  EXPECT_TRUE(clock()->useManualTime);
+  eng::SimSettings::reset();
 }
 
 TEST_F(DayNightTest, RainPlaysFromTheFirstFrameWhenChosenAndStopsAtTheNextCheck) {

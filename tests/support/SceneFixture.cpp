@@ -15,9 +15,7 @@ SceneFixture::SceneFixture() {
   Log::clear();
   Random::seed(1234);
   Input::reset();
-  char tmpl[] = "/tmp/veltram-test-XXXXXX";
-  if (char* d = mkdtemp(tmpl)) dir_ = d;
-  storePath_ = dir_ + "/store.db";
+  storePath_ = dir_.file("store.db");
   // Opening replaces the cache with the fresh file's (empty) contents.
   Store::global().close();
   Store::global().open(storePath_);
@@ -26,8 +24,6 @@ SceneFixture::SceneFixture() {
 SceneFixture::~SceneFixture() {
   Store::global().close();
   Input::reset();
-  std::error_code ec;
-  if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
 Scene& SceneFixture::load(std::function<void(Scene&)> builder, const std::string& name) {

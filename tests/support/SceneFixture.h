@@ -20,6 +20,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TempFolder.h"
 #include "engine/store/Store.h"
 
 namespace eng::test {
@@ -56,7 +57,7 @@ protected:
   double frameTime = 1.0 / 60.0;
 
 private:
-  std::string dir_;
+  TempFolder dir_{"veltram-test"};
   std::string storePath_;
 };
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <system_error>
 
-#include "app/GameScenes.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSystem.h"
+#include "scenes/GameScenes.h"
 #include "scenes/LaunchSettings.h"
 
 int main(int argc, char** argv) {
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   Scenes::LaunchSettings::current().testHooks = false;
 
   eng::App app;
-  registerGameScenes(app.scenes());
+  Scenes::RegisterGameScenes(app.scenes());
   int baked = 0;
   for (int i = 2; i < argc; ++i) {
     if (!app.scenes().loadNow(argv[i])) {

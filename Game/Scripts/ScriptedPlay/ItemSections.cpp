@@ -12,6 +12,7 @@
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
@@ -29,6 +30,34 @@ const char* axisName(ControlMovementDirection d) {
     case ControlMovementDirection::Horizontal: return "Horizontal";
     case ControlMovementDirection::Vertical: return "Vertical";
     default: return "Both";
+  }
+}
+
+// The last state of each recent bullet seen alive, by its place in BulletScript::recent(): a
+// bullet may be gone by the time the report is written.
+std::vector<Json>& seenBullets() {
+  static std::vector<Json> seen;
+  return seen;
+}
+
+void observeBullets() {
+  auto& recent = BulletScript::recent();
+  auto& seen = seenBullets();
+  seen.resize(recent.size());
+  for (size_t i = 0; i < recent.size(); ++i) {
+    BulletScript* b = recent[i].get();
+    if (!b || b->object().isDestroying()) continue;
+    auto* body = b->object().getComponent<eng::RigidBody>();
+    Json e = {{"owner", b->owner},
+              {"isEnemyBullet", b->isEnemyBullet},
+              {"damagePower", b->damagePower},
+              {"frame", b->spawnFrame},
+              {"time", seen[i].is_null() ? eng::Time::time() : seen[i]["time"].get<float>()},
+              {"position", StateReport::vec(b->transform().position())},
+              {"velocity", StateReport::vec(body ? body->velocity() : glm::vec3(0.0f))},
+              {"initialVelocity", StateReport::vec(b->initialVelocity)}};
+    if (b->aimPoint) e["aimPoint"] = StateReport::vec(*b->aimPoint);
+    seen[i] = std::move(e);
   }
 }
 
@@ -54,6 +83,7 @@ FireScript* heroGun(HeroController* h, WeaponType t) {
 }  // namespace
 
 void InstallItemSections() {
+  StateReport::addFrameObserver("bullets", observeBullets);
   StateReport::addSection("inventory", [](Json& state) {
     InventoryManager* inv = InventoryManager::Instance;
     if (!inv) return;
@@ -73,19 +103,18 @@ void InstallItemSections() {
     HeroController* h = HeroController::instance;
     Json bullets = Json::array();
     auto& recent = BulletScript::recent();
-    for (const auto& ref : recent) {
-      BulletScript* b = ref.get();
-      if (!b || b->object().isDestroying()) continue;
-      Json e = {{"owner", b->owner},
-                {"isEnemyBullet", b->isEnemyBullet},
-                {"damagePower", b->damagePower},
-                {"frame", b->spawnFrame},
-                {"position", StateReport::vec(b->transform().position())},
-                {"initialVelocity", StateReport::vec(b->initialVelocity)}};
-      if (b->aimPoint) e["aimPoint"] = StateReport::vec(*b->aimPoint);
+    observeBullets();
+    auto& seen = seenBullets();
+    // Every bullet since the last report: alive ones as they are now, gone ones as last seen.
+    for (size_t i = 0; i < recent.size(); ++i) {
+      Json e = seen[i].is_null() ? Json::object() : seen[i];
+      e["exists"] = recent[i].get() && !recent[i]->object().isDestroying();
       bullets.push_back(e);
     }
-    if (StateReport::advancing()) recent.clear();
+    if (StateReport::advancing()) {
+      recent.clear();
+      seen.clear();
+    }
     if (!h) {
       if (!bullets.empty()) state["weapons"] = {{"bullets", bullets}};
       return;

@@ -1,11 +1,13 @@
 #pragma once
 // Reads a value out of the state report by path and checks script conditions against it.
 //   hero.position.x   hero.position[0]   store[Coin].value   hud.texts[Text_Coin]
-// Arrays take .x .y .z .w as aliases of their first four elements.
+//   sounds.started[field=audioClip_CoinUpdate].length   log[-1].text   characters[*].health
+// Arrays take .x .y .z .w as aliases of their first four elements (Expression.h has the rest).
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "Game/Scripts/ScriptedPlay/Expression.h"
 #include "Game/Scripts/ScriptedPlay/ScriptCommand.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 
@@ -19,6 +21,7 @@ struct CheckResult {
   std::string actual;  // what the state held, for messages
 };
 
-CheckResult Check(const Json& state, const Condition& c);
+// Throws ExpressionError for an expression that cannot be worked out (text times a number).
+CheckResult Check(const Json& state, const Condition& c, const Names& names = {});
 
 }  // namespace ScriptedPlay

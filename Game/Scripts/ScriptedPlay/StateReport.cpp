@@ -1,5 +1,6 @@
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Quality.h"
 #include "engine/render/Screen.h"
 #include "engine/store/Store.h"
 
@@ -21,6 +23,10 @@ struct Entry {
 std::vector<Entry>& sections() {
   static std::vector<Entry> s;
   return s;
+}
+std::vector<std::pair<std::string, std::function<void()>>>& observers() {
+  static std::vector<std::pair<std::string, std::function<void()>>> o;
+  return o;
 }
 bool g_advance = false;
 size_t g_logCursor = 0;
@@ -48,11 +54,27 @@ void StateReport::removeSection(const std::string& name) {
   std::erase_if(sections(), [&](const Entry& e) { return e.name == name; });
 }
 
+void StateReport::addFrameObserver(std::string name, std::function<void()> observer) {
+  std::erase_if(observers(), [&](const auto& o) { return o.first == name; });
+  observers().emplace_back(std::move(name), std::move(observer));
+}
+
+void StateReport::observeFrame() {
+  for (auto& [name, observer] : observers()) observer();
+}
+
 Json StateReport::build(bool advanceEvents) {
   g_advance = advanceEvents;
   Json state = Json::object();
   for (auto& e : sections()) e.section(state);
   g_advance = false;
+  return state;
+}
+
+Json StateReport::buildOnly(const std::vector<std::string>& names) {
+  Json state = Json::object();
+  for (auto& e : sections())
+    if (std::find(names.begin(), names.end(), e.name) != names.end()) e.section(state);
   return state;
 }
 
@@ -69,11 +91,15 @@ void StateReport::installEngineSections() {
         {"frameTime", eng::Time::unscaledDeltaTime()},
         {"fixedStep", eng::Time::fixedDeltaTime()},
         {"timeScale", eng::Time::timeScale()},
-        {"cursor", {{"visible", eng::Input::cursorVisible()}, {"lock", eng::Input::cursorLocked()}}},
+        // The engine locks or frees the cursor; it has no confined mode.
+        {"cursor", {{"visible", eng::Input::cursorVisible()}, {"lock", eng::Input::cursorLocked() ? "Locked" : "None"}}},
         {"qualityLevel", app.qualityLevel},
+        {"qualityNames", eng::Quality::names()},
         {"screen", Json::array({eng::Screen::width(), eng::Screen::height()})},
-        {"loads", app.scenes().history()},
     };
+    Json loads = Json::array();
+    for (const auto& name : app.scenes().history()) loads.push_back({{"name", name}, {"buildIndex", app.scenes().indexOf(name)}});
+    scene["loads"] = std::move(loads);
     Json objects = Json::object();
     size_t n = 0;
     for (auto& o : app.world().objects()) {

@@ -4,6 +4,7 @@
 // since the previous report.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -19,10 +20,16 @@ public:
   // Sections are called in the order they were added; each writes its own keys.
   static void addSection(std::string name, Section section);
   static void removeSection(const std::string& name);
+  // Called after every frame of a script run, for sections that must see short-lived things
+  // (a bullet alive for two frames) that may be gone by the next report.
+  static void addFrameObserver(std::string name, std::function<void()> observer);
+  static void observeFrame();
 
   // The whole state. `advanceEvents` moves the "since the last report" cursors (a report does;
   // a condition check of a wait or an expectation does not).
   static Json build(bool advanceEvents);
+  // Only the named sections, for checks made every frame (never moves the event cursors).
+  static Json buildOnly(const std::vector<std::string>& names);
   // Engine-level sections (scene, store, disk, log); installed once.
   static void installEngineSections();
 

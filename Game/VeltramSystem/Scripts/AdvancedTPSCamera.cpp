@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int kGunLayer = 2;
 
-// The per-frame smoothing weight of the design: about 0.20 for the distance and 0.15 for the
+// The per-frame smoothing weight: about 0.20 for the distance and 0.15 for the
 // rotation with the defaults.
 float weight(float x) { return 1.0f / (1.0f + 80.0f * std::exp(-0.02f * x)); }
 
@@ -81,7 +82,7 @@ glm::vec2 touchpadPixels() {
   return glm::vec2(pad->HorizontalValue, pad->VerticalValue) / dt;
 }
 
-// The design's clicks go through the menu sound manager, which arrives with the menus.
+// The camera's clicks go through the menu sound manager, which arrives with the menus.
 void playClickSound() {}
 
 }  // namespace
@@ -239,8 +240,8 @@ void AdvancedTPSCamera::LateUpdate() {
 
   // 5. Distance: the close aiming view, or the wheel zoom (one notch is one metre).
   if (aimingMode) {
-    distance = 1.5f;
-    height = 0.2f;
+    distance = kAimDistance;
+    height = kAimHeight;
   } else if (!mobile) {
     if (!frozen) distance -= eng::Input::mouse().scroll().y;
     distance = std::clamp(distance, minDistance, maxDistance);
@@ -262,6 +263,13 @@ void AdvancedTPSCamera::LateUpdate() {
   if (auto hit = eng::Physics::sphereCast(origin, kCollisionRadius, newPosition - origin, distance, collisionLayers,
                                           eng::QueryTriggers::Ignore, ignore))
     newPosition = hit->point + hit->normal * collisionOffset;
+  keepHeroInView(origin, ignore);
+  // Leaves have no collider: come in before a tree crown between the orbit centre and the camera.
+  if (glm::vec3 out = newPosition - origin; glm::length(out) > 1e-4f) {
+    float length = glm::length(out);
+    if (auto entry = Foliage::firstEntry(origin, out / length, length))
+      newPosition = origin + out / length * std::max(0.0f, *entry - collisionOffset);
+  }
 
   // 9. No roll.
   glm::vec3 e = eng::eulerFromQuat(smoothRotation);
@@ -271,6 +279,36 @@ void AdvancedTPSCamera::LateUpdate() {
   transform().setPositionAndRotation(newPosition, smoothRotation);
   shakeOffset = glm::vec3(0.0f);
   if (fCamShakeImpulse > 0.0f) shakeCamera();
+}
+
+// The orbit centre sits above the hero's head, so a low wall can pass under that line and still
+// hide him. On foot the camera comes further in along the same line, until the lines from his
+// neck and his waist to the camera are clear as well.
+void AdvancedTPSCamera::keepHeroInView(const glm::vec3& origin, const eng::QueryIgnore& ignore) {
+  HeroController* hero = HeroController::instance;
+  eng::Object* target = viewTarget.get();
+  if (!hero || !target || target != hero->playerCameraRoot.get()) return;
+  glm::vec3 root = target->transform().position();
+  const glm::vec3 body[] = {root, root - glm::vec3(0.0f, kHeroWaistBelowRoot, 0.0f)};
+  auto seen = [&](const glm::vec3& camera) {
+    for (const glm::vec3& p : body) {
+      glm::vec3 d = camera - p;
+      float length = glm::length(d);
+      if (length > 1e-4f &&
+          eng::Physics::raycast(p, d / length, length, collisionLayers, eng::QueryTriggers::Ignore, ignore))
+        return false;
+    }
+    return true;
+  };
+  if (seen(newPosition)) return;
+  // The farthest clear point along the line from the orbit centre (halving the interval).
+  glm::vec3 out = newPosition - origin;
+  float clear = 0.0f, blocked = 1.0f;
+  for (int i = 0; i < 10; ++i) {
+    float mid = (clear + blocked) * 0.5f;
+    (seen(origin + out * mid) ? clear : blocked) = mid;
+  }
+  newPosition = origin + out * clear;
 }
 
 void AdvancedTPSCamera::shakeCamera() {

@@ -5,7 +5,7 @@
 // blocks the view, shakes on impacts and switches to a close over-the-shoulder view while aiming.
 // Runs after all movement of the frame (LateUpdate).
 //
-// Look input is measured in look units, to which the design's per-frame gains (250 yaw and 150
+// Look input is measured in look units, to which the camera's per-frame gains (250 yaw and 150
 // pitch, halved for the mouse, doubled for the touchpad) apply: a thousand pixels of mouse travel
 // or two thousand of finger travel make one unit, so at sensitivity 1 a mouse pixel turns
 // 0.125° / 0.075° and a touchpad pixel 0.25° / 0.15° (yaw / pitch). The right stick at full tilt
@@ -24,6 +24,7 @@
 namespace eng {
 class Object;
 class Transform;
+struct QueryIgnore;
 }  // namespace eng
 
 namespace VeltramSystem {
@@ -37,8 +38,14 @@ public:
   // The on-foot viewpoint when the target carries no vehicle camera settings.
   static constexpr float kOnFootDistance = 6.0f;
   static constexpr float kOnFootHeight = 0.65f;
-  static constexpr float kAimShoulderOffset = 0.4f;
+  // The aiming viewpoint: over the right shoulder and far enough out that the hero stays left of
+  // the centre of the screen, which is where the shots go.
+  static constexpr float kAimShoulderOffset = 0.75f;
+  static constexpr float kAimDistance = 2.4f;
+  static constexpr float kAimHeight = 0.25f;
   static constexpr float kCollisionRadius = 0.3f;
+  // The hero's waist below his camera root, kept in view with the root itself.
+  static constexpr float kHeroWaistBelowRoot = 0.5f;
 
   eng::Ref<eng::Object> viewTarget;
   std::uint32_t collisionLayers = 1u;  // layer mask, scene setting
@@ -72,7 +79,7 @@ public:
   bool aimingMode = false;
   float lastDistance = 6.0f;
 
-  // Beyond the design: the gamepad's right stick turns the camera as the mouse does, and the
+  // Pads and keyboards: the gamepad's right stick turns the camera as the mouse does, and the
   // viewpoint switch has a key (C) and a pad button (right stick press), since the keyboard
   // scheme keeps the cursor locked away from the on-screen button.
   eng::InputAction gamepadLookAction;
@@ -100,6 +107,7 @@ private:
   void startAiming();
   void endAiming();
   void setViewTargetOffset(float x);
+  void keepHeroInView(const glm::vec3& origin, const eng::QueryIgnore& ignore);
 
   bool wasCursorLocked_ = false;
   std::int64_t cursorLockedFrame_ = -100;

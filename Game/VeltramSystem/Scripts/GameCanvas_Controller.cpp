@@ -107,22 +107,12 @@ void playClickSound() {}
 // game-over screen.
 bool heroDead() { return hero() && hero()->Health <= 0; }
 
-eng::Object* findBelow(eng::Object& root, std::string_view name) {
-  for (size_t i = 0; i < root.childCount(); ++i) {
-    eng::Object* c = root.child(i);
-    if (!c) continue;
-    if (c->name() == name) return c;
-    if (eng::Object* d = findBelow(*c, name)) return d;
-  }
-  return nullptr;
-}
-
 // Parts of the game that land after the HUD. Until then these calls have no effect, except
 // where the HUD can find the widget in its own canvas.
 //  - The big map belongs to the map manager (its Panel_Map, named "Panel_BigMap" in the scene).
 bool bigMapShown() { return eng::World::current().find("Panel_BigMap") != nullptr; }
 //  - The draw/put-away button belongs to the inventory; the scene puts it on this canvas.
-eng::Object* weaponInOutButton(eng::Object& hud) { return findBelow(hud, "Button_WeaponInOut"); }
+eng::Object* weaponInOutButton(eng::Object& hud) { return hud.findBelow("Button_WeaponInOut"); }
 //  - The inventory rebuilds its panel when it opens.
 void refreshInventory() {
   if (InventoryManager* inventory = InventoryManager::Instance) inventory->RefreshTheItems();
@@ -143,6 +133,8 @@ void GameCanvas_Controller::Start() {
 }
 
 void GameCanvas_Controller::Update() {
+  bool aiming = AdvancedTPSCamera::Instance && AdvancedTPSCamera::Instance->aimingMode && !isPaused;
+  if (shown(Crosshair) != aiming) setShown(Crosshair, aiming);
   if (!keyboard()) return;
   keyboardShortcuts();
   gamepadShortcuts();
@@ -164,6 +156,9 @@ void GameCanvas_Controller::keyboardShortcuts() {
 void GameCanvas_Controller::gamepadShortcuts() {
   if (!shown(Panel_GameOver)) return;
   const eng::Gamepad& pad = eng::Input::gamepad();
+  // Their hint only makes sense with a pad plugged in.
+  if (eng::Object* hint = Panel_GameOver->find("Card/PadHint"); hint && hint->activeSelf() != pad.connected())
+    hint->setActive(pad.connected());
   if (pad.wasPressedThisFrame(eng::GamepadButton::South)) Click_Restart();
   else if (pad.wasPressedThisFrame(eng::GamepadButton::East)) Click_BacktoMenu();
 }

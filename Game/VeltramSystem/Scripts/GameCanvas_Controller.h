@@ -67,6 +67,7 @@ public:
   eng::Ref<eng::Object> Button_Pistol;
   eng::Ref<eng::Object> Button_Uzi;
   eng::Ref<eng::Image> Image_Sleeping;
+  eng::Ref<eng::Object> Crosshair;  // shown while the camera aims
   bool canShowHand = true;
 
   // Called by other components.

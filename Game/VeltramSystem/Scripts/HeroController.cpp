@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -34,6 +35,18 @@ static const eng::OperationRegistrar<HeroController> kHeroOps{
 namespace {
 GameCanvas_Controller* hud() { return GameCanvas_Controller::instance; }
 AudioManager* audio() { return AudioManager::instance; }
+
+// The box around the solid colliders on the ground layers, apart from `self`'s own.
+eng::Bounds groundBoundsOfScene(unsigned groundLayers, const eng::Object& self) {
+  eng::Physics::syncTransforms();  // colliders are placed in the physics world on sync
+  eng::Bounds all;
+  for (const auto& o : eng::World::current().objects()) {
+    if (o.get() == &self || !o->activeInHierarchy() || !((groundLayers >> o->layer()) & 1u)) continue;
+    for (eng::Collider* c : o->getComponents<eng::Collider>())
+      if (c->enabled() && !c->isTrigger()) all.encapsulate(c->bounds());
+  }
+  return all;
+}
 }  // namespace
 
 void HeroController::Awake() {
@@ -67,7 +80,9 @@ void HeroController::Start() {
     hud()->Update_ProfileDetails(_name, ProfileImage.empty() ? nullptr : ProfileImage[size_t(avatar)]);
   }
   loadKeys();
+  groundBounds_ = groundBoundsOfScene(thirdPersonController ? thirdPersonController->GroundLayers : ~0u, object());
   loadPosition();
+  lastSafePosition = transform().position();
   if (GameManager::Instance && GameManager::Instance->SaveCharacterLocationInPeriod)
     invokeRepeating("SaveLocation", 3.0f, 3.0f);
 }
@@ -82,12 +97,21 @@ void HeroController::loadPosition() {
   auto saved = SavedState::ParseLocation(store.getString(SaveKeys::LastLocation));
   if (!saved) return;
   glm::vec3 target = *saved;
+  // A point outside the world, or with no ground below it, would drop the hero into an endless
+  // fall: he keeps the scene's own start point instead.
+  const eng::Bounds& world = groundBounds_;
+  bool inside = !world.empty && target.x >= world.min.x && target.x <= world.max.x && target.z >= world.min.z &&
+                target.z <= world.max.z && target.y >= world.min.y && target.y <= world.max.y + 10000.0f;
+  if (!inside) return;
+  unsigned ground = thirdPersonController ? thirdPersonController->GroundLayers : ~0u;
+  // From a little above, so that a point saved standing on a floor finds that floor.
+  constexpr float kLift = 0.5f;
+  auto hit = eng::Physics::raycast(target + glm::vec3(0, kLift, 0), {0, -1, 0}, target.y + kLift - world.min.y + 1.0f,
+                                   ground, eng::QueryTriggers::Ignore);
+  if (!hit) return;
   // A point saved high in the air (flying) would kill the hero on the way down: put him on the
   // ground below it instead. Anything lower keeps the exact saved point.
-  unsigned ground = thirdPersonController ? thirdPersonController->GroundLayers : ~0u;
-  if (auto hit = eng::Physics::raycast(target, {0, -1, 0}, 10000.0f, ground, eng::QueryTriggers::Ignore);
-      hit && hit->distance > kSafeLoadDrop)
-    target = hit->point;
+  if (hit->distance - kLift > kSafeLoadDrop) target = hit->point;
   if (thirdPersonController) thirdPersonController->setEnabled(false);
   if (characterController) characterController->setEnabled(false);
   transform().setPosition(target);
@@ -97,8 +121,23 @@ void HeroController::loadPosition() {
 
 void HeroController::SaveLocation() {
   auto& store = eng::Store::global();
-  store.setString(SaveKeys::LastLocation, SavedState::FormatLocation(transform().position()));
+  // A fall out of the world is never saved: the next run would continue it.
+  glm::vec3 p = belowWorld() ? lastSafePosition : transform().position();
+  store.setString(SaveKeys::LastLocation, SavedState::FormatLocation(p));
   store.flush();
+}
+
+bool HeroController::belowWorld() const {
+  return !groundBounds_.empty && transform().position().y < groundBounds_.min.y - kBelowWorldMargin;
+}
+
+void HeroController::returnToSafeGround() {
+  if (characterController) characterController->setEnabled(false);
+  transform().setPosition(lastSafePosition);
+  if (characterController) characterController->setEnabled(true);
+  if (thirdPersonController) thirdPersonController->_verticalVelocity = 0.0f;
+  previousVelocity = glm::vec3(0.0f);
+  isFalling = false;
 }
 
 void HeroController::Update() {
@@ -119,6 +158,10 @@ void HeroController::Update() {
     else if (!swimming && swim->isPlaying()) swim->stop();
   }
 
+  if (characterController && characterController->enabled()) {
+    if (belowWorld()) returnToSafeGround();
+    else if (characterController->isGrounded() && !transform().parent()) lastSafePosition = transform().position();
+  }
   if (characterController) {
     if (!characterController->isGrounded()) {
       isFalling = true;

@@ -11,6 +11,7 @@
 
 #include "Game/VeltramSystem/Scripts/ItemType.h"
 #include "Game/VeltramSystem/Scripts/WeaponType.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
@@ -79,6 +80,10 @@ public:
 
   // A saved point this far above the ground below it would kill the hero on the way down.
   static constexpr float kSafeLoadDrop = 5.0f;
+  // Below the lowest ground by this much the hero can never land again.
+  static constexpr float kBelowWorldMargin = 1.0f;
+  // Where the hero last stood on the ground on foot; a fall out of the world returns here.
+  glm::vec3 lastSafePosition{0.0f};
   static constexpr float kLethalLandingSpeed = 13.0f;
 
   void GetDamagePlayer(int damage);
@@ -135,6 +140,8 @@ public:
 private:
   void loadKeys();
   void loadPosition();
+  bool belowWorld() const;
+  void returnToSafeGround();
   eng::Sequence hitReaction();
   eng::Sequence landingSequence();
 
@@ -154,6 +161,8 @@ private:
   bool swimming() const;
 
   bool _sleeping = false;
+  // The box around every ground collider of the scene, taken at start (empty without ground).
+  eng::Bounds groundBounds_;
 };
 
 }  // namespace VeltramSystem

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,7 +13,6 @@ namespace VeltramSystem {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
 constexpr float kHipsY = kHumanoidHipsHeight;
 
 glm::vec3 mixAngles(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
@@ -40,7 +40,7 @@ HumanoidPoseAngles mixPose(const HumanoidPoseAngles& a, const HumanoidPoseAngles
 
 HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, float cycle, float t, float clock) {
   HumanoidPoseAngles p;
-  const float ph = cycle * kTau;
+  const float ph = cycle * eng::kTwoPi;
   // Arms hang a little away from the body.
   p.upperArmL = {0, 0, -6};
   p.upperArmR = {0, 0, 6};
@@ -110,7 +110,7 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
         upper = {pitch, 0, side == 0 ? -out - 8.0f : out + 8.0f};
         (side == 0 ? p.lowerArmL : p.lowerArmR).x = -15.0f - 25.0f * std::max(0.0f, -std::sin(a));
       }
-      float kick = std::sin(clock * kTau * 2.2f);
+      float kick = std::sin(clock * eng::kTwoPi * 2.2f);
       p.upperLegL.x = 14.0f * kick;
       p.upperLegR.x = -14.0f * kick;
       p.lowerLegL.x = 12.0f + 8.0f * kick;
@@ -143,7 +143,7 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
     p.spine.x = -10.0f * (1.0f - e);
   } else {
     // Idle: slow breathing and a little sway.
-    float b = std::sin(clock * kTau / 3.6f);
+    float b = std::sin(clock * eng::kTwoPi / 3.6f);
     p.spine = {-1.0f + 1.5f * b, 0, 0};
     p.head = {2.0f * std::sin(clock * 0.7f), 4.0f * std::sin(clock * 0.31f), 0};
     p.upperArmL = {-2.0f * b, 0, -6.0f - 1.5f * b};
@@ -153,6 +153,13 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
     p.hipsHeight = 0.004f * b;
   }
   return p;
+}
+
+void HumanoidPose::raiseArmsToAim(HumanoidPoseAngles& p) {
+  p.upperArmR = {-88.0f, 0, 4.0f};
+  p.lowerArmR = {-4.0f, 0, 0};
+  p.upperArmL = {-80.0f, 0, 38.0f};
+  p.lowerArmL = {-30.0f, 0, 0};
 }
 
 void HumanoidPose::Start() { bind(); }
@@ -169,6 +176,7 @@ void HumanoidPose::bind() {
     leg_[s][0] = hips_ ? hips_->find(std::string("UpperLeg") + side[s]) : nullptr;
     leg_[s][1] = leg_[s][0] ? leg_[s][0]->find(std::string("LowerLeg") + side[s]) : nullptr;
   }
+  weaponHolder_ = object().find("WeaponHolder");
   hipsRestY_ = hips_ ? hips_->transform().localPosition().y : kHipsY;
   animator_ = object().getComponentInParent<eng::Animator>();
   bound_ = rig_ && hips_ && spine_;
@@ -214,6 +222,15 @@ void HumanoidPose::LateUpdate() {
   else if (pose == "Swim") cycle += dt * (0.35f + 0.3f * std::min(speed / 2.0f, 1.0f));
 
   HumanoidPoseAngles goal = target(pose, speed, cycle, poseTime, clock_);
+  bool aimNow = a && a->layerCount() > kGunLayer && a->getLayerWeight(kGunLayer) > 0.5f &&
+                (pose == "Idle" || pose == "Walk" || pose == "Sprint");
+  if (aimNow != aiming) {
+    // Raising and lowering the arms crossfades like a change of pose.
+    fadeFrom_ = current;
+    poseTime = 0.0f;
+    aiming = aimNow;
+  }
+  if (aiming) raiseArmsToAim(goal);
   float fadeTime = pose == "Hit" ? 0.06f : pose == "Die" ? 0.15f : 0.2f;
   float w = std::clamp(poseTime / fadeTime, 0.0f, 1.0f);
   w = w * w * (3.0f - 2.0f * w);
@@ -240,6 +257,18 @@ void HumanoidPose::apply() {
   set(leg_[0][1], current.lowerLegL);
   set(leg_[1][0], current.upperLegR);
   set(leg_[1][1], current.lowerLegR);
+  holdInRightHand();
+}
+
+void HumanoidPose::holdInRightHand() {
+  eng::Object* forearm = arm_[1][1];
+  if (!weaponHolder_ || !forearm || weaponHolder_->isDestroying()) return;
+  eng::Transform* parent = weaponHolder_->transform().parent();
+  if (!parent) return;
+  // The palm, a little below the middle of the hand (the forearm hangs along its -y).
+  constexpr glm::vec3 kGrip{0.0f, -0.29f, 0.02f};
+  glm::vec3 grip = forearm->transform().transformPoint(kGrip);
+  weaponHolder_->transform().setLocalPosition(parent->inverseTransformPoint(grip));
 }
 
 }  // namespace VeltramSystem

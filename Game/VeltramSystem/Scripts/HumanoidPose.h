@@ -53,10 +53,18 @@ public:
 
   // The target pose for a state (pure: the cycle and time are the caller's).
   static HumanoidPoseAngles target(const std::string& pose, float speed, float cycle, float poseTime, float clock);
+  // Both arms raised straight ahead, the left hand steadying the right, over any pose's arms.
+  static void raiseArmsToAim(HumanoidPoseAngles& p);
+
+  // The animator layer that holds a gun up (the hero's gun layer): while its weight is on, the
+  // arms aim. A "WeaponHolder" under the body is kept in the right hand, facing the body's way.
+  static constexpr int kGunLayer = 2;
+  bool aiming = false;
 
 private:
   void bind();
   void apply();
+  void holdInRightHand();
   eng::Ref<eng::Animator> animator_;
   eng::Object* rig_ = nullptr;
   eng::Object* hips_ = nullptr;
@@ -64,6 +72,7 @@ private:
   eng::Object* head_ = nullptr;
   eng::Object* arm_[2][2] = {};  // [left/right][upper/lower]
   eng::Object* leg_[2][2] = {};
+  eng::Object* weaponHolder_ = nullptr;
   HumanoidPoseAngles fadeFrom_;  // the pose being blended away from
   float hipsRestY_ = 0.0f;
   float clock_ = 0.0f;

@@ -21,7 +21,6 @@ static const eng::OperationRegistrar<ThirdPersonController> kOps{
     {"JumpNow", &ThirdPersonController::JumpNow}, {"JumpInAirNow", &ThirdPersonController::JumpInAirNow}};
 
 namespace {
-constexpr float kRad2Deg = 57.29577951308232f;
 bool aiming() { return AdvancedTPSCamera::Instance && AdvancedTPSCamera::Instance->aimingMode; }
 }  // namespace
 
@@ -100,13 +99,13 @@ void ThirdPersonController::Move() {
     float len = glm::length(d);
     inputDirection = len > 1e-5f ? d / len : glm::vec3(0.0f);
     float cameraYaw = _mainCamera ? _mainCamera->transform().eulerAngles().y : 0.0f;
-    _targetRotation = std::atan2(inputDirection.x, inputDirection.z) * kRad2Deg + cameraYaw;
+    _targetRotation = std::atan2(inputDirection.x, inputDirection.z) * eng::kRadToDeg + cameraYaw;
     float yaw = transform().eulerAngles().y;
     float rotation = eng::smoothDampAngle(yaw, _targetRotation, _rotationVelocity, RotationSmoothTime, dt);
     transform().setEulerAngles({0.0f, rotation, 0.0f});
   }
 
-  float yawRad = _targetRotation / kRad2Deg;
+  float yawRad = _targetRotation * eng::kDegToRad;
   glm::vec3 direction(std::sin(yawRad), 0.0f, std::cos(yawRad));
   if (_hasAnimator) {
     _animator->setFloat("Speed", _animationBlend);
@@ -116,7 +115,9 @@ void ThirdPersonController::Move() {
   glm::vec3 displacement = direction * (_speed * dt) + glm::vec3(0.0f, _verticalVelocity, 0.0f) * dt;
   HeroController* hero = HeroController::instance;
   if (!isSwimming) {
-    bool standing = _speed == 0.0f && _verticalVelocity < 0.0f && Grounded;
+    // Standing still skips the move only once the capsule itself is on the ground: otherwise it
+    // would hang above the ground and never report the landing (which judges hard falls).
+    bool standing = _speed == 0.0f && _verticalVelocity < 0.0f && Grounded && _controller && _controller->isGrounded();
     if (standing || (hero && hero->isHitting)) return;
     moveController(displacement);
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr float kRollingResistance = 0.012f;  // of the load, so a free car coasts to a stop
 constexpr int kTyreIterations = 8;
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 

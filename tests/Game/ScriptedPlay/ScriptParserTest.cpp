@@ -60,6 +60,21 @@ TEST(ScriptParser, ErrorsNameTheLineAndWhatIsWrong) {
       {"touch down 1.5 10 10", "line 1: bad touch id '1.5'"},
       {"screen 10 10", "line 1: screen size must be 64..8192 pixels"},
       {"expect hero.health > many", "line 1: bad number 'many' to compare with"},
+      // Each number is read once into the type and range its command takes.
+      {"store float K 1e39", "line 1: float '1e39' is too large for a float"},
+      {"store float K 1e-50", "line 1: float '1e-50' is too small for a float"},
+      {"store int Coin +-8", "line 1: bad number '+-8'"},
+      {"mouse move +-5 0", "line 1: bad number '+-5' for x"},
+      {"seed 1e30", "line 1: seed '1e30' is outside 0 .. 9007199254740992"},
+      {"wait frames 3000000000", "line 1: frame count '3000000000' is outside 0 .. 1000000000"},
+      {"touch down 3000000000 5 5", "line 1: touch id '3000000000' is outside 0 .. 2147483647"},
+      {"start TestCity variant Nope", "line 1: unknown variant 'Nope' (known: DayNight_6_18,"},
+      {"repeat 3\nkey tap e", "line 1: 'repeat' without 'end'"},
+      {"end", "line 1: 'end' without 'repeat'"},
+      {"expect {hero.health +}", "line 1: in {hero.health +}: missing value at the end"},
+      {"expect {frob(1)}", "line 1: in {frob(1)}: unknown function 'frob'"},
+      {"place Hero near Cash_100", "line 1: expected 'place OBJECT at TARGET'"},
+      {"store delete Coin", "line 1: 'store delete' belongs after the start"},
   };
   for (const auto& c : cases) {
     auto r = ParseScript(c.text);
@@ -67,4 +82,67 @@ TEST(ScriptParser, ErrorsNameTheLineAndWhatIsWrong) {
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "for '" << c.text << "' got: " << r.error;
   }
   EXPECT_FALSE(ParseScriptFile("/nonexistent/play.txt").script);
+}
+
+TEST(ScriptParser, BlocksRelaunchStoreAndValues) {
+  auto r = ParseScript(R"(start build 1 variant Mission_Test variant DayNight_6_18
+store int Coin 5
+key down w
+store float Speed -1.5
+relaunch
+store delete Coin
+store string Name "Ayla"
+repeat 3 until hero.position.z > 2
+  repeat 2
+    key tap e
+  end
+  wait {1 / 2}
+end
+tap {"Button_" + "Jump"}
+expect not hero.isFalling until {hero.health == 0} timeout 4
+try at 3 tap Click_Continue
+)");
+  ASSERT_TRUE(r.script) << r.error;
+  const Script& s = *r.script;
+  EXPECT_EQ(s.start.buildIndex, 1);
+  EXPECT_EQ(s.start.variants, (std::vector<std::string>{"Mission_Test", "DayNight_6_18"}));
+  ASSERT_EQ(s.start.storeValues.size(), 1u);
+  EXPECT_EQ(s.start.storeValues[0].intValue, 5);
+  ASSERT_EQ(s.commands.size(), 7u);
+  EXPECT_TRUE(s.commands[6].tolerant);
+  EXPECT_EQ(s.commands[6].at, 3.0);
+  EXPECT_EQ(s.commands[1].verb, "store");  // after the start: a change of the live store
+  EXPECT_FLOAT_EQ(s.commands[1].store[0].floatValue, -1.5f);
+  ASSERT_EQ(s.commands[2].store.size(), 2u);  // written before the game starts again
+  EXPECT_EQ(s.commands[2].store[0].type, "delete");
+  const Command& loop = s.commands[3];
+  EXPECT_EQ(loop.numbers[0].value, 3);
+  ASSERT_EQ(loop.body.size(), 2u);
+  EXPECT_EQ(loop.body[0].body.size(), 1u);
+  EXPECT_TRUE(loop.body[1].numbers[0].expr);
+  EXPECT_TRUE(s.commands[4].words[0].expr);
+  EXPECT_TRUE(s.commands[5].condition.negate);
+  EXPECT_TRUE(s.commands[5].until.lhs);
+  EXPECT_EQ(s.commands[5].timeout, 4.0);
+}
+
+TEST(ScriptParser, ServiceSettingsGoBeforeTheGameOrRunMidPlayAndAreCheckedFirst) {
+  auto r = ParseScript(R"(start TestCity
+adsim rewarded primary nofill
+consent form available status required
+wait frames 1
+platform online false
+remoteconfig unreachable
+)");
+  ASSERT_TRUE(r.script) << r.error;
+  EXPECT_EQ(r.script->start.services.size(), 2u);
+  EXPECT_EQ(r.script->start.services[1][0], "consent");
+  ASSERT_EQ(r.script->commands.size(), 3u);
+  EXPECT_EQ(r.script->commands[1].verb, "platform");
+  EXPECT_EQ(r.script->commands[1].args, (std::vector<std::string>{"online", "false"}));
+
+  // A bad service line stops the script before the game starts, also mid-run.
+  auto bad = ParseScript("start TestCity\nwait frames 1\nadsim rewarded primary fill delay -3 frames\n");
+  ASSERT_FALSE(bad.script);
+  EXPECT_NE(bad.error.find("line 3"), std::string::npos) << bad.error;
 }

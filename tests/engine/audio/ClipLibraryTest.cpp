@@ -2,12 +2,14 @@
 // asks first, with names it cannot make remembered as missing.
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+#include "tests/engine/audio/AudioTestSupport.h"
 
 namespace eng::test {
 namespace {
@@ -54,6 +56,21 @@ TEST(ClipLibrary, WithoutAProviderAMissingNameIsNullAndFindNeverMakesAClip) {
   EXPECT_EQ(asked, 0);
   EXPECT_NE(lib.alias("alias", "tone"), nullptr);  // aliasing a clip made on demand makes it
   EXPECT_EQ(asked, 1);
+}
+
+TEST(ClipLibrary, AliasesShareSamplesUnderTheirOwnName) {
+  ClipLibrary lib;
+  lib.add(levelClip("coin", 0.1f));
+  ClipPtr alias = lib.alias("audioClip_CoinUpdate", "coin");
+  ASSERT_NE(alias, nullptr);
+  EXPECT_EQ(alias->name, "audioClip_CoinUpdate");
+  EXPECT_EQ(alias->data, lib.get("coin")->data);
+  EXPECT_EQ(lib.alias("x", "missing"), nullptr);
+  EXPECT_FALSE(lib.contains("x"));
+  // Bad samples are made safe when a clip is built.
+  ClipPtr odd = makeClip("odd", {std::nanf(""), 7.0f, -7.0f}, 5);
+  EXPECT_EQ(*odd->data, (std::vector<float>{0.0f, 1.0f, -1.0f}));
+  EXPECT_EQ(odd->sampleRate, 44100);
 }
 
 }  // namespace

@@ -156,4 +156,11 @@ TEST_F(LifecycleTest, LookupInChildrenAndParents) {
   leaf->setActive(false);
   EXPECT_EQ(root->getComponentsInChildren<Recorder>().size(), 1u);
   EXPECT_EQ(root->getComponentsInChildren<Recorder>(true).size(), 2u);
+  // By name anywhere below, hidden ones too, the first depth first; never the object itself.
+  Object* second = app.scenes().active()->createObject("leaf", root);
+  EXPECT_EQ(root->findBelow("leaf"), leaf);
+  EXPECT_EQ(root->findBelow("mid")->findBelow("leaf"), leaf);
+  EXPECT_EQ(second->findBelow("leaf"), nullptr);
+  EXPECT_EQ(root->findBelow("root"), nullptr);
+  EXPECT_EQ(root->findBelow("nobody"), nullptr);
 }

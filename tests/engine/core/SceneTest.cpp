@@ -14,6 +14,17 @@ struct Manager : Component {
 };
 Manager* Manager::Instance = nullptr;
 
+// A published class whose component part does not start at its own address.
+struct Tally {
+  virtual ~Tally() = default;
+  int count = 0;
+};
+struct TalliedManager : Tally, Component {
+  static TalliedManager* Instance;
+  void Awake() override { publishInstance(Instance); }
+};
+TalliedManager* TalliedManager::Instance = nullptr;
+
 struct SceneTest : ::testing::Test {
   App app;
   void SetUp() override {
@@ -101,4 +112,52 @@ TEST_F(SceneTest, TemplatesInstantiateAtPlacementUnderParent) {
   EXPECT_NE(c->find("Lid"), nullptr);
   EXPECT_EQ(World::current().findWithTag("Item"), c);
   EXPECT_EQ(Templates::find("Nope"), nullptr);
+}
+
+namespace {
+// Systems that note each late pass; the late one creates an earlier-ordered system mid-pass.
+template <int Order>
+struct NotingSystem : SceneSystem {
+  explicit NotingSystem(Scene&) {}
+  void postLateUpdate(float) override { journal().push_back("system" + std::to_string(Order)); }
+  int order() const override { return Order; }
+};
+struct SpawningSystem : SceneSystem {
+  explicit SpawningSystem(Scene& s) : scene(s) {}
+  void postLateUpdate(float) override {
+    journal().push_back("spawner");
+    scene.system<NotingSystem<-50>>();
+  }
+  int order() const override { return 10; }
+  Scene& scene;
+};
+}  // namespace
+
+TEST_F(SceneTest, SystemCreatedDuringAPassJoinsAfterItAndTakesItsPlaceNextFrame) {
+  app.scenes().loadNow("Splash");
+  Scene& s = *app.scenes().active();
+  s.system<NotingSystem<200>>();
+  s.system<SpawningSystem>();
+  journal().clear();
+  step(app);
+  // The new system runs after the spawner in this pass; nothing runs twice.
+  EXPECT_EQ(journal(), (std::vector<std::string>{"spawner", "system200", "system-50"}));
+  journal().clear();
+  step(app);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"system-50", "spawner", "system200"}));
+}
+
+TEST_F(SceneTest, InstanceReferenceOfAClassWithTwoBasesClearsOnlyForItsOwner) {
+  app.scenes().loadNow("Splash");
+  Scene& s = *app.scenes().active();
+  auto* first = s.createObject("First")->addComponent<TalliedManager>();
+  ASSERT_EQ(TalliedManager::Instance, first);
+  auto* second = s.createObject("Second")->addComponent<TalliedManager>();
+  ASSERT_EQ(TalliedManager::Instance, second);
+  first->object().destroy();
+  step(app);
+  EXPECT_EQ(TalliedManager::Instance, second);  // the newer one keeps the reference
+  second->object().destroy();
+  step(app);
+  EXPECT_EQ(TalliedManager::Instance, nullptr);
 }

@@ -1,19 +1,19 @@
 #pragma once
 // A 20 m × 20 m floor (top at y = 0) split by a wall along z from −6 to 6 at x = 0, and a raised
 // platform nobody can reach. Meshes are cached in a fresh temp folder per test.
-#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TempFolder.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -29,21 +29,13 @@ inline eng::NavGeometry wallWorld() {
   return g;
 }
 
-inline std::filesystem::path freshTempDir() {
-  static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("veltram-navtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 class NavFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     eng::Log::setEcho(false);
     eng::Log::clear();
-    cacheDir = freshTempDir();
+    cacheFolder.emplace("veltram-navtest");
+    cacheDir = cacheFolder->path();
     settings.cacheDir = cacheDir.string();
     // Anything baked with default settings stays out of the real cache too.
     ::setenv("VELTRAM_CACHE_DIR", (cacheDir / "default").c_str(), 1);
@@ -58,8 +50,7 @@ protected:
   void TearDown() override {
     app.reset();
     ::unsetenv("VELTRAM_CACHE_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(cacheDir, ec);
+    cacheFolder.reset();
   }
 
   eng::NavMeshAgent* makeAgent(const glm::vec3& at, const std::string& name = "Walker") {
@@ -81,7 +72,8 @@ protected:
     return t;
   }
 
-  std::filesystem::path cacheDir;
+  std::optional<eng::TempFolder> cacheFolder;
+  std::filesystem::path cacheDir;  // cacheFolder's path
   eng::NavMeshSettings settings;
   std::unique_ptr<eng::App> app;
   eng::Scene* scene = nullptr;

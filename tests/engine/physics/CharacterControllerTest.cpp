@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
 
 using namespace eng;
@@ -41,7 +42,7 @@ struct MoverTest : PhysicsTest {
   float feet() { return hero->transform().position().y; }
   // A slab rising at `degrees` toward +Z, starting at z = 2.
   void ramp(float degrees) {
-    float a = degrees * 3.14159265f / 180.0f;
+    float a = degrees * kDegToRad;
     float len = 10.0f;
     Object* r = make("Ramp", {0, std::sin(a) * len * 0.5f - std::cos(a) * 0.25f, 2.0f + std::cos(a) * len * 0.5f + std::sin(a) * 0.25f});
     r->transform().setRotation(angleAxis(-degrees, {1, 0, 0}));

@@ -90,7 +90,7 @@ ChildResult runChild(const std::string& path, int run, int killAfter, int flushe
 TEST(StoreCrash, AKilledProcessLosesOnlyUnflushedWritesAndNeverTheFile) {
   eng::Log::setEcho(false);
   TempDir dir;
-  ASSERT_FALSE(dir.path.empty());
+  ASSERT_FALSE(dir.path().empty());
   std::string path = dir.file("store.db");
   // Every run continues the file the previous one left: kills at different moments, and an
   // exit without close, on top of each other.

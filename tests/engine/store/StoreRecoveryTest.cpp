@@ -1,10 +1,15 @@
 // What the store does with files it cannot use: they are moved aside (never deleted) and
 // the store starts empty; bad rows in a good file are skipped. Nothing crashes.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "engine/store/Store.h"
 #include "tests/engine/store/StoreTestUtil.h"
@@ -20,7 +25,7 @@ protected:
   void SetUp() override {
     eng::Log::setEcho(false);
     eng::Log::clear();
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.path().empty());
   }
   // The single error line logged, which must name both the file and where it went.
   std::string errorLine() const {
@@ -150,6 +155,127 @@ TEST_F(StoreRecovery, MovedCopiesAreNumberedAndTakeTheirWalAlong) {
   ASSERT_TRUE(s.open(path));
   EXPECT_TRUE(fs::exists(path + ".corrupt-3"));
   EXPECT_FALSE(s.hasKey("a"));
+}
+
+// Runs `check` as a user who really lacks write permission. Root may write any file, so as
+// root it runs in a child process switched to the ids of "nobody". Returns what the check found
+// wrong (empty: nothing), or nullopt when the privileges could not be dropped.
+std::optional<std::string> withoutRoot(const std::function<std::string()>& check) {
+  if (geteuid() != 0) return check();
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string out = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? check() : "\1";
+    ssize_t written = write(fds[1], out.data(), out.size());
+    _exit(written == ssize_t(out.size()) ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (out == "\1") return std::nullopt;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "the check's process failed";
+  return out;
+}
+
+TEST_F(StoreRecovery, AStoreThatMayNotBeWrittenIsReadAndKeepsChangesInMemory) {
+  struct Case {
+    const char* name;
+    mode_t file, folder;
+  };
+  const Case cases[] = {
+      {"read-only file in a writable folder", 0444, 0777},
+      {"read-only file in a read-only folder", 0444, 0555},
+      {"writable file in a read-only folder (its log cannot be made)", 0666, 0555},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    std::string p = d.file("store.db");
+    {
+      Store s;
+      ASSERT_TRUE(s.open(p));
+      s.setInt("Coin", 150);
+      s.setString("LastLocation", "1_2_3");
+    }
+    ASSERT_EQ(chmod(p.c_str(), c.file), 0);
+    ASSERT_EQ(chmod(d.path().c_str(), c.folder), 0);
+    std::string before = storetest::readFile(p);
+
+    auto problems = withoutRoot([&] {
+      std::string wrong;
+      auto expect = [&](bool ok, const std::string& what) {
+        if (!ok) wrong += what + "; ";
+      };
+      eng::Log::clear();
+      Store s;
+      expect(s.open(p), "open failed");
+      expect(s.isOpen() && s.isReadOnly(), "not open read-only");
+      expect(s.getInt("Coin") == 150 && s.getString("LastLocation") == "1_2_3", "saved values not read");
+      int warnings = 0;
+      for (const auto& l : eng::Log::lines())
+        warnings += l.level == eng::LogLevel::Warning && l.text.find("changes are kept in memory only") != std::string::npos;
+      expect(warnings == 1, "not exactly one warning about unsaved changes");
+      expect(storetest::errorLines() == 0, "an error was logged");
+      s.setInt("Coin", 20);
+      s.flush();
+      expect(s.getInt("Coin") == 20 && s.pendingChanges() == 1, "the change is not kept in memory");
+      auto disk = s.readDisk("Coin");
+      expect(disk && disk->i == 150, "the file does not hold its value");
+      return wrong;
+    });
+    chmod(d.path().c_str(), 0700);
+    if (!problems) GTEST_SKIP() << "cannot drop root's privileges to test real permissions";
+    EXPECT_EQ(*problems, "");
+    EXPECT_FALSE(fs::exists(p + ".corrupt-1"));
+    EXPECT_TRUE(storetest::readFile(p) == before);
+  }
+}
+
+TEST_F(StoreRecovery, AReadOnlyFileThatIsNoStoreIsStillMovedAside) {
+  storetest::writeFile(path, garbage(3000, 5));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  auto problems = withoutRoot([&] {
+    Store s;
+    if (!s.open(path) || s.isReadOnly() || !s.keys().empty()) return std::string("no fresh writable store");
+    s.setInt("a", 1);
+    s.flush();
+    return s.pendingChanges() == 0 ? std::string() : std::string("the fresh store is not written");
+  });
+  if (!problems) GTEST_SKIP() << "cannot drop root's privileges to test real permissions";
+  EXPECT_EQ(*problems, "");
+  EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+}
+
+TEST_F(StoreRecovery, ATruncatedStoreTakesItsLogFilesAside) {
+  {
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    for (int n = 0; n < 300; ++n) s.setString("key" + std::to_string(n), std::string(100, 'x'));
+  }
+  std::string bytes = storetest::readFile(path);
+  ASSERT_GT(bytes.size(), 8192u);
+  storetest::writeFile(path, bytes.substr(0, 5000));
+  storetest::writeFile(path + "-wal", "stale log");
+  storetest::writeFile(path + "-shm", "stale index");
+  {
+    Store s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_TRUE(s.keys().empty());
+    s.setInt("after", 1);
+  }
+  // (SQLite may rewrite the index while it looks at the file; it still goes along.)
+  EXPECT_TRUE(storetest::readFile(path + ".corrupt-1-wal") == "stale log");
+  EXPECT_TRUE(fs::exists(path + ".corrupt-1-shm"));
+  EXPECT_FALSE(fs::exists(path + "-wal"));
+  EXPECT_FALSE(fs::exists(path + "-shm"));
+  expectUsable(path);
 }
 
 TEST_F(StoreRecovery, BadRowsAreSkippedWithAWarningAndLeftOnDisk) {

@@ -22,7 +22,7 @@ protected:
   void SetUp() override {
     eng::Log::setEcho(false);
     eng::Log::clear();
-    ASSERT_FALSE(dir.path.empty());
+    ASSERT_FALSE(dir.path().empty());
   }
   TempDir dir;
   std::string path = dir.file("store.db");
@@ -278,7 +278,7 @@ TEST_F(StoreTest, DefaultPathFollowsTheEnvironment) {
     const char* home;
     std::string expected;
   };
-  const std::string d = dir.path;
+  const std::string d = dir.path();
   const Case cases[] = {
       {"@/custom/deep/s.db", "@/xdg", "@/home", d + "/custom/deep/s.db"},
       {nullptr, "@/xdg", "@/home", d + "/xdg/veltram/store.db"},

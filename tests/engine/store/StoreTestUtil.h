@@ -2,7 +2,6 @@
 // Shared helpers of the store tests: a temporary folder, and raw SQLite access to build or
 // read files behind the store's back.
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,22 +10,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TempFolder.h"
 
 namespace storetest {
 
-// A folder under /tmp, removed with everything in it.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/veltram-store-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    path = made ? made : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-  std::string file(const std::string& name) const { return path + "/" + name; }
+// A fresh temporary folder, removed with everything in it.
+struct TempDir : eng::TempFolder {
+  TempDir() : TempFolder("veltram-store") {}
 };
 
 inline void writeFile(const std::string& path, const std::string& bytes) {

@@ -16,6 +16,19 @@ struct Passive : Component {
   void Update() override { ++updates; }
 };
 
+// Which classes take presses is read from the class itself, the same on every compiler.
+struct PrivateDragHook : Component {
+private:
+  void OnDrag(const PointerEvent&) override {}
+};
+struct ButtonSubclass : Button {};
+static_assert(!overridesPointerHooks<Passive>());
+static_assert(!overridesPointerHooks<Image>());
+static_assert(!overridesPointerHooks<Text>());
+static_assert(overridesPointerHooks<Recorder>());
+static_assert(overridesPointerHooks<PrivateDragHook>());
+static_assert(overridesPointerHooks<ButtonSubclass>());
+
 class PointerTest : public uitest::UiTest {
 protected:
   void SetUp() override {

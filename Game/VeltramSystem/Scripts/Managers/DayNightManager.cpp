@@ -8,6 +8,7 @@
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "_Ads/AdsManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Scene.h"
@@ -223,6 +224,22 @@ void DayNightManager::SetNightManually() { applyManualTarget(1); }
 void DayNightManager::ResumeAutoCycle() { applyManualTarget(3); }
 
 void DayNightManager::applyManualTarget(int weather) {
+  eng::Store& store = eng::Store::global();
+  // Once the tutorial is over, a change of mode costs a rewarded ad; the mode already chosen
+  // costs nothing and does nothing.
+  if (store.getInt(SaveKeys::Tutorial, 0) == 1) {
+    if (store.getInt(SaveKeys::Weather, 0) == weather) return;
+    AdsManager::Instance()->ShowRewardBasedVideo(
+        [this, weather](AdsResult result) {
+          if (result == AdsResult::Finished) setManualMode(weather);
+        },
+        this);
+    return;
+  }
+  setManualMode(weather);
+}
+
+void DayNightManager::setManualMode(int weather) {
   eng::Store::global().setInt(SaveKeys::Weather, weather);  // not flushed: the next flush keeps it
   if (weather == 0) {
     useManualTime = true;

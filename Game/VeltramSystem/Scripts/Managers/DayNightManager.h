@@ -84,6 +84,7 @@ public:
 
 private:
   void applyManualTarget(int weather);
+  void setManualMode(int weather);
   void showDay();
   void applyNightLook();
   void applyDayLook();

@@ -85,8 +85,13 @@ TargetPointer::Frame TargetPointer::Compute() const {
   f.anchor = {px, py};
   const bool offScreen = behind || py < 0.0f || px < 0.0f || py > float(h) || px > float(w);
   if (offScreen) {
-    // Straight behind lands on the centre, which has no direction: behind is below.
-    if (behind && px == float(w / 2) && py == float(h / 2)) py = float(h);
+    // Behind the camera is never above the middle of the screen (a target straight behind would
+    // otherwise flip between the top and bottom edges on a hair's difference), and the centre
+    // itself, which has no direction, is straight down.
+    if (behind) {
+      py = std::max(py, float(h / 2));
+      if (px == float(w / 2) && py == float(h / 2)) py = float(h);
+    }
     f.mode = Mode::OffScreen;
     f.angle = CalculateAngle(float(w / 2), float(h / 2), px, py);
     f.pivot = ProjectToEdge(px, py, w, h, hs);
