@@ -54,7 +54,8 @@ eng::Object* AddMapAndRadar(eng::Scene& scene, const MapRadarSetup& setup) {
   auto* rc = radarCam->addComponent<eng::Camera>();
   rc->fieldOfView = 60.0f;
   rc->nearClipPlane = 1.0f;
-  rc->farClipPlane = setup.radarDistance * 3.0f;
+  // From over the hero down to the harbour floor; nothing beyond is on the picture.
+  rc->farClipPlane = setup.radarDistance * 1.3f;
   rc->clearFlags = eng::Camera::ClearFlags::SolidColor;
   rc->backgroundColor = {0.12f, 0.2f, 0.16f, 1.0f};
   rc->applyFog = false;

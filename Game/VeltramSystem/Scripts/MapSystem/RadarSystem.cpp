@@ -57,6 +57,8 @@ void RadarSystem::RemoveTarget(eng::Object* item) {
 }
 
 void RadarSystem::Update() {
+  // The picture changes slowly: it is drawn every few frames (the icons move every step).
+  if (eng::Camera* cam = RadarCamera.get()) cam->setEnabled(eng::Time::frameCount() % kPictureEveryFrames == 0);
   const float now = eng::Time::time();
   if (now <= lastTimeCheck + kCleanUpSeconds) return;
   lastTimeCheck = now;
@@ -97,6 +99,9 @@ void RadarSystem::FixedUpdate() {
       icon->object().setActive(false);
     }
   }
+  // The radar's picture is taken from over the hero, not from wherever the last mark left the
+  // camera (a mark deep below would put the camera under the streets).
+  cam->transform().setPosition(hero + glm::vec3(0.0f, RadarDistance, 0.0f));
 }
 
 }  // namespace VeltramSystem

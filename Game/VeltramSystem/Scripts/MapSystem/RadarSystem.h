@@ -33,6 +33,7 @@ public:
   static constexpr float kRangeFactor = 1.1f;
   static constexpr float kIconScale = 1.5f;
   static constexpr float kCleanUpSeconds = 1.0f;
+  static constexpr int kPictureEveryFrames = 3;
 
   eng::Ref<eng::Camera> RadarCamera;
   float RadarDistance = 100.0f;
