@@ -281,6 +281,9 @@ TEST_F(ObjectiveTest, ASpeakObjectiveSaysOneLinePerTalkAndCompletesOnTheLast) {
   EXPECT_TRUE(current().isDone);
   EXPECT_EQ(text("Text_SpeechText"), "Three");
   EXPECT_EQ(text("Text_Speaker"), "Civ");
+  EXPECT_TRUE(shown("Panel_Speech"));
+  stepSeconds(ObjectiveManager::kSpeechLineSeconds + 0.2f);
+  EXPECT_FALSE(shown("Panel_Speech"));
 }
 
 TEST_F(ObjectiveTest, ASpeakerBeforeAnotherKindSaysHisLinesThenFiresTheAfterSpeechEvent) {

@@ -37,17 +37,20 @@ void setShown(const eng::Ref<eng::Object>& o, bool on) {
   if (o) o->setActive(on);
 }
 
+eng::Object* speechPanel() {
+  GameCanvas_Controller* hud = GameCanvas_Controller::instance;
+  return hud ? hud->object().find("Panel_Speech") : nullptr;
+}
+
 // The speech panel of the HUD shows the line; its clip, when the line has one, plays on the
 // game's effects source.
 void showSpeechLine(const std::string& line, const std::string& speaker, const eng::ClipPtr& clip) {
-  if (auto* hud = GameCanvas_Controller::instance) {
-    if (eng::Object* panel = hud->object().find("Panel_Speech")) {
-      if (eng::Object* who = panel->find("Text_Speaker"))
-        if (auto* t = who->getComponent<eng::Text>()) t->setText(speaker);
-      if (eng::Object* what = panel->find("Text_SpeechText"))
-        if (auto* t = what->getComponent<eng::Text>()) t->setText(line);
-      panel->setActive(true);
-    }
+  if (eng::Object* panel = speechPanel()) {
+    if (eng::Object* who = panel->find("Text_Speaker"))
+      if (auto* t = who->getComponent<eng::Text>()) t->setText(speaker);
+    if (eng::Object* what = panel->find("Text_SpeechText"))
+      if (auto* t = what->getComponent<eng::Text>()) t->setText(line);
+    panel->setActive(true);
   }
   if (!clip) return;
   if (auto* audio = AudioManager::instance)
@@ -179,6 +182,9 @@ void ObjectiveManager::Speak(const std::string& Name) {
     eng::ClipPtr clip = c->ClipOfLine(c->SpeecIndex);
     spokenLines.push_back({line, c->Speecher, clip ? clip->name : std::string()});
     showSpeechLine(line, c->Speecher, clip);
+    // Each line stays up a while; a new one starts the wait again.
+    if (speechHide_) stopSequence(speechHide_);
+    speechHide_ = startSequence(hideSpeechLater());
   }
   c->SpeecIndex += 1;
   if (c->SpeecIndex != c->SpeechCount()) return;
@@ -189,6 +195,11 @@ void ObjectiveManager::Speak(const std::string& Name) {
   } else {
     AssignObjective();
   }
+}
+
+eng::Sequence ObjectiveManager::hideSpeechLater() {
+  co_await eng::Wait(kSpeechLineSeconds);
+  if (eng::Object* panel = speechPanel()) panel->setActive(false);
 }
 
 eng::Sequence ObjectiveManager::ObjectiveDone(ObjectiveItem* c) {

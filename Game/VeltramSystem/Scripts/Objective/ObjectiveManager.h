@@ -29,6 +29,8 @@ public:
   static constexpr float kRewardDelay = 1.0f;
   static constexpr float kAdLoadingSeconds = 2.0f;
   static constexpr float kLastLevelHold = 1.0f;
+  // How long a speaker's line stays on the speech panel.
+  static constexpr float kSpeechLineSeconds = 5.0f;
 
   int CurrentObjectiveIndex = 0;
   ObjectiveList Objectives;
@@ -78,11 +80,13 @@ public:
 
 private:
   eng::Sequence ObjectiveDone(ObjectiveItem* c);
+  eng::Sequence hideSpeechLater();
   void fire(const std::string& objectName, const std::string& tag, const std::string& operation);
   void showCount(int amount);
   void hideCount();
 
   eng::SequenceId completion_ = 0;
+  eng::SequenceId speechHide_ = 0;
 };
 
 }  // namespace VeltramSystem
