@@ -1,5 +1,6 @@
 #include "scenes/MapRadar.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -35,7 +36,12 @@ void onClick(eng::Object* button, eng::Component* target, const char* operation)
 
 // The radar's picture is twice the background's width in pixels, so that a screen point s of
 // the radar camera, taken as (s - w) / 2, lands in the background's own units about its centre.
-constexpr int kRadarPixels = 496;
+int radarPixels(eng::Object* hud) {
+  eng::Object* back = hud ? hud->findBelow("Background") : nullptr;
+  auto* r = back ? back->getComponent<eng::RectTransform>() : nullptr;
+  const float w = r ? r->rect().width : 0.0f;
+  return w >= 16.0f ? int(std::lround(2.0f * w)) : 496;
+}
 constexpr int kMapPixelsX = 1392, kMapPixelsY = 800;  // the map panel's picture, 0.8 of its canvas size
 
 }  // namespace
@@ -60,7 +66,8 @@ eng::Object* AddMapAndRadar(eng::Scene& scene, const MapRadarSetup& setup) {
   rc->backgroundColor = {0.12f, 0.2f, 0.16f, 1.0f};
   rc->applyFog = false;
   rc->depth = -20.0f;
-  rc->targetTexture = eng::Texture::renderTarget(kRadarPixels, kRadarPixels, "RadarView");
+  const int side = radarPixels(hud);
+  rc->targetTexture = eng::Texture::renderTarget(side, side, "RadarView");
   if (hero) radarCam->transform().setPosition(hero->transform().position() + glm::vec3(0, setup.radarDistance, 0));
   radarCam->transform().setEulerAngles({90.0f, 0.0f, 0.0f});
   auto* radar = o->addComponent<VeltramSystem::RadarSystem>();

@@ -211,6 +211,18 @@ TEST_F(ObjectiveTest, TheTenthLevelClosesThePanelAndGoesOnInTheSameScene) {
   EXPECT_EQ(adRequests(), (std::vector<std::string>{"ShowBannerRectangle", "ShowInterstitial", "HideQuendoBannerRectangle"}));
 }
 
+TEST_F(ObjectiveTest, ACompletionPanelWithoutItsPartsIsLeftAsItIs) {
+  buildMission(goList(11), false, 9);
+  eng::Object* bare = scene().createObject("Bare_Done");
+  bare->setActive(false);
+  m->Panel_ObjectiveDone = bare;
+  report("Zone", ObjectiveType::Go);
+  finishSequence();
+  stepSeconds(1.1f);
+  EXPECT_EQ(m->CurrentObjectiveIndex, 10);
+  EXPECT_FALSE(bare->activeSelf());
+}
+
 TEST_F(ObjectiveTest, TheStoredLevelIsNeverLoweredWhenTheSceneStartsAtTheFirstItem) {
   // With the index reset the scene shows item 0 while the stored level still advances.
   buildMission(goList(10), true, 9);
