@@ -158,8 +158,7 @@ void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
                        {b.footprint.center().x, b.base + b.height, b.footprint.center().y},
                        {b.footprint.size().x - 2.0f, 4.0f, b.footprint.size().y - 2.0f});
   // 8: the gang, out only on this level.
-  eng::Object* enemies = named(scene, "Level_Enemies");
-  if (!enemies) enemies = scene.createObject("Level_Enemies");
+  if (!named(scene, "Level_Enemies")) scene.createObject("Level_Enemies");
   for (int i = 1; i <= 3; ++i) checkerOn(scene, "Enemy_Gang_" + std::to_string(i), "Enemy_Gang", ObjectiveType::Kill);
   if (!named(scene, "Level_NPC")) scene.createObject("Level_NPC");
 
