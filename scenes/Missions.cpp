@@ -83,6 +83,9 @@ eng::Object* AddObjectiveManager(eng::Scene& scene, ObjectiveList objectives, bo
 }
 
 void AddObjectiveChecker(eng::Object& object, const std::string& name, ObjectiveType type) {
+  // A builder that already put this checker on the object keeps it: two would count twice.
+  for (auto* existing : object.getComponents<VeltramSystem::ObjectiveChecker>())
+    if (existing->Name == name && existing->objectiveType == type) return;
   auto* c = object.addComponent<VeltramSystem::ObjectiveChecker>();
   c->Name = name;
   c->objectiveType = type;

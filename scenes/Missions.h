@@ -24,7 +24,8 @@ struct MissionContent {
 eng::Object* AddObjectiveManager(eng::Scene& scene, VeltramSystem::ObjectiveList objectives, bool resetIndexOnStart,
                                  const MissionContent& content = {});
 
-// A checker reporting `type` under `name` on an existing object.
+// A checker reporting `type` under `name` on an existing object (once: an object that has that
+// checker already is left as it is).
 void AddObjectiveChecker(eng::Object& object, const std::string& name, VeltramSystem::ObjectiveType type);
 // A trigger box (standing on `base`, `size` wide) whose checker reports under `checkerName`.
 eng::Object* AddObjectiveZone(eng::Scene& scene, const std::string& objectName, const std::string& checkerName,
