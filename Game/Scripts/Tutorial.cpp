@@ -93,16 +93,17 @@ void Tutorial::Update() {
   if (finished_ || currentStep < 0) return;
   const size_t i = size_t(currentStep);
   const int next = i < nextStep.size() ? nextStep[i] : int(uiButton.size());
-  // A button that cannot be seen cannot be pressed: after a moment it is passed over, so the
-  // tour never waits on something hidden (a panel that did not open, a missing widget).
-  eng::Button* b = i < uiButton.size() ? uiButton[i].get() : nullptr;
-  hiddenFor_ = b && b->object().activeInHierarchy() ? 0.0f : hiddenFor_ + eng::Time::unscaledDeltaTime();
-  if (hiddenFor_ > kHiddenGrace) {
-    hiddenFor_ = 0.0f;
-    Click_Button(next);
+  if (!keyboardScheme()) {
+    // A button that cannot be seen cannot be tapped: after a moment it is passed over, so the
+    // tour never waits on something hidden (a panel that did not open, a missing widget).
+    eng::Button* b = i < uiButton.size() ? uiButton[i].get() : nullptr;
+    hiddenFor_ = b && b->object().activeInHierarchy() ? 0.0f : hiddenFor_ + eng::Time::unscaledDeltaTime();
+    if (hiddenFor_ > kHiddenGrace) {
+      hiddenFor_ = 0.0f;
+      Click_Button(next);
+    }
     return;
   }
-  if (!keyboardScheme()) return;
   const bool hasControl = i < controls.size() && !controls[i].empty();
   // Nothing on the keyboard for this button: pass over it.
   if (!hasControl || (i < actions_.size() && actions_[i].wasPressedThisFrame())) Click_Button(next);

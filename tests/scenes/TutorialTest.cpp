@@ -87,6 +87,8 @@ TEST_F(TutorialTest, ByKeyboardTheKeysAndMouseButtonsTakeTheStepsAndTheTouchPane
   step(2);
   ASSERT_NE(tutorial(), nullptr);
   EXPECT_TRUE(find("Panel_TutorialHint")->activeSelf());
+  stepSeconds(2.0f);  // the touch buttons are hidden with the keyboard: the step waits for its key
+  EXPECT_EQ(tutorial()->currentStep, Tutorial::kFirstStep);
   tapKey("space");
   step(1);  // super jump has no key: passed over
   EXPECT_EQ(tutorial()->currentStep, 1);

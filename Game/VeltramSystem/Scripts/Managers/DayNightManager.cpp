@@ -154,10 +154,14 @@ void DayNightManager::placeSun() {
 }
 
 float DayNightManager::twilight() const {
-  // 1 at sunrise and sunset, fading out an hour and a half either side.
-  const float window = 5400.0f;
-  float d = std::min(std::fabs(time - sunRiseHour * 3600.0f), std::fabs(time - sunSetHour * 3600.0f));
-  return std::clamp(1.0f - d / window, 0.0f, 1.0f);
+  // Dawn glows in the last hour before sunrise and is gone at sunrise, so the fixed day (just
+  // after sunrise) is plain daylight; dusk glows from an hour and a quarter before sunset to a
+  // quarter after it.
+  auto peak = [this](float centre, float halfWidth) {
+    return std::clamp(1.0f - std::fabs(time - centre) / halfWidth, 0.0f, 1.0f);
+  };
+  const float rise = sunRiseHour * 3600.0f, set = sunSetHour * 3600.0f;
+  return std::max(peak(rise - 1800.0f, 1800.0f), peak(set - 1800.0f, 2700.0f));
 }
 
 void DayNightManager::tintSky() {
