@@ -102,6 +102,33 @@ TEST_F(ObjectiveTest, TimeCountsSecondsInsideAndClearsHalfASecondAfterZero) {
   EXPECT_EQ(text("Text_ObjectiveCountDown"), "");
 }
 
+TEST_F(ObjectiveTest, TimeInsideSeveralVisitsAddsUp) {
+  buildMission({item(ObjectiveType::Time, "Hold", 4)}, true, -1, [](eng::Scene& s) {
+    Scenes::AddObjectiveZone(s, "Hold", "Hold", ObjectiveType::Time, {0, 0, 0}, {4, 3, 4});
+  });
+  stepSeconds(2.5f);
+  const int left = current().ObjectiveAmount;
+  EXPECT_LT(left, 4);
+  heroObject->transform().setPosition({0, 0, 20});
+  stepSeconds(3.0f);
+  EXPECT_EQ(current().ObjectiveAmount, left);  // nothing counts outside
+  heroObject->transform().setPosition({0, 0, 0});
+  EXPECT_TRUE(stepUntil([&] { return current().isDone; }, 4.0f));
+}
+
+TEST_F(ObjectiveTest, LeavingTheSceneDuringTheCompletionStoresNothing) {
+  buildMission({item(ObjectiveType::Go, "Zone", 1, 10)}, true, -1, [](eng::Scene& s) {
+    eng::Object* o = s.createObject("Kill_Me");
+    Scenes::AddObjectiveChecker(*o, "Zone", ObjectiveType::Kill);
+  });
+  report("Zone", ObjectiveType::Go);
+  stepSeconds(0.6f);
+  buildMission({item(ObjectiveType::Go, "Zone", 1, 10)}, true);  // the scene is replaced
+  stepSeconds(4.0f);
+  EXPECT_EQ(store().getInt(SaveKeys::Objective, 0), 0);
+  EXPECT_FALSE(current().isDone);
+}
+
 TEST_F(ObjectiveTest, CountTakesOneMatchingReportEachAndNothingElse) {
   buildMission({item(ObjectiveType::Count, "Car", 3), item(ObjectiveType::Go, "Zone", 1)}, true);
   EXPECT_FALSE(report("Other", ObjectiveType::Count));  // another name
