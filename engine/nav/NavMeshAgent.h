@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/nav/NavPath.h"
@@ -89,9 +90,14 @@ private:
   Mode mode_ = Mode::Follow;
   NavPathStatus status_ = NavPathStatus::Invalid;
   glm::vec3 target_{0.0f};     // snapped destination
-  glm::vec3 goal_{0.0f};       // end of the current corridor (the target, or the nearest point to it)
+  glm::vec3 goal_{0.0f};       // end of the planned path (the target, or the nearest point to it)
   std::uint32_t targetRef_ = 0;
   glm::vec3 lastWritten_{0.0f};
+  // What the crowd last wrote, so an agent standing still leaves its transform alone and the
+  // yaw need not be read back from the rotation.
+  glm::vec3 lastNpos_{std::numeric_limits<float>::quiet_NaN()};
+  glm::quat lastRotation_{0.0f, 0.0f, 0.0f, 0.0f};
+  float lastYaw_ = 0.0f;
   bool placeFailed_ = false;
   std::uint64_t placeStamp_ = 0;  // transform stamp of the last failed placement
   mutable std::uint64_t remainingStamp_ = 0;
@@ -100,6 +106,12 @@ private:
   mutable std::uint64_t tailStamp_ = ~0ull;
   mutable glm::vec3 tailFrom_{0.0f};      // the corner the cached rest of the path starts at
   mutable float tail_ = 0.0f;
+  // The crowd walks a window of the path (its corridor); the polygons after it wait here, from
+  // routeNext_ on, and are handed over as the agent gets near the window's end.
+  std::vector<std::uint32_t> route_;
+  size_t routeNext_ = 0;
+  std::uint32_t windowLast_ = 0;  // the window's last polygon while more follow
+  glm::vec3 routeEnd_{0.0f};      // where the whole path ends
   mutable unsigned warned_ = 0;
 };
 

@@ -28,6 +28,11 @@ constexpr int kStraightCorners = 256;
 constexpr int kQueryNodes = 8192;     // enough A* nodes to cross the whole city in one search
 constexpr float kArriveEpsilon = 0.05f;
 constexpr float kStopInside = 0.95f;  // stop just inside stoppingDistance, so "distance < stoppingDistance" holds
+// The crowd looks for each agent's next corners through its whole corridor every step, so it is
+// given a window of the path; more follows when the agent is this close to the window's end.
+constexpr int kWindowPolys = 6;
+constexpr int kWindowRefill = 3;     // polygons left in the window
+constexpr float kWindowNear = 4.0f;  // or metres
 
 const float* F(const glm::vec3& v) { return &v.x; }
 glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
@@ -279,6 +284,7 @@ bool NavSystem::place(NavMeshAgent& a, const glm::vec3& p) {
   if (a.updatePosition) {
     a.transform().setPosition(snapped);
     a.lastWritten_ = a.transform().position();
+    a.lastNpos_ = snapped;
   }
   ++stamp_;
   return true;
@@ -291,6 +297,7 @@ void NavSystem::unplace(NavMeshAgent& a) {
   a.arrived_ = false;
   a.mode_ = NavMeshAgent::Mode::Follow;
   a.status_ = NavPathStatus::Invalid;
+  a.windowLast_ = 0;
   ++stamp_;
 }
 
@@ -323,6 +330,7 @@ bool NavSystem::repath(NavMeshAgent& a) {
   a.arrived_ = false;
   a.mode_ = NavMeshAgent::Mode::Follow;
   a.goal_ = a.target_;
+  a.windowLast_ = 0;
   ++a.pathStamp_;
   if (ag->state != DT_CROWDAGENT_STATE_WALKING || !ag->corridor.getFirstPoly()) {
     // Not on a polygon right now: the crowd plans once it is.
@@ -346,21 +354,90 @@ bool NavSystem::repath(NavMeshAgent& a) {
     a.status_ = NavPathStatus::Invalid;
     return false;
   }
-  ag->corridor.setCorridor(end, path, n);
+  a.route_.assign(path, path + n);
+  a.routeEnd_ = V(end);
+  a.routeNext_ = size_t(std::min(n, kWindowPolys));
   ag->boundary.reset();
-  ag->partial = path[n - 1] != a.targetRef_;
-  ag->targetRef = a.targetRef_;
-  dtVcopy(ag->targetPos, F(a.target_));
   ag->targetPathqRef = DT_PATHQ_INVALID;
   ag->targetReplan = false;
   ag->targetReplanTime = 0.0f;
   ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-  ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                          query_, filter_.get());
+  setWindow(a, path, int(a.routeNext_));
   a.goal_ = V(end);
   // A path cut short by the corridor's size is still complete: the crowd plans the rest near its end.
   a.status_ = dtStatusDetail(st, DT_PARTIAL_RESULT) ? NavPathStatus::Partial : NavPathStatus::Complete;
   return true;
+}
+
+// Hands the crowd `polys` (the start of what is left of the path) as its corridor. While more of
+// the path follows, the corridor ends where the path through the polygons beyond enters its last
+// polygon, so the corners the crowd finds in it are those of the whole path.
+void NavSystem::setWindow(NavMeshAgent& a, const std::uint32_t* polys, int n) {
+  dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
+  const bool whole = a.routeNext_ >= a.route_.size();
+  const dtPolyRef last = polys[n - 1];
+  float end[3];
+  dtVcopy(end, F(a.routeEnd_));
+  if (!whole) {
+    constexpr int kLook = kWindowPolys * 3;
+    dtPolyRef look[kLook];
+    int m = 0;
+    for (int i = 0; i < n && m < kLook; ++i) look[m++] = polys[i];
+    for (size_t i = a.routeNext_; i < a.route_.size() && m < kLook; ++i) look[m++] = a.route_[i];
+    float pts[(kLook * 2 + 2) * 3];
+    dtPolyRef refs[kLook * 2 + 2];
+    int ns = 0;
+    query_->findStraightPath(ag->npos, F(a.routeEnd_), look, m, pts, nullptr, refs, &ns, kLook * 2 + 2,
+                             DT_STRAIGHTPATH_ALL_CROSSINGS);
+    int at = -1;
+    for (int i = 1; i < ns && at < 0; ++i)
+      if (refs[i] == last) at = i;
+    if (at >= 0) dtVcopy(end, &pts[at * 3]);
+    else query_->closestPointOnPolyBoundary(last, F(a.routeEnd_), end);
+  }
+  a.windowLast_ = whole ? 0 : last;
+  ag->corridor.setCorridor(end, polys, n);
+  ag->partial = whole && last != a.targetRef_;
+  ag->targetRef = whole ? a.targetRef_ : last;
+  dtVcopy(ag->targetPos, whole ? F(a.target_) : end);
+  ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                          query_, filter_.get());
+  ++stamp_;
+}
+
+void NavSystem::extendWindow(NavMeshAgent& a) {
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+  if (ag->corridor.getLastPoly() != a.windowLast_) {
+    // The crowd planned a corridor of its own: plan the whole way again.
+    repath(a);
+    return;
+  }
+  // The corridor as the crowd has it now (its topology repair may have made it longer), then at
+  // least one polygon more.
+  dtPolyRef polys[kCorridorPolys];
+  int n = 0;
+  const dtPolyRef* path = ag->corridor.getPath();
+  for (int i = 0; i < ag->corridor.getPathCount() && n < kCorridorPolys - 1; ++i) polys[n++] = path[i];
+  const int kept = n;
+  while ((n < kWindowPolys || n == kept) && n < kCorridorPolys && a.routeNext_ < a.route_.size())
+    polys[n++] = a.route_[a.routeNext_++];
+  setWindow(a, polys, n);
+}
+
+// The polygons of the rest of the path from the corridor's `first` on: the corridor, then what
+// follows the window.
+int NavSystem::pathFrom(const NavMeshAgent& a, int first, std::uint32_t* out, int capacity) const {
+  const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+  const dtPolyRef* path = ag->corridor.getPath();
+  int n = 0;
+  for (int i = std::max(0, first); i < ag->corridor.getPathCount() && n < capacity; ++i) out[n++] = path[i];
+  if (a.windowLast_)
+    for (size_t i = a.routeNext_; i < a.route_.size() && n < capacity; ++i) out[n++] = a.route_[i];
+  return n;
+}
+
+glm::vec3 NavSystem::pathEnd(const NavMeshAgent& a) const {
+  return a.windowLast_ ? a.routeEnd_ : V(crowd_->getAgent(a.crowdIndex_)->corridor.getTarget());
 }
 
 void NavSystem::resetPath(NavMeshAgent& a) {
@@ -368,6 +445,7 @@ void NavSystem::resetPath(NavMeshAgent& a) {
   a.arrived_ = false;
   a.mode_ = NavMeshAgent::Mode::Follow;
   a.status_ = NavPathStatus::Invalid;
+  a.windowLast_ = 0;
   if (crowd_ && a.crowdIndex_ >= 0) crowd_->resetMoveTarget(a.crowdIndex_);
   ++stamp_;
 }
@@ -417,7 +495,7 @@ float NavSystem::remainingDistance(const NavMeshAgent& a) const {
     const int n = ag->ncorners;
     r = dtVdist(ag->npos, ag->cornerVerts);
     for (int i = 1; i < n; ++i) r += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
-    if (!(ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) {
+    if (!(ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END) || a.windowLast_) {
       const glm::vec3 last = V(&ag->cornerVerts[(n - 1) * 3]);
       if (a.tailStamp_ != a.pathStamp_ || a.tailFrom_ != last) {
         a.tail_ = tailLength(a, n - 1);
@@ -427,8 +505,8 @@ float NavSystem::remainingDistance(const NavMeshAgent& a) const {
       r += a.tail_;
     }
     // A corridor cut short: add the straight rest as a lower bound.
-    if (ag->corridor.getLastPoly() != a.targetRef_ && a.status_ != NavPathStatus::Partial)
-      r += glm::distance(V(ag->corridor.getTarget()), a.target_);
+    const std::uint32_t lastPoly = a.windowLast_ ? a.route_.back() : ag->corridor.getLastPoly();
+    if (lastPoly != a.targetRef_ && a.status_ != NavPathStatus::Partial) r += glm::distance(pathEnd(a), a.target_);
   }
   a.remainingStamp_ = stamp_;
   a.remaining_ = r;
@@ -437,21 +515,26 @@ float NavSystem::remainingDistance(const NavMeshAgent& a) const {
 
 float NavSystem::tailLength(const NavMeshAgent& a, int corner) const {
   const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
-  const dtPolyRef* path = ag->corridor.getPath();
+  const dtPolyRef* corridor = ag->corridor.getPath();
   const int count = ag->corridor.getPathCount();
-  const dtPolyRef from = ag->cornerPolys[corner];
+  // The end of a window carries no polygon: it lies on the edge into the corridor's last one.
+  const dtPolyRef from = (ag->cornerFlags[corner] & DT_STRAIGHTPATH_END) && count > 0 ? corridor[count - 1]
+                                                                                       : ag->cornerPolys[corner];
   int j = 0;
-  while (j < count && path[j] != from) ++j;
+  while (j < count && corridor[j] != from) ++j;
   if (j == count) {
     // The corner's polygon is not in the corridor (it just changed): measure from the agent.
-    float whole = 0.0f;
+    float whole = 0.0f, upTo = dtVdist(ag->npos, ag->cornerVerts);
     straightPath(a, nullptr, &whole);
-    return std::max(0.0f, whole - dtVdist(ag->npos, &ag->cornerVerts[corner * 3]));
+    for (int i = 1; i <= corner; ++i) upTo += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    return std::max(0.0f, whole - upTo);
   }
+  dtPolyRef path[kCorridorPolys * 2];
+  const int n = pathFrom(a, j, path, kCorridorPolys * 2);
+  const glm::vec3 end = pathEnd(a);
   float pts[kStraightCorners * 3];
   int ns = 0;
-  query_->findStraightPath(&ag->cornerVerts[corner * 3], ag->corridor.getTarget(), path + j, count - j, pts, nullptr,
-                           nullptr, &ns, kStraightCorners);
+  query_->findStraightPath(&ag->cornerVerts[corner * 3], F(end), path, n, pts, nullptr, nullptr, &ns, kStraightCorners);
   float len = 0.0f;
   for (int i = 1; i < ns; ++i) len += dtVdist(&pts[(i - 1) * 3], &pts[i * 3]);
   return len;
@@ -466,10 +549,12 @@ void NavSystem::straightPath(const NavMeshAgent& a, std::vector<glm::vec3>* corn
     if (length) *length = glm::distance(V(ag->npos), a.goal_);
     return;
   }
+  dtPolyRef path[kCorridorPolys * 2];
+  const int n = pathFrom(a, 0, path, kCorridorPolys * 2);
+  const glm::vec3 end = pathEnd(a);
   float pts[kStraightCorners * 3];
   int ns = 0;
-  query_->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(), pts,
-                           nullptr, nullptr, &ns, kStraightCorners);
+  query_->findStraightPath(ag->npos, F(end), path, n, pts, nullptr, nullptr, &ns, kStraightCorners);
   for (int i = 0; i < ns; ++i) {
     if (corners) corners->push_back(V(&pts[i * 3]));
     if (length && i > 0) *length += dtVdist(&pts[(i - 1) * 3], &pts[i * 3]);
@@ -494,8 +579,12 @@ void NavSystem::steer(NavMeshAgent& a) {
     return;
   }
   if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) a.status_ = NavPathStatus::Invalid;
-  if (a.mode_ == NavMeshAgent::Mode::Follow && ag->targetState == DT_CROWDAGENT_TARGET_VALID)
-    a.goal_ = V(ag->corridor.getTarget());
+  if (a.windowLast_ && a.mode_ == NavMeshAgent::Mode::Follow && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      ag->state == DT_CROWDAGENT_STATE_WALKING &&
+      (ag->corridor.getPathCount() <= kWindowRefill ||
+       dtVdist2DSqr(ag->npos, ag->corridor.getTarget()) < kWindowNear * kWindowNear))
+    extendWindow(a);
+  if (a.mode_ == NavMeshAgent::Mode::Follow && ag->targetState == DT_CROWDAGENT_TARGET_VALID) a.goal_ = pathEnd(a);
 
   const glm::vec3 pos = V(ag->npos);
   const float d = glm::distance(pos, a.goal_);
@@ -509,7 +598,7 @@ void NavSystem::steer(NavMeshAgent& a) {
     inSight = d <= stop + approach + 0.5f;
   } else {
     // The end of the whole path is the next corner (or the agent is on it already).
-    bool complete = ag->corridor.getLastPoly() == a.targetRef_ || a.status_ == NavPathStatus::Partial;
+    bool complete = !a.windowLast_ && (ag->corridor.getLastPoly() == a.targetRef_ || a.status_ == NavPathStatus::Partial);
     bool direct = ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END);
     inSight = ag->targetState == DT_CROWDAGENT_TARGET_VALID && complete && (direct || (ag->ncorners == 0 && d < 0.1f));
   }
@@ -551,18 +640,26 @@ void NavSystem::writeBack(NavMeshAgent& a, float dt) {
   if (!ag || !ag->active) return;
   Transform& t = a.transform();
   if (a.updatePosition) {
-    t.setPosition(V(ag->npos));
-    a.lastWritten_ = t.position();
+    const glm::vec3 p = V(ag->npos);
+    // Standing still: no write, so nothing downstream (physics bodies on it) sees a move.
+    if (p != a.lastNpos_ || t.position() != a.lastWritten_) {
+      t.setPosition(p);
+      a.lastWritten_ = t.position();
+      a.lastNpos_ = p;
+    }
   }
   if (a.updateRotation && a.angularSpeed > 0.0f && std::isfinite(a.angularSpeed)) {
     glm::vec2 v(ag->vel[0], ag->vel[2]);
     if (glm::dot(v, v) > 0.05f * 0.05f) {
       float target = glm::degrees(std::atan2(v.x, v.y));
-      float current = t.eulerAngles().y;
+      const glm::quat now = t.rotation();
+      float current = now == a.lastRotation_ ? a.lastYaw_ : t.eulerAngles().y;
       float delta = std::remainder(target - current, 360.0f);
       float step = a.angularSpeed * dt;
-      float yaw = current + std::clamp(delta, -step, step);
+      float yaw = std::remainder(current + std::clamp(delta, -step, step), 360.0f);
       t.setRotation(quatFromEuler(glm::vec3(0.0f, yaw, 0.0f)));
+      a.lastRotation_ = t.rotation();
+      a.lastYaw_ = yaw;
     }
   }
 }

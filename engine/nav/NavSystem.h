@@ -96,6 +96,10 @@ private:
   void writeBack(NavMeshAgent& a, float dt);
   void applyParams(NavMeshAgent& a, float maxSpeed, bool avoid);
   void straightPath(const NavMeshAgent& a, std::vector<glm::vec3>* corners, float* length) const;
+  void setWindow(NavMeshAgent& a, const std::uint32_t* polys, int n);
+  void extendWindow(NavMeshAgent& a);
+  int pathFrom(const NavMeshAgent& a, int first, std::uint32_t* out, int capacity) const;
+  glm::vec3 pathEnd(const NavMeshAgent& a) const;
   float tailLength(const NavMeshAgent& a, int corner) const;
 
   Scene& scene_;

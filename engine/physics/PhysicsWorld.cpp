@@ -112,6 +112,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Only moving objects need their boxes refreshed each step; static ones are updated when moved.
   bt_->world.setForceUpdateAllAabbs(false);
+  // Grow each moving box's broadphase volume ahead along its motion (by its half size): a
+  // walker or a car then leaves its volume every dozen steps instead of every other one, and
+  // each leaving costs a tree update and a pair search against both trees.
+  bt_->broadphase.m_prediction = 1.0f;
   bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
   matrixVersion_ = Physics::layerMatrixVersion();
 }
@@ -709,6 +713,9 @@ void PhysicsWorld::syncPoses(float dt) {
       warnNotFinite(b->object());
       continue;
     }
+    // A kinematic body written back where it stands (an animation holding still): Bullet has
+    // it there already, and a zero move gives it zero velocity anyway.
+    if (b->isKinematic() && p.position == bs.curPose.position && p.rotation == bs.curPose.rotation) continue;
     btTransform comFrame = (p * Pose{bs.com, glm::quat(1, 0, 0, 0)}).toBt();
     btRigidBody& rb = *bs.body;
     rb.setWorldTransform(comFrame);

@@ -62,8 +62,10 @@ TEST_F(NavFixture, StoppingDistanceStopAndResume) {
   frames(60);  // brakes, then holds
   const glm::vec3 held = a->transform().position();
   const float left = a->remainingDistance();
+  const std::uint64_t stamp = a->transform().worldStamp();
   frames(30);
   EXPECT_LT(glm::distance(a->transform().position(), held), 0.01f);
+  EXPECT_EQ(a->transform().worldStamp(), stamp) << "a standing agent leaves its transform alone";
   EXPECT_NEAR(a->remainingDistance(), left, 0.01f);
   EXPECT_TRUE(a->hasPath());
   EXPECT_TRUE(a->isStopped());

@@ -151,11 +151,24 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndCarriesNoGravity) {
   body(crate);
   seconds(1.0f);
   EXPECT_NEAR(crate->transform().position().y, 2.35f, 0.03f) << "rests on the lift";
+  // Game code writing the same pose every frame (an animation holding still) moves nothing...
+  for (int i = 0; i < 50; ++i) {
+    o->transform().setPosition({0, 2.0f, 0});
+    frames(1);
+  }
+  EXPECT_NEAR(crate->transform().position().y, 2.35f, 0.03f) << "held in place";
+  // ...and the lift still carries the crate when it does move.
   for (int i = 0; i < 50; ++i) {
     o->transform().setPosition({0, 2.0f + 0.02f * float(i + 1), 0});
     frames(1);
   }
   EXPECT_NEAR(crate->transform().position().y, 3.35f, 0.05f) << "carried up by the lift";
+  for (int i = 0; i < 50; ++i) {
+    o->transform().setPosition({0, 3.0f, 0});
+    frames(1);
+  }
+  EXPECT_NEAR(crate->transform().position().y, 3.35f, 0.03f) << "stops with the lift, not thrown up";
+  EXPECT_LT(glm::length(crate->getComponent<RigidBody>()->velocity()), 0.05f);
 }
 
 TEST_F(BodyTest, MovingAStaticColliderWakesBodiesAsleepOnIt) {
