@@ -31,7 +31,7 @@ public:
     if (HeroController* h = HeroController::instance) h->AddHealth(amount);
   }
   void UseMedkit() {
-    if (InventoryManager* inv = InventoryManager::Instance) inv->Use(3);
+    if (InventoryManager* inv = InventoryManager::Instance) inv->Use(InventoryManager::kMedkitSlot);
   }
   void UntagHero() {
     if (HeroController* h = HeroController::instance) h->object().setTag("Untagged");

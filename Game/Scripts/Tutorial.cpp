@@ -2,7 +2,6 @@
 
 #include "Game/Scripts/ButtonPulse.h"
 #include "Game/Scripts/VehicleCameraSettings.h"
-#include "Game/VeltramSystem/Scripts/ControllerType.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
@@ -31,9 +30,7 @@ void setLocomotion(bool on) {
 
 }  // namespace
 
-bool Tutorial::keyboardScheme() const {
-  return !GameManager::Instance || GameManager::Instance->controllerType != ControllerType::Mobile;
-}
+bool Tutorial::keyboardScheme() const { return !GameManager::IsTouchScheme(); }
 
 void Tutorial::setHint(int index, bool shown) {
   if (index < 0 || index >= int(uiButton.size())) return;

@@ -12,6 +12,8 @@ class GameManager : public eng::Behaviour {
 public:
   ControllerType controllerType = ControllerType::KeyboardMouse;
   static GameManager* Instance;
+  // The scene is played with the touch controls (false without a game manager).
+  static bool IsTouchScheme() { return Instance && Instance->controllerType == ControllerType::Mobile; }
 
   // Scene settings; their names end the binding paths and appear in the prompts.
   eng::Key Keycode_Interact = eng::Key::E;

@@ -21,6 +21,8 @@ namespace VeltramSystem {
 
 HeroController* HeroController::instance = nullptr;
 
+GameCanvas_Controller* HeroController::hud() { return GameCanvas_Controller::instance; }
+
 static const eng::OperationRegistrar<HeroController> kHeroOps{
     {"GetDamagePlayer", &HeroController::GetDamagePlayer},
     {"Heal", &HeroController::Heal},
@@ -33,7 +35,6 @@ static const eng::OperationRegistrar<HeroController> kHeroOps{
 };
 
 namespace {
-GameCanvas_Controller* hud() { return GameCanvas_Controller::instance; }
 AudioManager* audio() { return AudioManager::instance; }
 
 // The box around the solid colliders on the ground layers, apart from `self`'s own.

@@ -30,6 +30,7 @@ class Transform;
 
 namespace VeltramSystem {
 
+class GameCanvas_Controller;
 class ThirdPersonController;
 
 class HeroController : public eng::Behaviour {
@@ -138,6 +139,8 @@ public:
   void Update() override;
 
 private:
+  // The scene's HUD, or null (its files all reach it this way).
+  static GameCanvas_Controller* hud();
   void loadKeys();
   void loadPosition();
   bool belowWorld() const;

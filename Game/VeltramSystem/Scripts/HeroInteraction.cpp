@@ -33,8 +33,6 @@ static const eng::OperationRegistrar<HeroController> kInteractionOps{
 
 namespace {
 
-GameCanvas_Controller* hud() { return GameCanvas_Controller::instance; }
-bool touchScheme() { return GameManager::Instance && GameManager::Instance->controllerType == ControllerType::Mobile; }
 
 struct TagType {
   const char* tag;
@@ -256,7 +254,7 @@ void HeroController::GetOutVehicle(eng::Transform& gettingOutPoint, bool isMotor
   transform().setRotation(glm::quat(1, 0, 0, 0));
   if (thirdPersonController) thirdPersonController->setEnabled(true);
   if (characterController) characterController->setEnabled(true);
-  if (touchScheme()) hidePrompt(false);
+  if (GameManager::IsTouchScheme()) hidePrompt(false);
   currentAirplaneController.reset();
   currentHelicopterController.reset();
   if (isMotor) {

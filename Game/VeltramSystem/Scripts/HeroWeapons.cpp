@@ -23,7 +23,6 @@
 namespace VeltramSystem {
 
 namespace {
-GameCanvas_Controller* hud() { return GameCanvas_Controller::instance; }
 AudioManager* audio() { return AudioManager::instance; }
 
 WeaponType weaponFromInt(int i) { return i >= 1 && i <= 3 ? WeaponType(i) : WeaponType::None; }

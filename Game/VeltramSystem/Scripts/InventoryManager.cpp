@@ -32,7 +32,6 @@ const char* ownedKey(WeaponType t) {
     default: return nullptr;
   }
 }
-bool touchScheme() { return GameManager::Instance && GameManager::Instance->controllerType == ControllerType::Mobile; }
 void usable(const eng::Ref<eng::Button>& b, bool on) {
   if (eng::Button* button = b.get()) button->setInteractable(on);
 }
@@ -95,8 +94,8 @@ void InventoryManager::RefreshTheItems() {
   } else {
     usable(Item_Medkit, false);  // the text keeps its last value
   }
-  if (StoredAnyWeapon() && touchScheme() && hud) hud->Show_Button_WeaponInOut();
-  if (eng::Object* b = Button_Inventory.get()) b->setActive(touchScheme());
+  if (StoredAnyWeapon() && GameManager::IsTouchScheme() && hud) hud->Show_Button_WeaponInOut();
+  if (eng::Object* b = Button_Inventory.get()) b->setActive(GameManager::IsTouchScheme());
 }
 
 bool InventoryManager::HasAnyWeapon() const { return StoredAnyWeapon(); }
@@ -143,7 +142,7 @@ void InventoryManager::Use(int i) {
   if (i >= 0 && i <= 2) {
     const WeaponType types[] = {WeaponType::BaseballBat, WeaponType::Pistol, WeaponType::Uzi};
     if (hero) hero->HoldTheWeapon(types[i]);
-  } else if (i == 3) {
+  } else if (i == kMedkitSlot) {
     int medkits = StoredMedkits();
     // A dead hero stays dead: a medkit from the panel cannot raise him behind the game-over screen.
     if (medkits > 0 && hero && hero->Health > 0) {

@@ -44,7 +44,8 @@ public:
   // What GetAmmo would take now, taking nothing (a reload asks before it starts).
   int AvailableAmmo(WeaponType type, int requestedAmmoAmount, int capacity) const;
   void Update_Text_CurrentAmmo(WeaponType type, int currentAmount);
-  // An inventory entry was pressed: 0 bat, 1 pistol, 2 Uzi, 3 medkit.
+  // An inventory entry was pressed: 0 bat, 1 pistol, 2 Uzi (their WeaponType − 1), kMedkitSlot.
+  static constexpr int kMedkitSlot = 3;
   void Use(int i);
 
   // The stored values, read the way every method here reads them (absent = 0, never negative).
