@@ -6,6 +6,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "Game/Scripts/ExtraSettings.h"
+#include "Game/Scripts/SoundManager.h"
+#include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
@@ -27,6 +30,7 @@
 #include "scenes/LaunchSettings.h"
 #include "scenes/Levels.h"
 #include "scenes/MapRadar.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/Pointer.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
@@ -67,7 +71,8 @@ Atmosphere SetUpAtmosphere(eng::Scene& scene, float fogDensity) {
 }
 
 eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, float yaw) {
-  BuildGameManager(scene, LaunchSettings::current().scheme);
+  eng::Object* manager = BuildGameManager(scene, LaunchSettings::current().scheme);
+  ExtraSettings::ApplyKeyBindings(*manager->getComponent<VeltramSystem::GameManager>());
   BuildAudioManager(scene);
   float r = glm::radians(yaw);
   glm::vec3 back(-std::sin(r), 0.0f, -std::cos(r));
@@ -78,11 +83,10 @@ eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, f
     c->nearClipPlane = 0.3f;
     c->farClipPlane = 1500.0f;
   }
+  // The menu sound service, for a run started here; after the menus the splash's one stays.
+  CreateSoundManager(scene);
   eng::Object* hero = BuildHero(scene, {start, yaw});
-  HumanoidLook look;
-  look.shirt = {0.72f, 0.20f, 0.15f, 1.0f};
-  look.trousers = {0.17f, 0.23f, 0.36f, 1.0f};
-  AttachHumanoidBody(*hero, look);
+  AttachHumanoidBody(*hero, HeroSkinLook());
   // The HUD with its touch controls (hidden with the keyboard scheme).
   eng::Object* hud = BuildHud(scene, LaunchSettings::current().scheme);
   AttachTouchControls(*hud, LaunchSettings::current().variant);

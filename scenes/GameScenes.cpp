@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "scenes/LaunchSettings.h"
+#include "scenes/MenuScenes.h"
 
 namespace Scenes {
 
@@ -12,12 +13,21 @@ LaunchSettings& LaunchSettings::current() {
 }
 
 void RegisterGameScenes(eng::SceneManager& scenes) {
-  // Menus join the list ahead of the city as they are built; the city is the first scene until then.
+  // Positions the game's code relies on: 0 the splash, 1 the scene the splash opens (the main
+  // menu, which sends a fresh install on to the profile wizard; also where the modes screen
+  // returns to), 3 the city (no app-open ads while it plays).
+  scenes.add("Boot", [](eng::Scene& s) { BuildBoot(s); });
+  scenes.add("MainMenu", [](eng::Scene& s) { BuildMainMenu(s); });
+  scenes.add("Profile", [](eng::Scene& s) { BuildProfile(s); });
   scenes.add("City", [](eng::Scene& s) { BuildCity(s); });
+  scenes.add("Menu", [](eng::Scene& s) { BuildMenu(s); });
+  scenes.add("Garage", [](eng::Scene& s) { BuildGarage(s); });
+  scenes.add("Modes", [](eng::Scene& s) { BuildModes(s); });
+  scenes.add("Levels", [](eng::Scene& s) { BuildLevels(s); });
   scenes.add("TestCity", [](eng::Scene& s) { BuildTestCity(s, LaunchSettings::current().variant); });
 }
 
-std::string FirstScene() { return "City"; }
+std::string FirstScene() { return "Boot"; }
 
 }  // namespace Scenes
 

@@ -1,10 +1,6 @@
 #include "scenes/Hud.h"
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <map>
-#include <vector>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -22,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "scenes/UiKit.h"
 
 namespace Scenes {
 
@@ -36,309 +33,15 @@ using eng::UiFactory;
 using VeltramSystem::ControllerType;
 using VeltramSystem::GameCanvas_Controller;
 
-// ---------------------------------------------------------------------------------------------
-// Pictures: shapes drawn from signed distances, antialiased over one pixel.
+using namespace UiKit;
 
 namespace {
-
-constexpr int kPictureSize = 128;
-
-struct Shape {
-  // Signed distance in picture units (the picture spans -1..1, y up); negative inside.
-  std::function<float(glm::vec2)> distance;
-  glm::vec4 color{1.0f};
-};
-
-float circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
-float ring(glm::vec2 p, glm::vec2 c, float r, float halfWidth) { return std::abs(circle(p, c, r)) - halfWidth; }
-float segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
-  glm::vec2 pa = p - a, ba = b - a;
-  float t = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-  return glm::length(pa - ba * t) - r;
-}
-float triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
-  // Distance to the edges, negative inside (any winding).
-  auto edge = [&](glm::vec2 u, glm::vec2 v) {
-    glm::vec2 e = v - u, w = p - u;
-    glm::vec2 q = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    return glm::dot(q, q);
-  };
-  float d = std::sqrt(std::min({edge(a, b), edge(b, c), edge(c, a)}));
-  auto side = [&](glm::vec2 u, glm::vec2 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
-  float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
-  bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
-  return inside ? -d : d;
-}
-
-std::shared_ptr<eng::Texture> paint(const std::string& name, const std::vector<Shape>& shapes) {
-  const int n = kPictureSize;
-  const float px = 2.0f / float(n);
-  std::vector<std::uint8_t> pixels(size_t(n) * n * 4, 0);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      // Row 0 is the top of the picture.
-      glm::vec2 p(-1.0f + (float(x) + 0.5f) * px, 1.0f - (float(y) + 0.5f) * px);
-      glm::vec4 out(0.0f);
-      for (const Shape& s : shapes) {
-        float cover = std::clamp(0.5f - s.distance(p) / px, 0.0f, 1.0f) * s.color.a;
-        if (cover <= 0.0f) continue;
-        // Premultiplied "over".
-        glm::vec3 rgb = glm::vec3(s.color) * cover + glm::vec3(out) * (1.0f - cover);
-        out = glm::vec4(rgb, cover + out.a * (1.0f - cover));
-      }
-      std::uint8_t* d = &pixels[(size_t(y) * n + x) * 4];
-      glm::vec3 straight = out.a > 0.0f ? glm::vec3(out) / out.a : glm::vec3(1.0f);
-      for (int k = 0; k < 3; ++k) d[k] = std::uint8_t(std::clamp(straight[k], 0.0f, 1.0f) * 255.0f + 0.5f);
-      d[3] = std::uint8_t(std::clamp(out.a, 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
-  auto t = eng::Texture::fromRGBA(n, n, std::move(pixels), name);
-  t->setFilter(eng::Texture::Filter::Linear);
-  return t;
-}
-
-// A tinted touch button's face: a soft disc with a rim.
-std::vector<Shape> buttonFace() {
-  return {{[](glm::vec2 p) { return circle(p, {0, 0}, 0.95f); }, {0.08f, 0.09f, 0.12f, 0.45f}},
-          {[](glm::vec2 p) { return ring(p, {0, 0}, 0.91f, 0.045f); }, {1, 1, 1, 0.9f}}};
-}
-
-std::vector<Shape> withFace(std::vector<Shape> icon) {
-  std::vector<Shape> all = buttonFace();
-  all.insert(all.end(), icon.begin(), icon.end());
-  return all;
-}
-
-std::shared_ptr<eng::Texture> makePicture(const std::string& name) {
-  const glm::vec4 white(1.0f);
-  if (name == "ring") return paint(name, {{[](glm::vec2 p) { return ring(p, {0, 0}, 0.9f, 0.06f); }, white}});
-  if (name == "interactSprite")
-    return paint(name, withFace({{[](glm::vec2 p) { return circle(p, {0, 0.05f}, 0.2f); }, white},
-                                 {[](glm::vec2 p) { return ring(p, {0, 0.05f}, 0.45f, 0.05f); }, {1, 1, 1, 0.8f}},
-                                 {[](glm::vec2 p) { return segment(p, {0, 0.05f}, {0, -0.6f}, 0.1f); }, white}}));
-  if (name == "nextSprite")
-    return paint(name, withFace({{[](glm::vec2 p) { return triangle(p, {-0.3f, 0.45f}, {-0.3f, -0.45f}, {0.5f, 0}); }, white}}));
-  if (name == "pause")
-    return paint(name, withFace({{[](glm::vec2 p) { return segment(p, {-0.22f, 0.35f}, {-0.22f, -0.35f}, 0.1f); }, white},
-                                 {[](glm::vec2 p) { return segment(p, {0.22f, 0.35f}, {0.22f, -0.35f}, 0.1f); }, white}}));
-  if (name == "jump")
-    return paint(name, withFace({{[](glm::vec2 p) {
-                                    return std::min(segment(p, {-0.4f, -0.15f}, {0, 0.3f}, 0.09f),
-                                                    segment(p, {0.4f, -0.15f}, {0, 0.3f}, 0.09f));
-                                  },
-                                  white}}));
-  if (name == "airJump")
-    return paint(name, withFace({{[](glm::vec2 p) {
-                                    float a = std::min(segment(p, {-0.38f, -0.35f}, {0, 0.02f}, 0.08f),
-                                                       segment(p, {0.38f, -0.35f}, {0, 0.02f}, 0.08f));
-                                    float b = std::min(segment(p, {-0.38f, 0.05f}, {0, 0.42f}, 0.08f),
-                                                       segment(p, {0.38f, 0.05f}, {0, 0.42f}, 0.08f));
-                                    return std::min(a, b);
-                                  },
-                                  white}}));
-  if (name == "hit")
-    return paint(name, withFace({{[](glm::vec2 p) { return ring(p, {0, 0}, 0.42f, 0.06f); }, white},
-                                 {[](glm::vec2 p) {
-                                    return std::min({segment(p, {0, 0.2f}, {0, 0.62f}, 0.055f),
-                                                     segment(p, {0, -0.2f}, {0, -0.62f}, 0.055f),
-                                                     segment(p, {0.2f, 0}, {0.62f, 0}, 0.055f),
-                                                     segment(p, {-0.2f, 0}, {-0.62f, 0}, 0.055f)});
-                                  },
-                                  white}}));
-  if (name == "aim")
-    return paint(name, withFace({{[](glm::vec2 p) { return ring(p, {0, 0}, 0.3f, 0.05f); }, white},
-                                 {[](glm::vec2 p) { return circle(p, {0, 0}, 0.08f); }, white}}));
-  if (name == "tick")
-    return paint(name, {{[](glm::vec2 p) {
-                           return std::min(segment(p, {-0.6f, 0.0f}, {-0.15f, -0.45f}, 0.13f),
-                                           segment(p, {-0.15f, -0.45f}, {0.65f, 0.5f}, 0.13f));
-                         },
-                         white}});
-  if (name == "coin")
-    return paint(name, {{[](glm::vec2 p) { return circle(p, {0, 0}, 0.95f); }, {0.86f, 0.62f, 0.12f, 1}},
-                        {[](glm::vec2 p) { return circle(p, {0, 0}, 0.78f); }, {1.0f, 0.82f, 0.25f, 1}},
-                        {[](glm::vec2 p) { return ring(p, {0, 0}, 0.55f, 0.07f); }, {0.86f, 0.62f, 0.12f, 1}}});
-  if (name == "heart")
-    return paint(name, {{[](glm::vec2 p) {
-                           float lobes = std::min(circle(p, {-0.33f, 0.25f}, 0.4f), circle(p, {0.33f, 0.25f}, 0.4f));
-                           return std::min(lobes, triangle(p, {-0.7f, 0.08f}, {0.7f, 0.08f}, {0, -0.8f}));
-                         },
-                         white}});
-  return paint("disc", {{[](glm::vec2 p) { return circle(p, {0, 0}, 0.96f); }, white}});
-}
-
-}  // namespace
-
-std::shared_ptr<eng::Texture> HudPicture(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<eng::Texture>> made;
-  std::string key = name;
-  static const char* known[] = {"disc", "ring", "interactSprite", "nextSprite", "tick", "coin",
-                                "pause", "jump", "airJump", "hit", "aim", "heart"};
-  if (std::find(std::begin(known), std::end(known), key) == std::end(known)) key = "disc";
-  auto& t = made[key];
-  if (!t) t = makePicture(key);
-  return t;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Building blocks.
-
-namespace {
-
-const glm::vec4 kPanel{0.05f, 0.07f, 0.10f, 0.72f};
-const glm::vec4 kCard{0.10f, 0.12f, 0.16f, 0.97f};
-const glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.62f};
-const glm::vec4 kAccent{1.0f, 0.74f, 0.20f, 1.0f};
-const glm::vec4 kInk{0.08f, 0.08f, 0.10f, 1.0f};
-const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kDim{0.74f, 0.79f, 0.87f, 1.0f};
-const glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
-
-constexpr glm::vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
-constexpr glm::vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kRight{1, 0.5f};
-
-RectTransform* rt(Object* o) { return o->getComponent<RectTransform>(); }
-RectTransform* rt(eng::Component* c) { return c->getComponent<RectTransform>(); }
-
-// Pinned by the corner (or edge point) given by `anchor`, that point `offset` away from it.
-template <class T>
-T* pin(T* w, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-  rt(w)->place(anchor, offset, size);
-  return w;
-}
-
-// Centred `offset` away from the anchor point (round buttons are laid out by their centres).
-template <class T>
-T* centreAt(T* w, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-  RectTransform* r = rt(w);
-  r->setAnchors(anchor, anchor);
-  r->setPivot({0.5f, 0.5f});
-  r->setSizeDelta(size);
-  r->setAnchoredPosition(offset);
-  return w;
-}
-
-Image* box(Object* parent, const std::string& name, glm::vec4 color = kPanel) {
-  return UiFactory::image(parent, name, color);
-}
-
-Text* label(Object* parent, const std::string& name, const std::string& content, float size,
-            glm::vec4 color = kWhite, TextAnchor align = TextAnchor::MiddleCenter, bool bold = false) {
-  Text* t = UiFactory::text(parent, name, content, size, color, align);
-  t->raycastTarget = false;
-  if (bold) t->fontStyle = Text::FontStyle::Bold;
-  return t;
-}
-
-// A number label shrinks to fit its box on one line, whatever the value it is given.
-Text* fitNumber(Text* t) {
-  t->horizontalOverflow = eng::HorizontalOverflow::Overflow;
-  t->bestFit = true;
-  t->maxSize = t->fontSize;
-  t->minSize = 10.0f;
-  return t;
-}
-
-// A round touch button: its picture carries the look, an optional caption sits under the icon.
-Button* roundButton(Object* parent, const std::string& name, const std::string& picture, const std::string& caption,
-                    glm::vec2 anchor, glm::vec2 centre, float diameter, glm::vec4 tint = kWhite) {
-  Button* b = UiFactory::button(parent, name, caption);
-  Image* face = b->getComponent<Image>();
-  face->sprite = eng::Sprite(HudPicture(picture));
-  face->color = tint;
-  Text* t = b->object().find("Text")->getComponent<Text>();
-  t->color = kWhite;
-  t->fontSize = caption.size() <= 1 ? diameter * 0.45f : std::max(16.0f, diameter * 0.16f);
-  t->fontStyle = Text::FontStyle::Bold;
-  rt(t)->stretch(0, 0, 0, 0);
-  t->alignment = TextAnchor::MiddleCenter;
-  // Text-only buttons carry their caption inside; icon buttons under the icon, outside the face.
-  if (picture != "disc") {
-    t->fontSize = 20.0f;
-    rt(t)->stretch(-30, -30, -30, diameter);
-  }
-  centreAt(b, anchor, centre, {diameter, diameter});
-  return b;
-}
-
-// A flat menu button.
-Button* menuButton(Object* parent, const std::string& name, const std::string& caption, glm::vec2 size,
-                   glm::vec4 color = kAccent, glm::vec4 ink = kInk) {
-  Button* b = UiFactory::button(parent, name, caption);
-  b->getComponent<Image>()->color = color;
-  Text* t = b->object().find("Text")->getComponent<Text>();
-  t->color = ink;
-  t->fontSize = std::min(34.0f, size.y * 0.42f);
-  t->fontStyle = Text::FontStyle::Bold;
-  rt(b)->setSizeDelta(size);
-  return b;
-}
-
-// A full-screen overlay: a dark backdrop that takes every press, with a centred card.
-struct Overlay {
-  Image* panel;
-  Object* card;
-};
-Overlay overlay(Object* parent, const std::string& name, glm::vec2 cardSize, const std::string& title,
-                glm::vec4 backdrop = kBackdrop) {
-  Image* panel = UiFactory::panel(parent, name, backdrop);
-  Image* card = box(&panel->object(), "Card", kCard);
-  centreAt(card, kCentre, {0, 0}, cardSize);
-  Image* stripe = box(&card->object(), "Stripe", kAccent);
-  pin(stripe, kTop, {0, 0}, {cardSize.x, 8});
-  if (!title.empty()) pin(label(&card->object(), "Title", title, 52, kWhite, TextAnchor::MiddleCenter, true), kTop,
-                          {0, -28}, {cardSize.x - 40, 76});
-  return {panel, &card->object()};
-}
-
-// A column of menu buttons under a card's title.
-void buttonColumn(Object* card, GameCanvas_Controller* hud,
-                  const std::vector<std::pair<std::string, std::string>>& buttons, float top, float width) {
-  float y = top;
-  for (const auto& [handler, caption] : buttons) {
-    Button* b = menuButton(card, handler, caption, {width, 84});
-    pin(b, kTop, {0, y}, {width, 84});
-    b->onClick.addCall(hud, handler);
-    y -= 102;
-  }
-}
-
-// A vertical power slider (the aircraft): min at the bottom.
-Slider* verticalSlider(Object* parent, const std::string& name, float min, float max, glm::vec2 anchor,
-                       glm::vec2 offset, glm::vec2 size) {
-  Slider* s = UiFactory::slider(parent, name, min, max, min);
-  Object* o = &s->object();
-  RectTransform* bg = rt(o->find("Background"));
-  bg->setAnchors({0.3f, 0}, {0.7f, 1});
-  bg->setSizeDelta({0, 0});
-  o->find("Background")->getComponent<Image>()->color = {0.1f, 0.12f, 0.15f, 0.8f};
-  RectTransform* fillArea = rt(o->find("Fill Area"));
-  fillArea->setAnchors({0.3f, 0}, {0.7f, 1});
-  fillArea->setSizeDelta({0, -20});
-  rt(o->find("Fill Area/Fill"))->setSizeDelta({0, 10});
-  o->find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
-  rt(o->find("Handle Slide Area"))->stretch(0, 10, 0, 10);
-  RectTransform* handle = rt(o->find("Handle Slide Area/Handle"));
-  handle->setSizeDelta({0, 30});
-  s->setDirection(Slider::Direction::BottomToTop);
-  pin(s, anchor, offset, size);
-  return s;
-}
 
 // An aircraft's power slider on the right, above the fire button, on a backdrop with its caption.
 Slider* powerSlider(Object* panel, const std::string& name, const std::string& caption, float max) {
   Image* back = pin(box(panel, "Panel_" + caption, kPanel), kBottomRight, {-36, 290}, {108, 440});
   pin(label(&back->object(), "Caption", caption, 20, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -6}, {108, 32});
   return verticalSlider(&back->object(), name, 0, max, kBottom, {0, 12}, {84, 380});
-}
-
-// A labelled horizontal setting row of the settings card.
-Slider* settingSlider(Object* card, const std::string& name, const std::string& caption, float min, float max,
-                      float value, float top, float width) {
-  pin(label(card, name + "_Label", caption, 28, kDim, TextAnchor::MiddleLeft), kTop, {0, top}, {width, 40});
-  Slider* s = UiFactory::slider(card, name, min, max, value);
-  s->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
-  pin(s, kTop, {0, top - 44}, {width, 52});
-  return s;
 }
 
 }  // namespace
@@ -370,6 +73,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   avatar->sprite = eng::Sprite(HudPicture("disc"), "Avatar_Default");
   Image* nameBox = pin(box(p, "Text_Name", {1, 1, 1, 0.0f}), kTopLeft, {118, -8}, {312, 48});
   Text* name = label(&nameBox->object(), "Text_PlayerName", "PLAYER", 30, kWhite, TextAnchor::MiddleLeft, true);
+  name->richText = false;  // a name is shown as typed, never read as markup
   rt(name)->stretch(4, 0, 4, 0);
   Image* heart = pin(box(p, "Image_HealthIcon", {0.95f, 0.3f, 0.3f, 1}), kTopLeft, {118, -68}, {34, 34});
   heart->sprite = eng::Sprite(HudPicture("heart"));
@@ -656,13 +360,15 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   pauseMenu.panel->object().setActive(false);
 
   Overlay settings = overlay(root, "Panel_Settings", {760, 640}, "SETTINGS");
-  settingSlider(settings.card, "Slider_Mouse", "Camera sensitivity", 0.1f, 5.0f, 1.0f, -124, 620);
+  Slider* mouse = settingSlider(settings.card, "Slider_Mouse", "Camera sensitivity", 0.1f, 5.0f, 1.0f, -124, 620);
   pin(label(settings.card, "DropDown_Quality_Label", "Graphics quality", 28, kDim, TextAnchor::MiddleLeft), kTop,
       {0, -254}, {620, 40});
   eng::Dropdown* quality = UiFactory::dropdown(settings.card, "DropDown_Quality");
   pin(quality, kTop, {0, -298}, {620, 64});
-  settings.panel->object().addComponent<VeltramSystem::SettingsScript>()->DropDown_Quality = quality;
-  settingSlider(settings.card, "Slider_SoundFX", "Volume", 0.0f, 1.0f, 0.5f, -392, 620);
+  auto* settingsScript = settings.panel->object().addComponent<VeltramSystem::SettingsScript>();
+  settingsScript->DropDown_Quality = quality;
+  settingsScript->Slider_Mouse = mouse;
+  settingsScript->Slider_SoundFX = settingSlider(settings.card, "Slider_SoundFX", "Volume", 0.0f, 1.0f, 0.5f, -392, 620);
   Button* closeSettings = menuButton(settings.card, "Click_Close_Settings", "BACK", {320, 80});
   pin(closeSettings, kBottom, {0, 28}, {320, 80});
   wire(closeSettings, "Click_Close_Settings");

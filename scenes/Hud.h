@@ -7,26 +7,18 @@
 //
 // Layout: a 1920 x 1080 reference scaled by the canvas (half width, half height in log space), with
 // every group pinned to a corner or an edge, so it reads on a 16:9 window and on a tall phone
-// (1080 x 2340 gives a 978 x 2120 canvas; nothing relies on more than 960 units of width).
-#include <memory>
-#include <string>
-
+// (1080 x 2340 gives a 978 x 2120 canvas; nothing relies on more than 960 units of width). Its
+// palette and building blocks are the screens' shared kit (scenes/UiKit.h).
 #include "Game/VeltramSystem/Scripts/ControllerType.h"
+#include "scenes/UiKit.h"  // HudPicture, which the hero's gun look also uses
 
 namespace eng {
 class Object;
 class Scene;
-class Texture;
 }  // namespace eng
 
 namespace Scenes {
 
 eng::Object* BuildHud(eng::Scene& scene, VeltramSystem::ControllerType scheme);
-
-// The generated pictures the HUD draws with, made once per process and named as asked:
-// "disc", "ring", "interactSprite", "nextSprite" (the interaction button's two looks), "tick"
-// (the objective's done mark), "coin", "pause", "jump", "airJump", "hit", "aim", "heart". White
-// shapes meant to be tinted, except the coin. An unknown name gives the disc.
-std::shared_ptr<eng::Texture> HudPicture(const std::string& name);
 
 }  // namespace Scenes

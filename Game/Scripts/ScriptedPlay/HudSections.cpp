@@ -86,15 +86,19 @@ void walk(eng::Object& o, Json& visible, std::set<std::string>& seenVisible, Jso
 
 }  // namespace
 
+void DescribeCanvas(eng::Object& root, Json& visible, Json& texts, Json& widgets) {
+  std::set<std::string> seen;
+  for (size_t i = 0; i < root.childCount(); ++i)
+    if (eng::Object* c = root.child(i)) walk(*c, visible, seen, texts, widgets);
+}
+
 void InstallHudSections() {
   StateReport::addSection("hud", [](Json& state) {
     GameCanvas_Controller* hud = GameCanvas_Controller::instance;
     if (!hud) return;
     eng::Object& root = hud->object();
     Json visible = Json::array(), texts = Json::object(), widgets = Json::object();
-    std::set<std::string> seen;
-    for (size_t i = 0; i < root.childCount(); ++i)
-      if (eng::Object* c = root.child(i)) walk(*c, visible, seen, texts, widgets);
+    DescribeCanvas(root, visible, texts, widgets);
     auto* canvas = root.getComponent<eng::Canvas>();
     state["hud"] = {{"isPaused", hud->isPaused},
                     {"canShowHand", hud->canShowHand},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/Scripts/ExtraSettings.h"
 #include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
@@ -214,7 +215,7 @@ void AdvancedTPSCamera::LateUpdate() {
     } else {
       glm::vec2 mouse = cursorJustCaptured() ? glm::vec2(0.0f) : mouseDeltaAction.readVec2();
       glm::vec2 look = mouse * kLookUnitsPerPixel +
-                       gamepadLookAction.readVec2() * (kStickLookUnitsPerSecond * dt);
+                       ExtraSettings::ShapeStick(gamepadLookAction.readVec2()) * (kStickLookUnitsPerSecond * dt);
       h += look.x * horizontalRotationSpeed * 0.5f * s;
       v -= look.y * verticalRotationSpeed * 0.5f * s;
       if (cameraAngleAction.wasPressedThisFrame()) SwitchCameraAngle();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "_Ads/AdsManager.h"
+#include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
@@ -100,8 +101,7 @@ void freeCursor() {
 // The HUD asks and ignores the outcome; the ad manager decides whether anything is shown.
 AdsManager* ads() { return AdsManager::Instance(); }
 
-// The menus' click sound arrives with the menu sound manager.
-void playClickSound() {}
+void playClickSound() { PlayMenuClick(); }
 
 // The hero can no longer play: pausing or unfreezing now would run the game behind the
 // game-over screen.

@@ -45,4 +45,11 @@ inline constexpr const char* CurrentDay = "CurrentDay";
 inline constexpr const char* LastClaimTime_UTC = "LastClaimTime_UTC";  // string, ISO 8601 round trip
 inline constexpr const char* RemoveAds = "RemoveAds";
 
+// Settings beyond the menus' own, kept under names of their own so no key above changes meaning.
+// "Key_" + action: the keyboard control name chosen for that action (absent: the scene's key).
+inline std::string KeyBinding(const std::string& action) { return "Key_" + action; }
+inline constexpr const char* PadLookSensitivity = "PadLookSensitivity";  // float, 1 when absent
+inline constexpr const char* PadDeadZone = "PadDeadZone";                // float, 0.15 when absent
+inline constexpr const char* RenderScale = "RenderScale";                // float, 1 when absent
+
 }  // namespace SaveKeys

@@ -1,32 +1,56 @@
 #include "Game/VeltramSystem/Scripts/SettingsScript.h"
 
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/Quality.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
 
 namespace VeltramSystem {
 
-void SettingsScript::Start() { AddQualityOptions(); }
+void SettingsScript::Start() {
+  AddQualityOptions();
+  GetMouseSlider();
+  GetMusicToggle();
+}
 
 void SettingsScript::AddQualityOptions() {
-  eng::Dropdown* dropdown = DropDown_Quality.get();
-  if (!dropdown) return;
-  // Options already in the drop-down stay in front; the stored index addresses the whole list.
-  dropdown->addOptions(eng::Quality::names());
-  int stored = eng::Store::global().getInt(SaveKeys::QualitySetting, -1);
-  if (stored < 0) {
-    // No choice yet: show the engine's level and change nothing.
-    dropdown->setValueWithoutNotify(eng::Quality::currentIndex());
+  if (!DropDown_Quality) return;
+  auto& store = eng::Store::global();
+  leading_ = int(DropDown_Quality->options.size());
+  DropDown_Quality->addOptions(eng::Quality::names());
+  int stored = store.getInt(SaveKeys::QualitySetting, -1);
+  if (stored < 0 || stored >= eng::Quality::count()) {
+    DropDown_Quality->setValueWithoutNotify(leading_ + eng::Quality::currentIndex());
   } else {
     eng::Quality::setLevel(stored);
-    dropdown->setValueWithoutNotify(stored);
+    DropDown_Quality->setValueWithoutNotify(leading_ + stored);
   }
-  dropdown->refreshShownValue();
-  dropdown->onValueChanged.add([](int index) {
-    eng::Store::global().setInt(SaveKeys::QualitySetting, index);
-    eng::Quality::setLevel(index);
+  DropDown_Quality->refreshShownValue();
+  const int leading = leading_;
+  DropDown_Quality->onValueChanged.add([leading](int index) {
+    int level = index - leading;
+    if (level < 0 || level >= eng::Quality::count()) return;
+    eng::Store::global().setInt(SaveKeys::QualitySetting, level);
+    eng::Quality::setLevel(level);
   });
+}
+
+void SettingsScript::GetMouseSlider() {
+  if (!Slider_Mouse) return;
+  Slider_Mouse->setValueWithoutNotify(eng::Store::global().getFloat(SaveKeys::MouseSensivity, 2.0f));
+  Slider_Mouse->onValueChanged.add([](float v) { eng::Store::global().setFloat(SaveKeys::MouseSensivity, v); });
+}
+
+void SettingsScript::GetMusicToggle() {
+  if (!Slider_SoundFX) return;
+  Slider_SoundFX->setValueWithoutNotify(eng::Store::global().getFloat(SaveKeys::Music, 0.0f));
+  Slider_SoundFX->onValueChanged.add([](float v) {
+    eng::Store::global().setFloat(SaveKeys::Music, v);
+    eng::Audio::setListenerVolume(v);
+  });
+  eng::Audio::setListenerVolume(Slider_SoundFX->value());
 }
 
 }  // namespace VeltramSystem
