@@ -34,6 +34,7 @@
 #include "scenes/Pointer.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
+#include "scenes/VehicleFixtures.h"
 
 namespace Scenes {
 
@@ -721,6 +722,7 @@ void BuildCity(eng::Scene& scene) {
   AddCityItems(scene);
   AddDayNight(scene);
   AddTutorial(scene);
+  AddCityVehicles(scene);
   AddTargetPointer(scene);
   AddMapAndRadar(scene);
   AddCityLevels(scene, layout);

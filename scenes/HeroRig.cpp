@@ -27,6 +27,7 @@ std::shared_ptr<eng::AnimatorController> HeroAnimatorController() {
   c->addFloat("Speed").addFloat("MotionSpeed", 1.0f).addBool("Grounded", true).addBool("FreeFall").addBool("Swim");
   c->addTrigger("Jump").addTrigger("SuperJump").addTrigger("GetHit").addTrigger("Die");
   c->addTrigger("ShootingModeOn").addTrigger("ShootingModeOff");
+  c->addTrigger("Ride").addTrigger("GoOut");
   auto& base = c->layer(0);
   base.addState("Idle", 2.0f, true);
   base.addState("Walk", 1.0f, true);
@@ -36,10 +37,13 @@ std::shared_ptr<eng::AnimatorController> HeroAnimatorController() {
   base.addState("Swim", 1.2f, true);
   base.addState("Hit", 0.25f);
   base.addState("Die", 1.5f);
+  base.addState("Ride", 1.0f, true);  // astride the motorbike until the dismount
   // A lethal hit sets GetHit and Die together: Hit goes first so that Die, taken next, is final.
   base.addAnyStateTransition("Hit").whenTrigger("GetHit");
   base.addAnyStateTransition("Die").whenTrigger("Die");
   base.addTransition("Hit", "Idle").afterExitTime(1.0f);
+  base.addAnyStateTransition("Ride").whenTrigger("Ride");
+  base.addTransition("Ride", "Idle").whenTrigger("GoOut");
   for (const char* ground : {"Idle", "Walk", "Sprint"}) {
     base.addTransition(ground, "Swim").whenBool("Swim", true);
     base.addTransition(ground, "Jump").whenTrigger("Jump");

@@ -195,8 +195,10 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
     return img;
   };
   const glm::vec4 steer{0.08f, 0.09f, 0.12f, 0.5f};
-  pedal("Steer_Left", "<", kBottomLeft, {30, 60}, {170, 170}, steer);
-  pedal("Steer_Right", ">", kBottomLeft, {216, 60}, {170, 170}, steer);
+  // On keyboard the map holds the bottom-left corner: the steering buttons stand beside it.
+  const float steerX = touch ? 30.0f : 400.0f;
+  pedal("Steer_Left", "<", kBottomLeft, {steerX, 60}, {170, 170}, steer);
+  pedal("Steer_Right", ">", kBottomLeft, {steerX + 186.0f, 60}, {170, 170}, steer);
   pedal("Pedal_Accelerate", "GAS", kBottomRight, {-40, 50}, {150, 250}, {0.16f, 0.55f, 0.24f, 0.75f});
   pedal("Pedal_Brake", "BRAKE", kBottomRight, {-210, 50}, {150, 130}, {0.72f, 0.52f, 0.10f, 0.75f});
   pedal("Pedal_Reverse", "REV", kBottomRight, {-210, 196}, {150, 104}, {0.68f, 0.18f, 0.16f, 0.75f});

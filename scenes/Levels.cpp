@@ -49,12 +49,12 @@ const std::vector<LevelRow>& levelTable() {
        "", {}, "", "Cash", "Retire"},
       {ObjectiveType::Time, "Zone_ParkNorth", 10, 200, "aim", "Keep watch on the park's north lawn for 10 seconds.",
        "", {}, "Zone_ParkNorth", "", "Retire"},
-      {ObjectiveType::Go, "Zone_FarShore", 1, 250, "aim", "Take the boat at the east pier across the harbour to the far shore.",
+      {ObjectiveType::Go, "Zone_FarShore", 1, 250, "aim", "Take the boat across the harbour to the far shore.",
        "Civ_Harbour", {"The boat is yours for the day.", "Take it across to the far shore, there is someone waiting."},
        "Zone_FarShore", "", "Retire"},
       {ObjectiveType::Count, "Weapon_Mission", 3, 300, "hit", "Arm yourself: pick up the bat, the pistol and the Uzi.",
        "", {}, "", "", ""},
-      {ObjectiveType::Count, "Car_Mission", 1, 300, "aim", "Get into the car parked by the park.", "", {}, "", "", ""},
+      {ObjectiveType::Count, "Car_Street", 1, 300, "aim", "Get into the car parked up the street.", "", {}, "", "", ""},
       {ObjectiveType::Go, "Zone_TowerRoof", 1, 400, "aim", "Fly the helicopter to the roof of the glass tower.",
        "Civ_Pilot", {"The helicopter is on the car park's top deck.", "Land it on the roof of the tower."},
        "Zone_TowerRoof", "", "Retire"},
@@ -148,7 +148,7 @@ void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
     w->transform().setParent(&weapons->transform());
   }
   // 5, 7, 9 and the speakers: on what the vehicles' and people's builders made.
-  checkerOn(scene, "Car_Mission", "Car_Mission", ObjectiveType::Count);
+  checkerOn(scene, "Car_Street", "Car_Street", ObjectiveType::Count);
   for (const char* speaker : {"Civ_Harbour", "Civ_Pilot", "Civ_Informant"}) checkerOn(scene, speaker, speaker, ObjectiveType::Speak);
   checkerOn(scene, "Target_Boss", "Target_Boss", ObjectiveType::Kill);
   // 6: the glass tower's roof.

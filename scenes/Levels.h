@@ -3,9 +3,8 @@
 // city's content for them (zones, mission pick-ups, the level-content groups, checkers on the
 // vehicles and people other builders made, the guide path of the first level).
 //
-// Objects other builders provide, found by name when this runs (after them): "Car_Mission"
-// (a car), "Bike_Mission" (a motorbike), "Boat_Mission" (the boat), "Heli_Mission" (the
-// helicopter), the speakers "Civ_Harbour", "Civ_Pilot", "Civ_Informant" (civilians), "Target_Boss"
+// Objects other builders provide, found by name when this runs (after them): "Car_Street"
+// (a car), "Bike_City" (a motorbike), "Boat_Harbour" (the boat), a helicopter, the speakers "Civ_Harbour", "Civ_Pilot", "Civ_Informant" (civilians), "Target_Boss"
 // (an enemy), and the gang "Enemy_Gang_1" ... "Enemy_Gang_3" (enemies, to be put under the
 // "Level_Enemies" group); civilians that should be away on the first level go under "Level_NPC".
 #include "Game/VeltramSystem/Scripts/Objective/ObjectiveItem.h"

@@ -26,6 +26,7 @@
 #include "scenes/StaticGeometry.h"
 #include "scenes/TestHooks.h"
 #include "scenes/TutorialSetup.h"
+#include "scenes/VehicleFixtures.h"
 
 namespace Scenes {
 
@@ -277,11 +278,12 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
     clock.sunSetHour = 18.0f;
   }
   AddDayNight(scene, clock);
+  // The tour locks every HUD button but one, so the other fixtures run without it.
+  if (variant.find("Tutorial") != std::string::npos) AddTutorial(scene);
+  AddTestCityVehicles(scene);
   AddTargetPointer(scene, {.hoverOnScreen = !VariantHas(variant, "Pointer_NoHover")});
   AddMapAndRadar(scene, {.showRadar = !VariantHas(variant, "MapRadar_NoRadar")});
   AddMissionFixtures(scene, variant);
-  // The tour locks every HUD button but one, so the other fixtures run without it.
-  if (variant.find("Tutorial") != std::string::npos) AddTutorial(scene);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);

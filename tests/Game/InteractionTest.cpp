@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/VeltramSystem/Scripts/BikeController.h"
+#include "Game/VeltramSystem/Scripts/CarController/CarController.h"
 #include "Game/VeltramSystem/Scripts/DoorScript.h"
 #include "Game/VeltramSystem/Scripts/KeyScript.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
@@ -12,67 +14,37 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "scenes/VehicleFixtures.h"
 
 using namespace VeltramSystem;
 using gametest::addBox;
 
 namespace {
 
-// A test-only vehicle keeping the boarding pattern of the real ones: GetOn toggles (and on
-// leaving restores the on-foot panels), the in-use flag follows 0.1 s late, and with the
-// keyboard scheme it leaves by itself when the interact key is released while in use.
-struct TestRide : eng::Component {
-  bool isInUse = false;
-  bool isMotor = false;
-  eng::Ref<eng::Object> playerGetOutPoint;
-  int getOns = 0, leaves = 0;
-
-  void GetOn() {
-    ++getOns;
-    GameCanvas_Controller* hud = GameCanvas_Controller::instance;
-    if (isInUse) {
-      Leave();
-      if (hud && hud->VehiclePanel) hud->VehiclePanel->setActive(false);
-      if (hud && hud->CharacterPanel) hud->CharacterPanel->setActive(true);
-      return;
-    }
-    HeroController::instance->GetOnVehicle(transform(), isMotor);
-    if (hud && hud->VehiclePanel) hud->VehiclePanel->setActive(true);
-    if (hud && hud->CharacterPanel) hud->CharacterPanel->setActive(false);
-    startSequence(inUse(true));
+// A real car or motorbike from the city's builders: the vehicle, whether the hero rides it, its
+// in-use flag and exit point.
+struct Ride {
+  eng::Component* vehicle = nullptr;
+  eng::Object& object() const { return vehicle->object(); }
+  bool inUse() const {
+    if (auto* c = dynamic_cast<CarController*>(vehicle)) return c->isPlayerDriving;
+    return static_cast<BikeController*>(vehicle)->isPlayerDriving;
   }
-  void Leave() {
-    if (!isInUse) return;
-    ++leaves;
-    HeroController::instance->GetOutVehicle(playerGetOutPoint->transform(), isMotor);
-    startSequence(inUse(false));
+  eng::Object* exitPoint() const {
+    if (auto* c = dynamic_cast<CarController*>(vehicle)) return c->playerGetOutPoint.get();
+    return static_cast<BikeController*>(vehicle)->playerGetOutPoint.get();
   }
-  void Update() override {
-    GameManager* gm = GameManager::Instance;
-    if (isInUse && gm && gm->controllerType == ControllerType::KeyboardMouse && gm->interactAction.wasReleasedThisFrame())
-      Leave();
-  }
-  eng::Sequence inUse(bool decision) {
-    co_await eng::Wait(0.1f);
-    isInUse = decision;
-  }
+  bool ridden() const { return HeroController::instance && HeroController::instance->object().parent() && inUse(); }
 };
-const eng::OperationRegistrar<TestRide> kRideOps{{"GetOn", &TestRide::GetOn}};
+
+Ride ride(eng::Scene& s, const char* name, glm::vec3 at, float yaw, bool isMotor) {
+  if (isMotor) return {Scenes::BuildBike(s, name, at, yaw, {0.1f, 0.1f, 0.1f, 1})->getComponent<BikeController>()};
+  return {Scenes::BuildCar(s, name, at, yaw, {})->getComponent<CarController>()};
+}
 
 // A volume of `size` centred `at` (1 m up) tagged `tag`.
 eng::Object* volume(eng::Scene& s, const char* name, const char* tag, glm::vec3 at, glm::vec3 size = {3, 2, 3}) {
   return addBox(s, name, at + glm::vec3(0, 1, 0), size, Layers::IgnoreRaycast, true, tag);
-}
-
-TestRide* ride(eng::Scene& s, const char* name, glm::vec3 at, float yaw, bool isMotor) {
-  eng::Object* car = volume(s, name, "Car", at, {3, 2, 4});
-  car->transform().setEulerAngles({0, yaw, 0});
-  eng::Object* out = s.createObject("playerGetOutPoint", car);
-  out->transform().setLocalPosition({-3.0f, -1.0f, 0.0f});  // left of the car, on the ground
-  auto* r = car->addComponent<TestRide>();
-  r->playerGetOutPoint = out;
-  r->isMotor = isMotor;
-  return r;
 }
 
 struct ClockOwner : eng::Component {
@@ -137,31 +109,34 @@ TEST_F(InteractionTest, EachVolumeGivesItsTypeAndPrompt) {
 }
 
 TEST_F(InteractionTest, LeavingOneOfTwoOverlappingVolumesDropsTheOthersType) {
-  TestRide* car = nullptr;
+  Ride car;
   buildItems([&](eng::Scene& s) {
     volume(s, "Door_Overlap", "Door", {10, 0, 10}, {4, 2, 4});  // x 8..12
-    car = ride(s, "Car_Test", {13, 0, 10}, 0.0f, false);       // x 11.5..14.5
+    car = ride(s, "Car_Test", {13, 0, 10}, 90.0f, false);       // volume x 10.3..15.7, z 8.4..11.6
   });
-  place({9, 0, 10});
+  // Along the car's flank, clear of its body.
+  place({9, 0, 11.3f});
   EXPECT_EQ(hero->InteractedItemType, ItemType::Door);
-  walkTo({11.8f, 0, 10});  // in both: the car came last
+  walkTo({11.0f, 0, 11.3f});  // in both: the car came last
   EXPECT_EQ(hero->InteractedItemType, ItemType::Car);
-  walkTo({13.5f, 0, 10});  // out of the door's volume only
-  EXPECT_EQ(hero->InteractedItem.get(), &car->object());
+  walkTo({12.6f, 0, 11.3f});  // out of the door's volume only
+  EXPECT_EQ(hero->InteractedItem.get(), &car.object());
   EXPECT_EQ(hero->InteractedItemType, ItemType::None);
   interact();
-  EXPECT_EQ(car->getOns, 0);
-  walkTo({20, 0, 10});
-  walkTo({13.5f, 0, 10});  // entered again: usable
+  stepSeconds(0.2f);
+  EXPECT_FALSE(car.ridden());
+  walkTo({20, 0, 11.3f});
+  walkTo({12.6f, 0, 11.3f});  // entered again: usable
   interact();
-  EXPECT_EQ(car->getOns, 1);
+  stepSeconds(0.2f);
+  EXPECT_TRUE(car.ridden());
 }
 
 TEST_F(InteractionTest, AnItemWithoutAKeyIsNothingInReach) {
-  TestRide* car = nullptr;
+  Ride car;
   buildItems([&](eng::Scene& s) {
-    car = ride(s, "Car_Test", {10, 0, 10}, 0.0f, false);
-    volume(s, "Item_NoKey", "Item", {11, 0, 11.5f});      // overlaps the car's volume
+    car = ride(s, "Car_Test", {10, 0, 10}, 0.0f, false);  // volume x 8.4..11.6, z 7.3..12.7
+    volume(s, "Item_NoKey", "Item", {9, 0, 11.5f});       // overlaps the car's volume
     volume(s, "Item_Alone", "Item", {30, 0, 10});
   });
   // Alone: no prompt, nothing in reach, interacting does nothing.
@@ -170,16 +145,17 @@ TEST_F(InteractionTest, AnItemWithoutAKeyIsNothingInReach) {
   EXPECT_EQ(hero->InteractedItemType, ItemType::None);
   EXPECT_EQ(prompt(), "");
   interact();
-  // Over a car: the car stays in reach with its own type, entering and leaving the item alike.
-  place({10, 0, 9});
+  // Beside a car: the car stays in reach with its own type, entering and leaving the item alike.
+  place({8.2f, 0, 8.5f});
   ASSERT_EQ(hero->InteractedItemType, ItemType::Car);
-  walkTo({10.5f, 0, 11});
+  walkTo({8.2f, 0, 11});
   EXPECT_EQ(hero->InteractedItemType, ItemType::Car);
-  EXPECT_EQ(hero->InteractedItem.get(), &car->object());
-  walkTo({10, 0, 9});
+  EXPECT_EQ(hero->InteractedItem.get(), &car.object());
+  walkTo({8.2f, 0, 8.5f});
   EXPECT_EQ(hero->InteractedItemType, ItemType::Car);
   interact();
-  EXPECT_EQ(car->getOns, 1);
+  stepSeconds(0.2f);
+  EXPECT_TRUE(car.ridden());
 }
 
 TEST_F(InteractionTest, KeysAreTakenOnceEachAndRecordedInOrder) {
@@ -205,8 +181,10 @@ TEST_F(InteractionTest, KeysAreTakenOnceEachAndRecordedInOrder) {
 
 TEST_F(InteractionTest, LockedDoorUnlocksAtOnceAndOpensHalfASecondLater) {
   buildItems([](eng::Scene& s) {
-    Scenes::BuildDoor(s, "Door_Locked", {10, 0, 10}, 0.0f, {.locked = true, .keyId = 5, .type = "A", .material = "Wooden"});
-    Scenes::BuildDoor(s, "Door_LockedNoKey", {30, 0, 10}, 0.0f, {.locked = true, .keyId = 99, .type = "A", .material = "Wooden"});
+    Scenes::BuildDoor(s, "Door_Locked", {10, 0, 10}, 0.0f,
+                      {.locked = true, .keyId = 5, .type = "A", .material = "Wooden"});
+    Scenes::BuildDoor(s, "Door_LockedNoKey", {30, 0, 10}, 0.0f,
+                      {.locked = true, .keyId = 99, .type = "A", .material = "Wooden"});
   });
   hero->Grab_Key(5);
   stepSeconds(1.1f);  // tries need a second since the last one (the first counts from zero)
@@ -367,31 +345,34 @@ TEST_F(InteractionTest, OneReleaseMakesOneExitWhicheverPathRunsFirst) {
   for (bool vehicleFirst : {false, true})
     for (bool motor : {false, true}) {
       SCOPED_TRACE(std::string(vehicleFirst ? "vehicle first" : "hero first") + (motor ? ", motorbike" : ", car"));
-      TestRide* car = nullptr;
+      Ride car;
       auto make = [&](eng::Scene& s) { car = ride(s, "Car_Test", {10, 0, 10}, 90.0f, motor); };
-      if (vehicleFirst) buildItems({}, ControllerType::KeyboardMouse, {0, 0, 0}, make);
-      else buildItems(make);
-      place({10, 0, 10});
-      ASSERT_EQ(hero->InteractedItemType, ItemType::Car);
+      if (vehicleFirst)
+        buildItems({}, ControllerType::KeyboardMouse, {0, 0, 0}, make);
+      else
+        buildItems(make);
+      place(car.object().transform().position() - car.object().transform().right() * (motor ? 1.1f : 1.7f) -
+            glm::vec3(0, 0.3f, 0));
+      ASSERT_EQ(hero->InteractedItemType, motor ? ItemType::Bike : ItemType::Car);
       hero->EquipWeapon(WeaponType::Pistol);
       hero->HoldTheWeapon(WeaponType::Pistol);
       hero->Animator->setLayerWeight(HeroController::kGunLayer, 1.0f);
 
       interact();
-      EXPECT_EQ(heroObject->parent(), &car->object());
+      EXPECT_EQ(heroObject->parent(), &car.object());
       EXPECT_EQ(hero->Weapon_Pistol->activeInHierarchy(), motor);  // hidden with the body in a car
       EXPECT_EQ(hero->Animator->getLayerWeight(HeroController::kGunLayer), 0.0f);
       EXPECT_FALSE(loco->enabled());
       EXPECT_FALSE(hero->characterController->enabled());
       EXPECT_EQ(hero->bodyVisual->activeSelf(), motor);
-      EXPECT_EQ(camera->viewTarget.get(), &car->object());
+      EXPECT_EQ(camera->viewTarget.get(), &car.object());
       EXPECT_TRUE(hud->VehiclePanel->activeSelf());
       stepSeconds(0.3f);
-      ASSERT_TRUE(car->isInUse);
-      EXPECT_EQ(hero->InteractedItem.get(), &car->object());  // riding keeps it in reach
+      ASSERT_TRUE(car.inUse());
+      EXPECT_EQ(hero->InteractedItem.get(), &car.object());  // riding keeps it in reach
 
       interact();
-      glm::vec3 exitPoint = car->playerGetOutPoint->transform().position();
+      glm::vec3 exitPoint = car.exitPoint()->transform().position();
       EXPECT_EQ(heroObject->parent(), nullptr);
       EXPECT_LT(glm::distance(heroPos(), exitPoint), 0.05f);
       EXPECT_LT(glm::distance(glm::vec3(heroObject->transform().eulerAngles()), glm::vec3(0.0f)), 0.01f);
@@ -408,7 +389,7 @@ TEST_F(InteractionTest, OneReleaseMakesOneExitWhicheverPathRunsFirst) {
         EXPECT_EQ(triggerCount("GoOut"), 1);
       }
       stepSeconds(0.3f);
-      EXPECT_FALSE(car->isInUse);
+      EXPECT_FALSE(car.inUse());
       EXPECT_LT(glm::distance(heroPos() * glm::vec3(1, 0, 1), exitPoint * glm::vec3(1, 0, 1)), 0.05f);
     }
 }

@@ -152,6 +152,11 @@ private:
   void hidePrompt(bool forRiding = false);
   void interactWithBed();
   void restoreAfterSleep();
+  // After leaving a vehicle: outside its volume by then, it is no longer in reach (longer than
+  // a vehicle's in-use lag, so both exit paths of one release have run).
+  eng::Sequence forgetVehicleOutOfReach();
+  static constexpr float kForgetVehicleSeconds = 0.15f;
+  eng::Ref<eng::Object> _vehicleLeft;
 
   void HitWithBaseballBat();
   void Shoot();

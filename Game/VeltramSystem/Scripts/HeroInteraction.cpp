@@ -88,6 +88,7 @@ void HeroController::hidePrompt(bool forRiding) {
 void HeroController::OnTriggerEnter(eng::Collider& other) {
   if (Health <= 0 || transform().parent()) return;  // dead, or riding: the vehicle stays in reach
   eng::Object& o = other.object();
+  if (&o == _vehicleLeft.get()) _vehicleLeft.reset();  // standing by the vehicle just left
 
   for (const TagType& r : kReachable) {
     if (!o.compareTag(r.tag)) continue;
@@ -173,6 +174,15 @@ void HeroController::CheckInteractionInputs() {
   }
 }
 
+eng::Sequence HeroController::forgetVehicleOutOfReach() {
+  co_await eng::Wait(kForgetVehicleSeconds);
+  eng::Object* left = _vehicleLeft.get();
+  _vehicleLeft.reset();
+  if (!left || transform().parent() || InteractedItem.get() != left) co_return;
+  InteractedItem.reset();
+  InteractedItemType = ItemType::None;
+}
+
 void HeroController::InteractWithSpeakableCharacter() {
   eng::Object* item = InteractedItem.get();
   if (!item || !item->compareTag("Character")) return;
@@ -252,9 +262,16 @@ void HeroController::GetOutVehicle(eng::Transform& gettingOutPoint, bool isMotor
     cam->distance = 4.0f;
   }
   transform().setRotation(glm::quat(1, 0, 0, 0));
-  if (thirdPersonController) thirdPersonController->setEnabled(true);
-  if (characterController) characterController->setEnabled(true);
+  // A hero who died aboard stays down: leaving the vehicle does not give him his legs back.
+  if (Health > 0) {
+    if (thirdPersonController) thirdPersonController->setEnabled(true);
+    if (characterController) characterController->setEnabled(true);
+  }
   if (GameManager::IsTouchScheme()) hidePrompt(false);
+  // The vehicle may be gone on (left moving) with the hero outside its volume, which then never
+  // reports an exit: a while after leaving it is out of reach unless its volume was entered again.
+  _vehicleLeft = InteractedItem;
+  startSequence(forgetVehicleOutOfReach());
   currentAirplaneController.reset();
   currentHelicopterController.reset();
   if (isMotor) {

@@ -117,6 +117,16 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
       p.lowerLegR.x = 12.0f - 8.0f * kick;
       p.spine.y = 8.0f * std::sin(ph);
     }
+  } else if (pose == "Ride") {
+    // Astride a motorbike: thighs forward along the tank, shins down to the pegs, hands on the bar.
+    p.spine.x = 22.0f;
+    p.head.x = -14.0f;
+    p.upperLegL = {-75.0f, 0, -12.0f};
+    p.upperLegR = {-75.0f, 0, 12.0f};
+    p.lowerLegL.x = p.lowerLegR.x = 85.0f;
+    p.upperArmL = {-62.0f, 0, -14.0f};
+    p.upperArmR = {-62.0f, 0, 14.0f};
+    p.lowerArmL.x = p.lowerArmR.x = -22.0f;
   } else if (pose == "Hit") {
     float k = std::sin(std::clamp(t / 0.25f, 0.0f, 1.0f) * 3.14159265f * 0.5f + 0.6f);
     p.spine = {-18.0f * k, 6.0f * k, 0};
@@ -198,6 +208,7 @@ void HumanoidPose::LateUpdate() {
   } else if (a) {
     if (a->isInState("Die")) next = "Die";
     else if (a->isInState("Hit")) next = "Hit";
+    else if (a->isInState("Ride")) next = "Ride";
     else if (a->isInState("Swim") || a->getBool("Swim")) next = "Swim";
     else if (a->isInState("Jump")) next = "Jump";
     else if (a->isInState("FreeFall")) next = "FreeFall";

@@ -1,7 +1,7 @@
 #pragma once
 // Poses a humanoid body every frame from the character's animator: idle breathing, walk and
-// sprint cycles, jump tuck, free-fall flail, swim strokes with the body level, a flinch when hit,
-// and falling over on death.
+// sprint cycles, jump tuck, free-fall flail, swim strokes with the body level, astride a motorbike,
+// a flinch when hit, and falling over on death.
 //
 // The joints hang under "<Body>/Rig": Hips, Hips/Spine, Hips/Spine/Head, Hips/Spine/UpperArm_L
 // (/LowerArm_L), ..._R, Hips/UpperLeg_L (/LowerLeg_L), ..._R. A limb's mesh hangs from its joint
@@ -43,7 +43,7 @@ public:
   float strideLength = 1.5f;
 
   // What the pose is made from, kept for state reports and tests.
-  std::string pose;        // "Idle", "Walk", "Sprint", "Jump", "FreeFall", "Swim", "Hit", "Die"
+  std::string pose;        // "Idle", "Walk", "Sprint", "Jump", "FreeFall", "Swim", "Ride", "Hit", "Die"
   float cycle = 0.0f;      // gait phase in cycles
   float poseTime = 0.0f;   // seconds in the current pose
   HumanoidPoseAngles current;

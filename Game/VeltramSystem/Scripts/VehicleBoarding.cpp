@@ -1,0 +1,94 @@
+#include "Game/VeltramSystem/Scripts/VehicleBoarding.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Game/VeltramSystem/Scripts/CarController/MobileInputManager.h"
+#include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "Game/VeltramSystem/Scripts/GameManager.h"
+#include "Game/VeltramSystem/Scripts/HeroController.h"
+#include "Game/VeltramSystem/Scripts/Human.h"
+#include "Game/VeltramSystem/Scripts/ObjectiveHooks.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collision.h"
+
+namespace VeltramSystem::VehicleBoarding {
+
+HeroController* Hero() { return HeroController::instance; }
+
+bool HeroAttachedTo(const eng::Object& vehicle) {
+  HeroController* h = Hero();
+  if (!h) return false;
+  for (const eng::Object* p = h->object().parent(); p; p = p->parent())
+    if (p == &vehicle) return true;
+  return false;
+}
+
+Toggle Decide(const eng::Object& vehicle, bool inUse) {
+  bool attached = HeroAttachedTo(vehicle);
+  if (attached) return inUse ? Toggle::Leave : Toggle::Nothing;  // still boarding: nothing to undo yet
+  // Already left but the flag has not dropped yet: the rider stays where he was put down.
+  if (inUse) return Toggle::RestorePanels;
+  return Toggle::Board;
+}
+
+void ShowRidingPanels(bool riding) {
+  GameCanvas_Controller* hud = GameCanvas_Controller::instance;
+  if (!hud) return;
+  if (hud->VehiclePanel) hud->VehiclePanel->setActive(riding);
+  if (hud->CharacterPanel) hud->CharacterPanel->setActive(!riding);
+}
+
+glm::vec2 DriveInput() {
+  glm::vec2 in{0.0f};
+  if (GameManager::IsTouchScheme()) {
+    if (MobileInputManager* m = MobileInputManager::Instance) in = {m->steering, m->throttle};
+  } else if (GameManager* gm = GameManager::Instance) {
+    in = gm->moveAction.readVec2();
+  }
+  return glm::clamp(in, glm::vec2(-1.0f), glm::vec2(1.0f));
+}
+
+bool LeaveKeyReleased() {
+  GameManager* gm = GameManager::Instance;
+  return gm && gm->controllerType == ControllerType::KeyboardMouse && gm->interactAction.wasReleasedThisFrame();
+}
+
+void HornKeys(eng::AudioSource* horn) {
+  GameManager* gm = GameManager::Instance;
+  if (!horn || !gm || gm->controllerType != ControllerType::KeyboardMouse) return;
+  if (gm->hornAction.wasPressedThisFrame())
+    horn->play();
+  else if (gm->hornAction.wasReleasedThisFrame())
+    horn->stop();
+}
+
+bool HandBrakeHeld() {
+  GameManager* gm = GameManager::Instance;
+  return gm && gm->jumpAction.isPressed();
+}
+
+void StartEngine(eng::AudioSource* engine) {
+  if (engine) engine->play();
+}
+
+void StopEngine(eng::AudioSource* engine) {
+  if (engine) engine->stop();
+}
+
+float PitchToward(float pitch, float target, float maxDelta) {
+  if (std::abs(target - pitch) <= maxDelta) return target;
+  return pitch + (target > pitch ? maxDelta : -maxDelta);
+}
+
+void MissionCheck(eng::Object& vehicle) { ReportCollected(vehicle); }
+
+void RunOver(const eng::Collision& c) {
+  eng::Object* other = c.object;
+  if (!other || !(other->compareTag("Character") || other->compareTag("Enemy"))) return;
+  if (glm::length(c.relativeVelocity) <= kRunOverSpeed) return;
+  if (Human* h = other->getComponent<Human>()) h->GetDamage(h->Health, glm::vec3(0.0f));
+}
+
+}  // namespace VeltramSystem::VehicleBoarding
