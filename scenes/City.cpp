@@ -31,7 +31,9 @@
 #include "scenes/Levels.h"
 #include "scenes/MapRadar.h"
 #include "scenes/MenuScenes.h"
+#include "scenes/PeopleCity.h"
 #include "scenes/Pointer.h"
+#include "scenes/SpeechPanel.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
 #include "scenes/VehicleFixtures.h"
@@ -91,6 +93,7 @@ eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, f
   // The HUD with its touch controls (hidden with the keyboard scheme).
   eng::Object* hud = BuildHud(scene, LaunchSettings::current().scheme);
   AttachTouchControls(*hud, LaunchSettings::current().variant);
+  AttachSpeechPanel(*hud);
   return hero;
 }
 
@@ -720,6 +723,7 @@ void BuildCity(eng::Scene& scene) {
   CityBuilder(scene, layout).build();
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
+  AddCityPeople(scene, layout);
   AddDayNight(scene);
   AddTutorial(scene);
   AddCityVehicles(scene);

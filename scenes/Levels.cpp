@@ -13,6 +13,7 @@
 #include "scenes/Hud.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/MapRadar.h"
+#include "scenes/People.h"
 #include "scenes/Pointer.h"
 #include "scenes/StaticGeometry.h"
 
@@ -147,21 +148,53 @@ void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
     AddObjectiveChecker(*w, "Weapon_Mission", ObjectiveType::Count);
     w->transform().setParent(&weapons->transform());
   }
-  // 5, 7, 9 and the speakers: on what the vehicles' and people's builders made.
+  // 5: the vehicles' street car.
   checkerOn(scene, "Car_Street", "Car_Street", ObjectiveType::Count);
-  for (const char* speaker : {"Civ_Harbour", "Civ_Pilot", "Civ_Informant"}) checkerOn(scene, speaker, speaker, ObjectiveType::Speak);
-  checkerOn(scene, "Target_Boss", "Target_Boss", ObjectiveType::Kill);
+  // The speakers of levels 3, 6 and 7 stand where their levels begin; like every level's
+  // people they are away on the first level.
+  eng::Object* npc = named(scene, "Level_NPC");
+  if (!npc) npc = scene.createObject("Level_NPC");
+  struct Speaker {
+    const char* name;
+    glm::vec3 at;
+    float yaw;
+  };
+  const Rect& pier = L.harbour.piers.empty() ? L.harbour.promenade : L.harbour.piers.back();
+  const Speaker speakers[] = {
+      {"Civ_Harbour", {pier.center().x - 7.0f, kerb, L.harbour.quayZ - 4.0f}, 180.0f},
+      {"Civ_Pilot", {L.carPark.upper.center().x, L.carPark.upperTop, L.carPark.upper.min.y + 4.0f}, 180.0f},
+      {"Civ_Informant", L.heroStart + glm::vec3(-2.5f, 0.0f, 6.0f), 90.0f},
+  };
+  int look = 40;
+  for (const Speaker& sp : speakers) {
+    eng::Object* civ = BuildCivilian(scene, {.name = sp.name, .position = sp.at, .yaw = sp.yaw, .walks = false,
+                                              .conversations = {"..."}, .lookSeed = look++});
+    AddObjectiveChecker(*civ, sp.name, ObjectiveType::Speak);
+    civ->transform().setParent(&npc->transform());
+  }
+  // 9: the gang's boss, at the city's east end (the motorbike up the street gets there fast).
+  const glm::vec3 boss{L.city.max.x - 12.0f, kerb, L.city.center().y};
+  eng::Object* target = BuildMeleeEnemy(scene, {.name = "Target_Boss", .position = boss, .yaw = 270.0f, .health = 120,
+                                                 .damagePower = 8, .withBat = true, .lookSeed = 9});
+  AddObjectiveChecker(*target, "Target_Boss", ObjectiveType::Kill);
+  AddRadarItem(*target, "Enemy");
   // 6: the glass tower's roof.
   for (const Building& b : L.buildings)
     if (b.kind == BuildingKind::Tower)
       AddObjectiveZone(scene, "Zone_TowerRoof", "Zone_TowerRoof", ObjectiveType::Go,
                        {b.footprint.center().x, b.base + b.height, b.footprint.center().y},
                        {b.footprint.size().x - 2.0f, 4.0f, b.footprint.size().y - 2.0f});
-  // 8: the gang, out only on this level.
-  if (!named(scene, "Level_Enemies")) scene.createObject("Level_Enemies");
-  for (int i = 1; i <= 3; ++i) checkerOn(scene, "Enemy_Gang_" + std::to_string(i), "Enemy_Gang", ObjectiveType::Kill);
-  if (!named(scene, "Level_NPC")) scene.createObject("Level_NPC");
-
+  // 8: the gang on the park's north lawn, out only on this level.
+  eng::Object* enemies = named(scene, "Level_Enemies");
+  if (!enemies) enemies = scene.createObject("Level_Enemies");
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 at{L.park.area.center().x - 8.0f + 8.0f * float(i), grass, L.park.area.max.y - 14.0f};
+    eng::Object* e = BuildMeleeEnemy(scene, {.name = "Enemy_Gang_" + std::to_string(i + 1), .position = at, .yaw = 180.0f,
+                                             .health = 50, .withBat = i == 1, .lookSeed = 20 + i});
+    AddObjectiveChecker(*e, "Enemy_Gang", ObjectiveType::Kill);
+    AddRadarItem(*e, "Enemy");
+    e->transform().setParent(&enemies->transform());
+  }
   AddObjectiveManager(scene, CityLevels(), false, CityLevelContent());
   AddGuidePath(scene, named(scene, "Hero"), "Zone_Fountain");
 }

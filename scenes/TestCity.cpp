@@ -19,6 +19,7 @@
 #include "scenes/DayNight.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ItemFixtures.h"
+#include "scenes/PeopleFixtures.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/MapRadar.h"
 #include "scenes/Missions.h"
@@ -271,6 +272,7 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   TestCityBuilder(scene).build();
   BuildPlayerAndManagers(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
   AddItemFixtures(scene);
+  AddPeopleFixtures(scene);
   addTestLamps(scene);
   DayNightSetup clock;
   if (variant.find("DayNight_6_18") != std::string::npos) {

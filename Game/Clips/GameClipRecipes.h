@@ -14,6 +14,10 @@ Buffer death(int variant);
 Buffer heal();
 Buffer coin();
 Buffer pickup();
+// Voices of the city's people (VoiceClips.cpp).
+Buffer voiceAlert(int variant);
+Buffer voiceTalk(int variant);
+Buffer voiceLong();
 // Doors.
 Buffer doorUnlock();
 Buffer doorRattle();

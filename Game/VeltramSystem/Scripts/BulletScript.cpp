@@ -3,6 +3,7 @@
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/Human.h"
 #include "Game/VeltramSystem/Scripts/ObjectiveHooks.h"
+#include "Game/VeltramSystem/Scripts/PeopleKit.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -45,7 +46,10 @@ void BulletScript::OnCollisionEnter(const eng::Collision& collision) {
     }
   } else if (target && target->compareTag("Player")) {
     if (HeroController* hero = target->getComponentInParent<HeroController>()) hero->GetDamagePlayer(damagePower);
-    if (BloodParticle) scene().instantiate(BloodParticle, point, glm::quat(1, 0, 0, 0));
+    if (BloodParticle) {
+      scene().instantiate(BloodParticle, point, glm::quat(1, 0, 0, 0));
+      RecordBlood(point);
+    }
   }
   object().destroy();
 }

@@ -127,6 +127,55 @@ HumanoidPoseAngles HumanoidPose::target(const std::string& pose, float speed, fl
     p.upperArmL = {-62.0f, 0, -14.0f};
     p.upperArmR = {-62.0f, 0, 14.0f};
     p.lowerArmL.x = p.lowerArmR.x = -22.0f;
+  } else if (pose == "Alert") {
+    // Startled: a step back, arms up and out, head forward toward what was seen.
+    float k = std::sin(std::clamp(t / 0.3f, 0.0f, 1.0f) * 1.5707963f);
+    float settle = std::clamp((t - 0.9f) / 0.5f, 0.0f, 1.0f);
+    k *= 1.0f - 0.5f * settle;
+    p.spine = {-10.0f * k, 0, 0};
+    p.head = {8.0f * k, 0, 0};
+    p.upperArmL = {-70.0f * k, 0, -30.0f * k - 6.0f};
+    p.upperArmR = {-70.0f * k, 0, 30.0f * k + 6.0f};
+    p.lowerArmL.x = p.lowerArmR.x = -60.0f * k;
+    p.upperLegL.x = 10.0f * k;
+    p.lowerLegL.x = 12.0f * k;
+    p.upperLegR.x = -14.0f * k;
+    p.hipsHeight = -0.04f * k;
+  } else if (pose == "Strike") {
+    // A blow with the right arm: wound up by 0.25 s, through the target at the strike frame
+    // (0.4 s into the attack), then back to the guard.
+    float wind = std::clamp(t / 0.25f, 0.0f, 1.0f);
+    float swing = std::clamp((t - 0.3f) / 0.12f, 0.0f, 1.0f);
+    float back = std::clamp((t - 0.55f) / 0.35f, 0.0f, 1.0f);
+    float a = wind * (1.0f - swing) - swing * (1.0f - back);
+    p.spine = {8.0f * swing * (1.0f - back), -25.0f * a, 0};
+    p.upperArmR = {-60.0f - 40.0f * a, 0, 20.0f + 30.0f * wind * (1.0f - swing)};
+    p.lowerArmR.x = -90.0f * wind * (1.0f - swing) - 10.0f;
+    p.upperArmL = {-50.0f, 0, -20.0f};
+    p.lowerArmL.x = -100.0f;  // guard up
+    p.upperLegL.x = -18.0f;
+    p.lowerLegL.x = 15.0f;
+    p.upperLegR.x = 12.0f;
+    p.hipsHeight = -0.05f;
+  } else if (pose == "Aim") {
+    // Both arms straight out toward the target, the gun in the right hand at eye height.
+    float k = std::clamp(t / 0.2f, 0.0f, 1.0f);
+    p.upperArmR = {-88.0f * k, 0, 6.0f - 8.0f * k};
+    p.lowerArmR.x = -4.0f;
+    p.upperArmL = {-80.0f * k, 0, -6.0f + 24.0f * k};
+    p.lowerArmL.x = -30.0f * k;
+    p.spine = {2.0f, -8.0f * k, 0};
+    p.head = {3.0f * k, 8.0f * k, 0};
+    p.upperLegL = {-6.0f, 0, -4.0f};
+    p.upperLegR = {6.0f, 0, 4.0f};
+  } else if (pose == "Talk") {
+    // Gestures with one hand and nods while speaking.
+    float g = std::sin(clock * 5.0f), h = std::sin(clock * 3.1f);
+    p.upperArmR = {-40.0f - 15.0f * g, 0, 14.0f + 8.0f * h};
+    p.lowerArmR.x = -70.0f - 20.0f * h;
+    p.upperArmL = {-6.0f, 0, -8.0f};
+    p.head = {4.0f * std::sin(clock * 4.2f), 6.0f * h, 0};
+    p.spine = {-2.0f, 3.0f * g, 0};
   } else if (pose == "Hit") {
     float k = std::sin(std::clamp(t / 0.25f, 0.0f, 1.0f) * 3.14159265f * 0.5f + 0.6f);
     p.spine = {-18.0f * k, 6.0f * k, 0};
@@ -199,7 +248,8 @@ void HumanoidPose::LateUpdate() {
   clock_ += dt;
 
   eng::Animator* a = animator_.get();
-  float speed = a ? a->getFloat("Speed") : 0.0f;
+  // The hero and civilians write "Speed", enemies "locomotion".
+  float speed = a ? std::max(a->getFloat("Speed"), a->getFloat("locomotion")) : 0.0f;
   std::string next = "Idle";
   // Death is final: once seen it holds, even if a hit queued with it moves the graph on.
   if (a && (a->isInState("Die") || a->isTriggerSet("Die"))) dead_ = true;
@@ -214,6 +264,11 @@ void HumanoidPose::LateUpdate() {
     else if (a->isInState("FreeFall")) next = "FreeFall";
     else if (a->isInState("Sprint")) next = "Sprint";
     else if (a->isInState("Walk")) next = "Walk";
+    else if (a->isInState("Move")) next = speed > 3.5f ? "Sprint" : "Walk";
+    else if (a->isInState("Alert")) next = "Alert";
+    else if (a->isInState("Attack1") || a->isInState("Attack2") || a->isInState("Attack3")) next = "Strike";
+    else if (a->isInState("Aim")) next = "Aim";
+    else if (a->isInState("Talk")) next = "Talk";
     else if (!a->isInState("Idle") && speed > 0.1f) next = speed > 3.5f ? "Sprint" : "Walk";
   }
 

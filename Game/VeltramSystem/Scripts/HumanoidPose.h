@@ -1,7 +1,8 @@
 #pragma once
 // Poses a humanoid body every frame from the character's animator: idle breathing, walk and
 // sprint cycles, jump tuck, free-fall flail, swim strokes with the body level, astride a motorbike,
-// a flinch when hit, and falling over on death.
+// a flinch when hit, falling over on death, and for the city's people a startled alert, a blow, a
+// raised gun and talking gestures.
 //
 // The joints hang under "<Body>/Rig": Hips, Hips/Spine, Hips/Spine/Head, Hips/Spine/UpperArm_L
 // (/LowerArm_L), ..._R, Hips/UpperLeg_L (/LowerLeg_L), ..._R. A limb's mesh hangs from its joint
@@ -43,7 +44,8 @@ public:
   float strideLength = 1.5f;
 
   // What the pose is made from, kept for state reports and tests.
-  std::string pose;        // "Idle", "Walk", "Sprint", "Jump", "FreeFall", "Swim", "Ride", "Hit", "Die"
+  std::string pose;        // "Idle", "Walk", "Sprint", "Jump", "FreeFall", "Swim", "Ride", "Hit", "Die",
+                           // "Alert", "Strike", "Aim", "Talk"
   float cycle = 0.0f;      // gait phase in cycles
   float poseTime = 0.0f;   // seconds in the current pose
   HumanoidPoseAngles current;

@@ -44,6 +44,29 @@ TEST_F(ContactTest, TriggerReportsEnterAndExitOnceToBothSides) {
   EXPECT_NEAR(d->getComponent<RigidBody>()->velocity().x, 4.0f, 1e-4f) << "and never pushes";
 }
 
+TEST_F(ContactTest, ATriggerMovedOntoAStandingCharacterReportsTheEnter) {
+  ground();
+  Object* hero = make("Hero", {0, 0, 0});
+  hero->addComponent<CharacterController>();
+  auto* hr = hero->addComponent<Recorder>();
+  Object* volume = box("Volume", {30, 1, 0}, {2, 2, 2});
+  volume->getComponent<BoxCollider>()->setTrigger(true);
+  seconds(0.5f);
+  ASSERT_EQ(hr->triggerEnters, 0);
+  volume->transform().setPosition({0, 1, 0});  // moved by game code onto the hero, who stands still
+  seconds(0.2f);
+  EXPECT_EQ(hr->triggerEnters, 1);
+
+  // The same with a kinematic body carrying the volume (a person's reach).
+  Object* carried = box("Carried", {-30, 1, 0}, {2, 2, 2});
+  carried->getComponent<BoxCollider>()->setTrigger(true);
+  body(carried)->setKinematic(true);
+  seconds(0.5f);
+  carried->transform().setPosition({0, 1, 0});
+  seconds(0.2f);
+  EXPECT_EQ(hr->triggerEnters, 2);
+}
+
 TEST_F(ContactTest, SwitchingOffReportsExitAndOffOnInOneFrameEntersAfresh) {
   Object* water = triggerVolume();
   auto* wr = water->addComponent<Recorder>();

@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/Objective/MissionLevels.h"
 #include "Game/VeltramSystem/Scripts/Objective/SceneEvent.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/VeltramSystem/Scripts/SpeechManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -181,10 +182,15 @@ void ObjectiveManager::Speak(const std::string& Name) {
     const std::string& line = c->Speeches[size_t(c->SpeecIndex)];
     eng::ClipPtr clip = c->ClipOfLine(c->SpeecIndex);
     spokenLines.push_back({line, c->Speecher, clip ? clip->name : std::string()});
-    showSpeechLine(line, c->Speecher, clip);
-    // Each line stays up a while; a new one starts the wait again.
-    if (speechHide_) stopSequence(speechHide_);
-    speechHide_ = startSequence(hideSpeechLater());
+    if (SpeechManager* speech = SpeechManager::instance) {
+      speech->Show_Speach(line, c->Speecher, clip);
+    } else {
+      // Without the speech panel's manager the HUD's panel shows the line for a while; a new
+      // line starts the wait again.
+      showSpeechLine(line, c->Speecher, clip);
+      if (speechHide_) stopSequence(speechHide_);
+      speechHide_ = startSequence(hideSpeechLater());
+    }
   }
   c->SpeecIndex += 1;
   if (c->SpeecIndex != c->SpeechCount()) return;

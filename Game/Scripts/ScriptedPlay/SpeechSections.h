@@ -1,0 +1,5 @@
+#pragma once
+namespace ScriptedPlay {
+// Adds the "speech" section: the speech panel's state.
+void InstallSpeechSections();
+}
