@@ -18,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "scenes/Aircraft.h"
 #include "scenes/CityLayout.h"
 #include "scenes/DayNight.h"
 #include "scenes/TutorialSetup.h"
@@ -36,6 +37,7 @@
 #include "scenes/SpeechPanel.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
+#include "scenes/Traffic.h"
 #include "scenes/VehicleFixtures.h"
 
 namespace Scenes {
@@ -724,6 +726,8 @@ void BuildCity(eng::Scene& scene) {
   BuildPlayerAndManagers(scene, layout.heroStart, layout.heroYaw);
   AddCityItems(scene);
   AddCityPeople(scene, layout);
+  AddCityAircraft(scene, layout);
+  AddCityTraffic(scene, layout);
   AddDayNight(scene);
   AddTutorial(scene);
   AddCityVehicles(scene);

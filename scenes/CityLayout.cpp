@@ -289,7 +289,8 @@ void planStreetFurniture(CityLayout& L) {
     t.height = rng.range(7.0f, 13.0f);
     t.crown = rng.range(2.2f, 3.6f);
     t.base = {q.x, 0.0f, q.y};
-    L.trees.push_back(t);
+    // Drawn like the others, so the woods elsewhere stay where they were; none on the airstrip.
+    if (!L.airfield.runway.inset(-15.0f).contains(q)) L.trees.push_back(t);
   };
   for (int c = 0; c < 26; ++c) {
     glm::vec2 centre{rng.range(L.land.min.x, L.land.max.x), rng.range(L.land.min.y, L.land.max.y)};
@@ -372,6 +373,11 @@ CityLayout MakeCityLayout(const CitySettings& settingsIn) {
     L.heroStart = {L.city.min.x - 3.0f, 0.0f, L.city.min.y - 3.0f};
   }
   L.heroYaw = 0.0f;
+  // The airstrip between the city's south edge and the hills, short of the hills at both ends.
+  const float runwayZ = L.city.min.y - 55.0f, runwayHalfWidth = 18.0f, endMargin = 110.0f;
+  L.airfield.runway = {{L.land.min.x + endMargin, runwayZ - runwayHalfWidth}, {L.land.max.x - endMargin, runwayZ + runwayHalfWidth}};
+  L.airfield.planeStart = {L.airfield.runway.min.x + 15.0f, 0.0f, runwayZ};
+  L.airfield.planeYaw = 90.0f;
   planStreetFurniture(L);
   return L;
 }

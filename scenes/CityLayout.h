@@ -111,6 +111,13 @@ struct Harbour {
   Rect farShore;
 };
 
+// A grass airstrip on the southern outskirts, along x, clear of trees.
+struct Airfield {
+  Rect runway;
+  glm::vec3 planeStart{0.0f};  // on the runway's west end, facing east along it
+  float planeYaw = 90.0f;
+};
+
 struct CityLayout {
   CitySettings settings;
   Rect city;  // outer kerbs of the outer streets
@@ -121,6 +128,7 @@ struct CityLayout {
   CarPark carPark;
   Park park;
   Harbour harbour;
+  Airfield airfield;
   std::vector<Lamp> lamps;
   std::vector<Tree> trees;
   glm::vec3 heroStart{0.0f};

@@ -172,8 +172,9 @@ void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
     AddObjectiveChecker(*civ, sp.name, ObjectiveType::Speak);
     civ->transform().setParent(&npc->transform());
   }
-  // 9: the gang's boss, at the city's east end (the motorbike up the street gets there fast).
-  const glm::vec3 boss{L.city.max.x - 12.0f, kerb, L.city.center().y};
+  // 9: the gang's boss, at the west end of the harbour promenade, clear of the traffic (the
+  // motorbike up the street gets there fast).
+  const glm::vec3 boss{L.harbour.promenade.min.x + 15.0f, kerb, L.harbour.promenade.center().y};
   eng::Object* target = BuildMeleeEnemy(scene, {.name = "Target_Boss", .position = boss, .yaw = 270.0f, .health = 120,
                                                  .damagePower = 8, .withBat = true, .lookSeed = 9});
   AddObjectiveChecker(*target, "Target_Boss", ObjectiveType::Kill);

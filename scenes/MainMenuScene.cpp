@@ -206,6 +206,7 @@ void BuildMainMenu(eng::Scene& scene) {
   Button* cont = IconButton(column, "ButtonContinue", "CONTINUE", "play", {560, 100});
   pin(cont, kTop, {0, 0}, {560, 100});
   wire(cont, "Click_Continue");
+  cont->object().setActive(false);  // shown by the menu when a saved position exists
   Button* play = IconButton(column, "Click_PlayGame", "NEW GAME", "star", {560, 100}, kSlate, kWhite);
   pin(play, kTop, {0, -118}, {560, 100});
   wire(play, "Click_PlayGame");

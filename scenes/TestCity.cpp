@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
+#include "scenes/Aircraft.h"
 #include "scenes/CityLayout.h"
 #include "scenes/CityScene.h"
 #include "scenes/DayNight.h"
@@ -26,6 +27,7 @@
 #include "scenes/Pointer.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TestHooks.h"
+#include "scenes/Traffic.h"
 #include "scenes/TutorialSetup.h"
 #include "scenes/VehicleFixtures.h"
 
@@ -62,7 +64,7 @@ public:
 
   void build() {
     // Characters and traffic stay near the start: only that part is baked for them.
-    geo_.setNavBounds({-140.0f, -110.0f}, {140.0f, 140.0f});
+    geo_.setNavBounds({-140.0f, -165.0f}, {140.0f, 275.0f});
     ground();
     ledges();
     lowCeiling();
@@ -233,7 +235,8 @@ private:
     geo_.marker("Spot_Car_Test", {120.0f, 0.02f, -55.0f}, 0.0f);
     geo_.marker("Spot_Car_B", {120.0f, 0.02f + 15.0f * std::tan(glm::radians(15.0f)), -75.0f}, 0.0f);
     geo_.marker("Spot_Bike_Test", {117.0f, 0.02f, -40.0f}, 0.0f);
-    geo_.marker("Spot_TrafficCar_Ray", {123.0f, 0.02f, 0.0f}, 0.0f);
+    // Past the people and the dummy standing on the road, with 200 m of it ahead.
+    geo_.marker("Spot_TrafficCar_Ray", {123.0f, 0.02f, 60.0f}, 0.0f);
     geo_.marker("Spot_Civ_A", {118.0f, 0.02f, 20.0f}, 0.0f);
     geo_.marker("Spot_Civ_B", {122.0f, 0.02f, 30.0f}, 0.0f);
     // Open ground kept free for items (in front of the start) and for people (further on).
@@ -273,6 +276,8 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   BuildPlayerAndManagers(scene, {0.0f, 0.0f, 0.0f}, 0.0f);
   AddItemFixtures(scene);
   AddPeopleFixtures(scene);
+  AddAircraftFixtures(scene);
+  AddTrafficFixtures(scene);
   addTestLamps(scene);
   DayNightSetup clock;
   if (variant.find("DayNight_6_18") != std::string::npos) {

@@ -6,5 +6,7 @@
 #include "engine/store/Store.h"
 
 void ProfileGate::Awake() {
-  if (!eng::Store::global().hasKey(SaveKeys::Name)) eng::App::current().scenes().load("Profile");
+  // The wizard writes an empty name as it opens, so a player who left it before the end has a
+  // "Name" but no profile yet.
+  if (eng::Store::global().getString(SaveKeys::Name).empty()) eng::App::current().scenes().load("Profile");
 }

@@ -37,6 +37,12 @@ TEST_F(SceneFlowTest, SplashFillsThenOpensTheProfileOnAFreshStoreAndTheMainMenuA
   ASSERT_TRUE(reach("Profile", 3));
   EXPECT_TRUE(SoundManager::Instance->musicSource()->isPlaying());
 
+  // The wizard left before its end (it wrote an empty name as it opened): the profile again.
+  step(2);
+  ASSERT_TRUE(store().hasKey(SaveKeys::Name));
+  open("Boot");
+  ASSERT_TRUE(reach("Profile", 4));
+
   store().setString(SaveKeys::Name, "Ann");
   open("Boot");
   ASSERT_TRUE(reach("MainMenu", 4));

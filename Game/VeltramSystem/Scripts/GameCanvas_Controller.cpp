@@ -107,6 +107,17 @@ void playClickSound() { PlayMenuClick(); }
 // game-over screen.
 bool heroDead() { return hero() && hero()->Health <= 0; }
 
+// The aircraft being flown, reached through the hero's back references (its operations by name,
+// as the hero's attack reaches its missiles).
+void airplaneEngineLevel(int power) {
+  if (HeroController* h = hero())
+    if (eng::Component* plane = h->currentAirplaneController.get()) eng::Operations::call(*plane, "EngineLevel", power);
+}
+void helicopterMotor(float power) {
+  if (HeroController* h = hero())
+    if (eng::Component* heli = h->currentHelicopterController.get()) eng::Operations::call(*heli, "MotorUpdate", power);
+}
+
 // Parts of the game that land after the HUD. Until then these calls have no effect, except
 // where the HUD can find the widget in its own canvas.
 //  - The big map belongs to the map manager (its Panel_Map, named "Panel_BigMap" in the scene).
@@ -117,9 +128,6 @@ eng::Object* weaponInOutButton(eng::Object& hud) { return hud.findBelow("Button_
 void refreshInventory() {
   if (InventoryManager* inventory = InventoryManager::Instance) inventory->RefreshTheItems();
 }
-//  - The aircraft being flown, reached through the hero's back references.
-void airplaneEngineLevel(int) {}
-void helicopterMotor(float) {}
 
 }  // namespace
 
