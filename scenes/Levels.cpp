@@ -68,14 +68,8 @@ const std::vector<LevelRow>& levelTable() {
   return rows;
 }
 
-eng::Object* named(eng::Scene& scene, const std::string& name) {
-  for (const auto& o : eng::World::current().objects())
-    if (o && &o->scene() == &scene && !o->isDestroying() && o->name() == name) return o.get();
-  return nullptr;
-}
-
 void checkerOn(eng::Scene& scene, const std::string& object, const std::string& name, ObjectiveType type) {
-  if (eng::Object* o = named(scene, object)) AddObjectiveChecker(*o, name, type);
+  if (eng::Object* o = FindInScene(scene, object)) AddObjectiveChecker(*o, name, type);
 }
 
 }  // namespace
@@ -152,7 +146,7 @@ void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
   checkerOn(scene, "Car_Street", "Car_Street", ObjectiveType::Count);
   // The speakers of levels 3, 6 and 7 stand where their levels begin; like every level's
   // people they are away on the first level.
-  eng::Object* npc = named(scene, "Level_NPC");
+  eng::Object* npc = FindInScene(scene, "Level_NPC");
   if (!npc) npc = scene.createObject("Level_NPC");
   struct Speaker {
     const char* name;
@@ -186,7 +180,7 @@ void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
                        {b.footprint.center().x, b.base + b.height, b.footprint.center().y},
                        {b.footprint.size().x - 2.0f, 4.0f, b.footprint.size().y - 2.0f});
   // 8: the gang on the park's north lawn, out only on this level.
-  eng::Object* enemies = named(scene, "Level_Enemies");
+  eng::Object* enemies = FindInScene(scene, "Level_Enemies");
   if (!enemies) enemies = scene.createObject("Level_Enemies");
   for (int i = 0; i < 3; ++i) {
     const glm::vec3 at{L.park.area.center().x - 8.0f + 8.0f * float(i), grass, L.park.area.max.y - 14.0f};
@@ -197,7 +191,7 @@ void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
     e->transform().setParent(&enemies->transform());
   }
   AddObjectiveManager(scene, CityLevels(), false, CityLevelContent());
-  AddGuidePath(scene, named(scene, "Hero"), "Zone_Fountain");
+  AddGuidePath(scene, FindInScene(scene, "Hero"), "Zone_Fountain");
 }
 
 }  // namespace Scenes

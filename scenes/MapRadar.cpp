@@ -18,16 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "scenes/Hud.h"
+#include "scenes/Missions.h"
 
 namespace Scenes {
 
 namespace {
-
-eng::Object* rootNamed(eng::Scene& scene, const char* name) {
-  for (const auto& o : eng::World::current().objects())
-    if (o && &o->scene() == &scene && !o->parent() && o->name() == name && !o->isDestroying()) return o.get();
-  return nullptr;
-}
 
 void onClick(eng::Object* button, eng::Component* target, const char* operation) {
   if (!button) return;
@@ -47,8 +42,8 @@ constexpr int kMapPixelsX = 1392, kMapPixelsY = 800;  // the map panel's picture
 }  // namespace
 
 eng::Object* AddMapAndRadar(eng::Scene& scene, const MapRadarSetup& setup) {
-  eng::Object* hero = rootNamed(scene, "Hero");
-  eng::Object* hud = rootNamed(scene, "GameCanvas");
+  eng::Object* hero = FindInScene(scene, "Hero", true);
+  eng::Object* hud = FindInScene(scene, "GameCanvas", true);
   eng::Object* o = scene.createObject("MapAndRadarManager");
   auto* manager = o->addComponent<VeltramSystem::MapAndRadarManager>();
   manager->Actor = hero;

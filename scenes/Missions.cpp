@@ -29,14 +29,6 @@ using VeltramSystem::ObjectiveType;
 
 namespace {
 
-eng::Object* named(eng::Scene& scene, const std::string& name, bool rootOnly) {
-  if (name.empty()) return nullptr;
-  for (const auto& o : eng::World::current().objects())
-    if (o && &o->scene() == &scene && !o->isDestroying() && o->name() == name && (!rootOnly || !o->parent()))
-      return o.get();
-  return nullptr;
-}
-
 template <class T>
 T* widget(eng::Object* hud, const char* name) {
   eng::Object* o = hud ? hud->findBelow(name) : nullptr;
@@ -56,6 +48,14 @@ std::shared_ptr<ObjectiveItem> go(const std::string& zone, int amount, int coins
 
 }  // namespace
 
+eng::Object* FindInScene(eng::Scene& scene, const std::string& name, bool rootOnly) {
+  if (name.empty()) return nullptr;
+  for (const auto& o : eng::World::current().objects())
+    if (o && &o->scene() == &scene && !o->isDestroying() && o->name() == name && (!rootOnly || !o->parent()))
+      return o.get();
+  return nullptr;
+}
+
 eng::Object* AddObjectiveManager(eng::Scene& scene, ObjectiveList objectives, bool resetIndexOnStart,
                                  const MissionContent& content) {
   eng::Object* o = scene.createObject("ObjectiveManager");
@@ -63,7 +63,7 @@ eng::Object* AddObjectiveManager(eng::Scene& scene, ObjectiveList objectives, bo
   m->Objectives = std::move(objectives);
   m->ResetObjectiveIndexOnStart = resetIndexOnStart;
   m->Sprite_Tick = eng::Sprite(HudPicture("tick"), "Sprite_Tick");
-  eng::Object* hud = named(scene, "GameCanvas", true);
+  eng::Object* hud = FindInScene(scene, "GameCanvas", true);
   if (hud) {
     m->ObjectivePanel = hud->findBelow("ObjectivePanel");
     m->Text_Description = widget<eng::Text>(hud, "Text_Description");
@@ -76,9 +76,9 @@ eng::Object* AddObjectiveManager(eng::Scene& scene, ObjectiveList objectives, bo
     m->Text_ObjectiveCountDown = widget<eng::Text>(hud, "Text_ObjectiveCountDown");
     m->Panel_ObjectiveCountDown = hud->findBelow("Panel_ObjectiveCountDown");
   }
-  m->npc = named(scene, content.npc, false);
-  m->enemy = named(scene, content.enemy, false);
-  m->weapons = named(scene, content.weapons, false);
+  m->npc = FindInScene(scene, content.npc, false);
+  m->enemy = FindInScene(scene, content.enemy, false);
+  m->weapons = FindInScene(scene, content.weapons, false);
   return o;
 }
 
@@ -154,9 +154,9 @@ void AddMissionFixtures(eng::Scene& scene, const std::string& variant) {
   AddObjectiveZone(scene, "Zone_Go", "Zone_Go", ObjectiveType::Go, {-32.0f, 0.0f, 40.0f}, {4.0f, 3.0f, 4.0f});
   AddObjectiveZone(scene, "Zone_Go_Twin", "Zone_Go", ObjectiveType::Go, {-36.0f, 0.0f, 40.0f}, {4.0f, 3.0f, 4.0f});
   AddObjectiveZone(scene, "Zone_Time", "Zone_Time", ObjectiveType::Time, {30.0f, 0.0f, 40.0f}, {4.0f, 3.0f, 4.0f});
-  if (eng::Object* key = named(scene, "Key_Count", false)) AddObjectiveChecker(*key, "Key_Count", ObjectiveType::Count);
+  if (eng::Object* key = FindInScene(scene, "Key_Count", false)) AddObjectiveChecker(*key, "Key_Count", ObjectiveType::Count);
   // Made by the vehicles' builder when it runs first.
-  if (eng::Object* car = named(scene, "Car_Count", false)) AddObjectiveChecker(*car, "Car_Count", ObjectiveType::Count);
+  if (eng::Object* car = FindInScene(scene, "Car_Count", false)) AddObjectiveChecker(*car, "Car_Count", ObjectiveType::Count);
 
   // Marker targets for the arrow, placed from where the third-person camera settles at the start
   // (behind and above the hero, looking +Z 10 degrees down) so that each one's anchor, 20 m
@@ -183,10 +183,10 @@ void AddMissionFixtures(eng::Scene& scene, const std::string& variant) {
   far->transform().setPosition({-0.5f * r, -100.0f, 0.0f});
   AddRadarItem(*far, "Mark");
   for (const char* cash : {"Cash_R1", "Cash_R2", "Cash_R3"})
-    if (eng::Object* o = named(scene, cash, false)) AddRadarItem(*o, "Cash");
+    if (eng::Object* o = FindInScene(scene, cash, false)) AddRadarItem(*o, "Cash");
 
   scene.createObject("EventProbe")->addComponent<EventProbe>();
-  AddGuidePath(scene, named(scene, "Hero", true), "GuideEnd");
+  AddGuidePath(scene, FindInScene(scene, "Hero", true), "GuideEnd");
 
   if (VariantHas(variant, "Mission_Test") || VariantHas(variant, "Mission_Test_Reset"))
     AddObjectiveManager(scene, TestMissionList(), VariantHas(variant, "Mission_Test_Reset"));

@@ -31,6 +31,10 @@ void AddObjectiveChecker(eng::Object& object, const std::string& name, VeltramSy
 eng::Object* AddObjectiveZone(eng::Scene& scene, const std::string& objectName, const std::string& checkerName,
                               VeltramSystem::ObjectiveType type, glm::vec3 base, glm::vec3 size);
 
+// An object of the scene by name, hidden ones too (only top-level objects with `rootOnly`), or
+// null: builders find what other builders made.
+eng::Object* FindInScene(eng::Scene& scene, const std::string& name, bool rootOnly = false);
+
 // Whether a variant string (one or several names) holds `name`.
 bool VariantHas(const std::string& variants, std::string_view name);
 

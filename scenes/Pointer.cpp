@@ -10,8 +10,8 @@
 #include "Game/VeltramSystem/Scripts/MapSystem/TargetPointer.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/core/World.h"
 #include "engine/render/Texture.h"
+#include "scenes/Missions.h"
 
 namespace Scenes {
 
@@ -94,8 +94,7 @@ eng::Object* AddGuidePath(eng::Scene& scene, eng::Object* hero, const std::strin
   eng::Object* o = scene.createObject("GuidePath");
   auto* g = o->addComponent<DynamicPathToTarget>();
   g->player = hero;
-  for (const auto& obj : eng::World::current().objects())
-    if (obj && &obj->scene() == &scene && obj->name() == endName) g->endPoint = obj.get();
+  g->endPoint = FindInScene(scene, endName);
   g->pathWidth = 2.0f;
   g->textureLength = 2.0f;
   g->pathTexture = GuidePathPicture();
