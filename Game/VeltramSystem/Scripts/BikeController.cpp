@@ -39,20 +39,7 @@ void BikeController::Awake() {
 }
 
 void BikeController::GetOn() {
-  switch (VB::Decide(object(), isPlayerDriving)) {
-    case VB::Toggle::Board:
-      board();
-      break;
-    case VB::Toggle::Leave:
-      Leave();
-      VB::ShowRidingPanels(false);
-      break;
-    case VB::Toggle::RestorePanels:
-      VB::ShowRidingPanels(false);
-      break;
-    case VB::Toggle::Nothing:
-      break;
-  }
+  VB::RunToggle(object(), isPlayerDriving, [this] { board(); }, [this] { Leave(); });
 }
 
 void BikeController::board() {

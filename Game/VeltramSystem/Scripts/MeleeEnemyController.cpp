@@ -251,18 +251,7 @@ eng::Sequence MeleeEnemyController::ResetGetHit(float spee) {
 }
 
 void MeleeEnemyController::PlaySound(SoundType type) {
-  switch (type) {
-    case SoundType::Die: PlayRandomClip(AudioSource, Audio_Die); break;
-    case SoundType::Hit: PlayRandomClip(AudioSource, Audio_Attacks); break;
-    case SoundType::Realize: PlayRandomClip(AudioSource, Audio_Realize); break;
-    case SoundType::GetDamage: PlayRandomClip(AudioSource, Audio_GetDamage); break;
-    case SoundType::Idle:
-      if (AudioSource) {
-        AudioSource->setLoop(false);
-        AudioSource->play();
-      }
-      break;
-  }
+  PlayEnemySound({AudioSource, Audio_Die, Audio_Attacks, Audio_Realize, Audio_GetDamage}, type);
 }
 
 }  // namespace VeltramSystem

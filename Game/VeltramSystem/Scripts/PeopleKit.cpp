@@ -52,4 +52,19 @@ void PlayRandomClip(eng::AudioSource* source, const std::vector<eng::ClipPtr>& c
   source->play();
 }
 
+void PlayEnemySound(const EnemyVoice& v, SoundType type) {
+  switch (type) {
+    case SoundType::Die: PlayRandomClip(v.source, v.die); break;
+    case SoundType::Hit: PlayRandomClip(v.source, v.attacks); break;
+    case SoundType::Realize: PlayRandomClip(v.source, v.realize); break;
+    case SoundType::GetDamage: PlayRandomClip(v.source, v.getDamage); break;
+    case SoundType::Idle:
+      if (v.source) {
+        v.source->setLoop(false);
+        v.source->play();
+      }
+      break;
+  }
+}
+
 }  // namespace VeltramSystem

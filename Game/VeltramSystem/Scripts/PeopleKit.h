@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "Game/VeltramSystem/Scripts/SoundType.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
@@ -48,5 +49,15 @@ void RecordBlood(const glm::vec3& position);
 
 // Plays one clip chosen from `clips` on `source` (looping off); an empty list plays nothing.
 void PlayRandomClip(eng::AudioSource* source, const std::vector<eng::ClipPtr>& clips);
+
+// An enemy's sound of a kind, from its clip lists (Idle replays the source's own clip once).
+struct EnemyVoice {
+  eng::AudioSource* source;
+  const std::vector<eng::ClipPtr>& die;
+  const std::vector<eng::ClipPtr>& attacks;
+  const std::vector<eng::ClipPtr>& realize;
+  const std::vector<eng::ClipPtr>& getDamage;
+};
+void PlayEnemySound(const EnemyVoice& voice, SoundType type);
 
 }  // namespace VeltramSystem

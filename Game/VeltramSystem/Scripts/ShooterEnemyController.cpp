@@ -211,18 +211,7 @@ eng::Sequence ShooterEnemyController::ResetGetHit() {
 }
 
 void ShooterEnemyController::PlaySound(SoundType type) {
-  switch (type) {
-    case SoundType::Die: PlayRandomClip(AudioSource, Audio_Die); break;
-    case SoundType::Hit: PlayRandomClip(AudioSource, Audio_Attacks); break;
-    case SoundType::Realize: PlayRandomClip(AudioSource, Audio_Realize); break;
-    case SoundType::GetDamage: PlayRandomClip(AudioSource, Audio_GetDamage); break;
-    case SoundType::Idle:
-      if (AudioSource) {
-        AudioSource->setLoop(false);
-        AudioSource->play();
-      }
-      break;
-  }
+  PlayEnemySound({AudioSource, Audio_Die, Audio_Attacks, Audio_Realize, Audio_GetDamage}, type);
 }
 
 }  // namespace VeltramSystem

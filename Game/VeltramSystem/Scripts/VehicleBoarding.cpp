@@ -33,6 +33,24 @@ Toggle Decide(const eng::Object& vehicle, bool inUse) {
   return Toggle::Board;
 }
 
+void RunToggle(const eng::Object& vehicle, bool inUse, const std::function<void()>& board,
+               const std::function<void()>& leave) {
+  switch (Decide(vehicle, inUse)) {
+    case Toggle::Board:
+      board();
+      break;
+    case Toggle::Leave:
+      leave();
+      ShowRidingPanels(false);
+      break;
+    case Toggle::RestorePanels:
+      ShowRidingPanels(false);
+      break;
+    case Toggle::Nothing:
+      break;  // still boarding: the same ride
+  }
+}
+
 void ShowRidingPanels(bool riding) {
   GameCanvas_Controller* hud = GameCanvas_Controller::instance;
   if (!hud) return;

@@ -6,6 +6,8 @@
 // one interact release reaches a ridden vehicle twice in the same frame (the hero's interaction
 // and the vehicle's own key check), and a second release may come within the in-use lag, so the
 // rider must be put down once, at the exit point, never twice.
+#include <functional>
+
 #include <glm/glm.hpp>
 
 namespace eng {
@@ -34,6 +36,10 @@ bool HeroAttachedTo(const eng::Object& vehicle);
 // What the toggle should do for a vehicle whose in-use flag is `inUse`.
 enum class Toggle { Board, Leave, RestorePanels, Nothing };
 Toggle Decide(const eng::Object& vehicle, bool inUse);
+// A ground vehicle's GetOn: decides, then boards or leaves through the vehicle's own steps and
+// puts the on-foot panels back after leaving.
+void RunToggle(const eng::Object& vehicle, bool inUse, const std::function<void()>& board,
+               const std::function<void()>& leave);
 
 // HUD panels: riding shows VehiclePanel and hides CharacterPanel, on foot the reverse.
 void ShowRidingPanels(bool riding);

@@ -41,20 +41,7 @@ void CarController::Start() {
 }
 
 void CarController::GetOn() {
-  switch (VB::Decide(object(), isPlayerDriving)) {
-    case VB::Toggle::Board:
-      board();
-      break;
-    case VB::Toggle::Leave:
-      Leave();
-      VB::ShowRidingPanels(false);
-      break;
-    case VB::Toggle::RestorePanels:
-      VB::ShowRidingPanels(false);
-      break;
-    case VB::Toggle::Nothing:
-      break;
-  }
+  VB::RunToggle(object(), isPlayerDriving, [this] { board(); }, [this] { Leave(); });
 }
 
 void CarController::board() {

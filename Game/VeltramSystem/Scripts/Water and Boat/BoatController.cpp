@@ -22,20 +22,7 @@ static const eng::OperationRegistrar<BoatController> kBoatOps{
 void BoatController::Awake() { rb = getComponent<eng::RigidBody>(); }
 
 void BoatController::GetOn() {
-  switch (VB::Decide(object(), isInUse)) {
-    case VB::Toggle::Board:
-      board();
-      break;
-    case VB::Toggle::Leave:
-      Leave();
-      VB::ShowRidingPanels(false);
-      break;
-    case VB::Toggle::RestorePanels:
-      VB::ShowRidingPanels(false);
-      break;
-    case VB::Toggle::Nothing:
-      break;
-  }
+  VB::RunToggle(object(), isInUse, [this] { board(); }, [this] { Leave(); });
 }
 
 void BoatController::board() {
