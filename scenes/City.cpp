@@ -29,8 +29,11 @@
 #include "scenes/HumanoidBody.h"
 #include "scenes/ItemFixtures.h"
 #include "scenes/LaunchSettings.h"
+#include "scenes/Levels.h"
+#include "scenes/MapRadar.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/PeopleCity.h"
+#include "scenes/Pointer.h"
 #include "scenes/SpeechPanel.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
@@ -728,6 +731,9 @@ void BuildCity(eng::Scene& scene) {
   AddDayNight(scene);
   AddTutorial(scene);
   AddCityVehicles(scene);
+  AddTargetPointer(scene);
+  AddMapAndRadar(scene);
+  AddCityLevels(scene, layout);
   StaticGeometry::of(scene).bakeNavMesh();
 }
 

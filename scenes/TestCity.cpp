@@ -22,6 +22,9 @@
 #include "scenes/ItemFixtures.h"
 #include "scenes/PeopleFixtures.h"
 #include "scenes/LaunchSettings.h"
+#include "scenes/MapRadar.h"
+#include "scenes/Missions.h"
+#include "scenes/Pointer.h"
 #include "scenes/StaticGeometry.h"
 #include "scenes/TestHooks.h"
 #include "scenes/Traffic.h"
@@ -285,6 +288,9 @@ void BuildTestCity(eng::Scene& scene, const std::string& variant) {
   // The tour locks every HUD button but one, so the other fixtures run without it.
   if (variant.find("Tutorial") != std::string::npos) AddTutorial(scene);
   AddTestCityVehicles(scene);
+  AddTargetPointer(scene, {.hoverOnScreen = !VariantHas(variant, "Pointer_NoHover")});
+  AddMapAndRadar(scene, {.showRadar = !VariantHas(variant, "MapRadar_NoRadar")});
+  AddMissionFixtures(scene, variant);
   if (LaunchSettings::current().testHooks) AddTestHooks(scene);
   eng::NavMeshSettings nav;
   StaticGeometry::of(scene).bakeNavMesh(nav);

@@ -12,6 +12,7 @@
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/KeyScript.h"
 #include "Game/VeltramSystem/Scripts/MedkitScript.h"
+#include "Game/VeltramSystem/Scripts/Objective/MissionLevels.h"
 #include "Game/VeltramSystem/Scripts/ObjectiveHooks.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
@@ -91,10 +92,11 @@ void HeroController::OnTriggerEnter(eng::Collider& other) {
 
   for (const TagType& r : kReachable) {
     if (!o.compareTag(r.tag)) continue;
-    // The missions that teach the boat (step 3) and the helicopter (step 6) keep the touch
-    // button away from the first approach; it stays away for the rest of the scene.
+    // The missions that teach the boat and the helicopter keep the touch button away from the
+    // first approach; it stays away for the rest of the scene.
     int objective = eng::Store::global().getInt(SaveKeys::Objective, 0);
-    if (hud() && ((r.type == ItemType::Boat && objective == 3) || (r.type == ItemType::Helicopter && objective == 6)))
+    if (hud() && ((r.type == ItemType::Boat && objective == MissionLevels::kBoat) ||
+                  (r.type == ItemType::Helicopter && objective == MissionLevels::kHelicopter)))
       hud()->canShowHand = false;
     InteractedItemType = r.type;
     InteractedItem = &o;

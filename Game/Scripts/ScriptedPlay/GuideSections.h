@@ -1,0 +1,5 @@
+#pragma once
+namespace ScriptedPlay {
+// Adds the guidePath section (the first level's ribbon) to the state report.
+void InstallGuideSections();
+}

@@ -1,0 +1,5 @@
+#pragma once
+namespace ScriptedPlay {
+// Adds the objective section (the mission manager and the scene events it fired) to the state report.
+void InstallObjectiveSections();
+}
