@@ -145,16 +145,8 @@ void BikeController::FixedUpdate() {
 }
 
 void BikeController::updateWheelPoses() {
-  auto pose = [](eng::WheelCollider* c, eng::Object* visual) {
-    if (!c || !visual) return;
-    glm::vec3 p;
-    glm::quat q;
-    c->getWorldPose(p, q);
-    visual->transform().setPosition(p);
-    visual->transform().setRotation(q);
-  };
-  pose(frontWheelCollider.get(), frontWheelTransform.get());
-  pose(rearWheelCollider.get(), rearWheelTransform.get());
+  VB::PlaceWheelVisual(frontWheelCollider.get(), frontWheelTransform.get());
+  VB::PlaceWheelVisual(rearWheelCollider.get(), rearWheelTransform.get());
 }
 
 void BikeController::lean() {

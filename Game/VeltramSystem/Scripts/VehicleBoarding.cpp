@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/WheelCollider.h"
 
 namespace VeltramSystem::VehicleBoarding {
 
@@ -49,6 +50,15 @@ void RunToggle(const eng::Object& vehicle, bool inUse, const std::function<void(
     case Toggle::Nothing:
       break;  // still boarding: the same ride
   }
+}
+
+void PlaceWheelVisual(eng::WheelCollider* wheel, eng::Object* visual) {
+  if (!wheel || !visual) return;
+  glm::vec3 p;
+  glm::quat q;
+  wheel->getWorldPose(p, q);
+  visual->transform().setPosition(p);
+  visual->transform().setRotation(q);
 }
 
 void ShowRidingPanels(bool riding) {

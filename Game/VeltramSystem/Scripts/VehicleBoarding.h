@@ -14,6 +14,7 @@ namespace eng {
 class AudioSource;
 class Object;
 class Transform;
+class WheelCollider;
 struct Collision;
 }  // namespace eng
 
@@ -40,6 +41,9 @@ Toggle Decide(const eng::Object& vehicle, bool inUse);
 // puts the on-foot panels back after leaving.
 void RunToggle(const eng::Object& vehicle, bool inUse, const std::function<void()>& board,
                const std::function<void()>& leave);
+
+// Puts a wheel's visual where its collider's wheel is (either may be missing: then nothing).
+void PlaceWheelVisual(eng::WheelCollider* wheel, eng::Object* visual);
 
 // HUD panels: riding shows VehiclePanel and hides CharacterPanel, on foot the reverse.
 void ShowRidingPanels(bool riding);

@@ -143,18 +143,10 @@ void CarController::FixedUpdate() {
 }
 
 void CarController::updateWheelPoses() {
-  auto pose = [](eng::WheelCollider* c, eng::Object* visual) {
-    if (!c || !visual) return;
-    glm::vec3 p;
-    glm::quat q;
-    c->getWorldPose(p, q);
-    visual->transform().setPosition(p);
-    visual->transform().setRotation(q);
-  };
-  pose(frontLeftWheelCollider.get(), frontLeftWheelTransform.get());
-  pose(frontRightWheelCollider.get(), frontRightWheelTransform.get());
-  pose(rearRightWheelCollider.get(), rearRightWheelTransform.get());
-  pose(rearLeftWheelCollider.get(), rearLeftWheelTransform.get());
+  VB::PlaceWheelVisual(frontLeftWheelCollider.get(), frontLeftWheelTransform.get());
+  VB::PlaceWheelVisual(frontRightWheelCollider.get(), frontRightWheelTransform.get());
+  VB::PlaceWheelVisual(rearRightWheelCollider.get(), rearRightWheelTransform.get());
+  VB::PlaceWheelVisual(rearLeftWheelCollider.get(), rearLeftWheelTransform.get());
 }
 
 void CarController::Update() {
