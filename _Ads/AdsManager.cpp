@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/services/PlatformServices.h"
+#include "engine/services/FullScreenAdView.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/Store.h"
 
@@ -238,6 +239,12 @@ void AdsManager::attachHandlers(eng::AdFormat format, const std::shared_ptr<eng:
 void AdsManager::ShowInterstitial() {
   record("ShowInterstitial");
   if (!eng::PlatformServices::online() || adsRemoved()) return;
+  // One full-screen ad at a time: a screen asking while another is in front (a rewarded video, an
+  // app-open ad) gets nothing, rather than a show that can only fail.
+  if (eng::ServiceHub::current().fullScreen().showing()) {
+    eng::Log::debug("Interstitial skipped: another full-screen ad is being shown.");
+    return;
+  }
   try {
     if (interstitialAd && interstitialAd->canShow()) {
       interstitialAd->show();

@@ -147,6 +147,19 @@ TEST_F(AdsManagerTest, AFallbackRewardedAdThatFailsToShowIsNotLoadedAgain) {
   EXPECT_EQ(results, std::vector<AdsResult>{AdsResult::Failed});
 }
 
+TEST_F(AdsManagerTest, AnInterstitialAskedForWhileAnotherAdIsInFrontIsSkippedQuietly) {
+  AdsManager& ads = startAds();
+  ads.ShowRewardBasedVideo(collect());
+  step(2);
+  ASSERT_TRUE(fullScreenShowing());
+  ads.ShowInterstitial();  // say, the pause panel opened behind the video
+  step(2);
+  EXPECT_FALSE(eng::Log::contains("failed to open full screen content"));
+  ASSERT_EQ(ads.journal().shown.size(), 1u);
+  EXPECT_EQ(ads.journal().shown[0].format, "rewarded");
+  EXPECT_TRUE(ads.interstitialAd && ads.interstitialAd->canShow());  // still held for later
+}
+
 TEST_F(AdsManagerTest, InterstitialsReloadAfterCloseButAFailedLoadStaysEmpty) {
   primary(AdFormat::Interstitial).closeAfterSeconds = 4;
   AdsManager& ads = startAds();
