@@ -78,6 +78,7 @@ Atmosphere SetUpAtmosphere(eng::Scene& scene, float fogDensity) {
 eng::Object* BuildPlayerAndManagers(eng::Scene& scene, const glm::vec3& start, float yaw) {
   eng::Object* manager = BuildGameManager(scene, LaunchSettings::current().scheme);
   ExtraSettings::ApplyKeyBindings(*manager->getComponent<VeltramSystem::GameManager>());
+  ExtraSettings::ApplyRenderScale();
   BuildAudioManager(scene);
   float r = glm::radians(yaw);
   glm::vec3 back(-std::sin(r), 0.0f, -std::cos(r));

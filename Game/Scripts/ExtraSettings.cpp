@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
+#include "engine/render/Quality.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -78,6 +79,7 @@ void ApplyKeyBindings(VeltramSystem::GameManager& gm) {
 float PadLookSensitivity() { return clampedFloat(SaveKeys::PadLookSensitivity, 1.0f, 0.2f, 3.0f); }
 float PadDeadZone() { return clampedFloat(SaveKeys::PadDeadZone, 0.15f, 0.0f, 0.5f); }
 float RenderScale() { return clampedFloat(SaveKeys::RenderScale, 1.0f, 0.5f, 1.0f); }
+void ApplyRenderScale() { eng::Quality::setResolutionMultiplier(RenderScale()); }
 
 glm::vec2 ShapeStick(glm::vec2 stick) {
   float len = glm::length(stick);
@@ -104,6 +106,7 @@ void ExtraSettingsPanel::Start() {
   bind(Slider_PadLook, SaveKeys::PadLookSensitivity, ExtraSettings::PadLookSensitivity());
   bind(Slider_DeadZone, SaveKeys::PadDeadZone, ExtraSettings::PadDeadZone());
   bind(Slider_RenderScale, SaveKeys::RenderScale, ExtraSettings::RenderScale());
+  if (Slider_RenderScale) Slider_RenderScale->onValueChanged.add([](float) { ExtraSettings::ApplyRenderScale(); });
   refresh();
 }
 

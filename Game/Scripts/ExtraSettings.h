@@ -38,6 +38,8 @@ eng::Key DefaultKey(const std::string& action);
 float PadLookSensitivity();  // 0.2 .. 3
 float PadDeadZone();         // 0 .. 0.5
 float RenderScale();         // 0.5 .. 1
+// Gives the stored render scale to the renderer (at start-up and when the setting moves).
+void ApplyRenderScale();
 // A look stick value with the dead zone cut out (rescaled to start at 0) and the sensitivity applied.
 glm::vec2 ShapeStick(glm::vec2 stick);
 

@@ -1,6 +1,7 @@
 #include "engine/render/Quality.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/App.h"
 
@@ -34,5 +35,15 @@ const QualityLevel& Quality::current() { return levels()[size_t(currentIndex())]
 void Quality::setLevel(int index) {
   if (App::exists()) App::current().qualityLevel = clampIndex(index);
 }
+
+namespace {
+float g_resolutionMultiplier = 1.0f;
+}
+
+void Quality::setResolutionMultiplier(float multiplier) {
+  g_resolutionMultiplier = std::isfinite(multiplier) ? std::clamp(multiplier, 0.5f, 1.0f) : 1.0f;
+}
+
+float Quality::resolutionMultiplier() { return g_resolutionMultiplier; }
 
 }  // namespace eng

@@ -30,6 +30,10 @@ public:
   static const QualityLevel& current();
   // Sets App::qualityLevel (clamped).
   static void setLevel(int index);
+  // The player's own render scale on top of the level's resolution scale (0.5 … 1; a slow
+  // machine draws the 3D picture smaller). Non-finite values read as 1.
+  static void setResolutionMultiplier(float multiplier);
+  static float resolutionMultiplier();
 };
 
 }  // namespace eng

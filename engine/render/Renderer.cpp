@@ -628,7 +628,7 @@ void Renderer::collect(int width, int height) {
   w.ambient = w.settings->ambient();
   w.fog = fog::from(*w.settings);
 
-  w.scale = std::clamp(w.quality->resolutionScale, 0.25f, 1.0f);
+  w.scale = std::clamp(w.quality->resolutionScale * Quality::resolutionMultiplier(), 0.25f, 1.0f);
   w.sceneW = std::max(1, int(std::lround(float(width) * w.scale)));
   w.sceneH = std::max(1, int(std::lround(float(height) * w.scale)));
   w.scaled = w.sceneW != width || w.sceneH != height;

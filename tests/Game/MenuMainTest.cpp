@@ -243,6 +243,12 @@ TEST_F(MainMenuTest, GamepadAndRenderSettingsAreClampedAndShapeTheLookStick) {
   EXPECT_FLOAT_EQ(ExtraSettings::PadLookSensitivity(), 3.0f);
   EXPECT_FLOAT_EQ(ExtraSettings::RenderScale(), 0.5f);
   EXPECT_FALSE(store().hasKey(SaveKeys::MouseSensivity));  // the menus' own keys are untouched
+
+  // The city hands the stored render scale to the renderer as it starts.
+  store().setFloat(SaveKeys::RenderScale, 0.75f);
+  open("City");
+  EXPECT_FLOAT_EQ(eng::Quality::resolutionMultiplier(), 0.75f);
+  eng::Quality::setResolutionMultiplier(1.0f);
 }
 
 }  // namespace
