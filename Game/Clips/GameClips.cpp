@@ -157,8 +157,12 @@ private:
 
 int LoadGameClips() {
   static std::once_flag once;
-  static ClipWarmer warmer;
   std::call_once(once, [] {
+    // The recipe tables first: statics are destroyed in reverse order, so the warmer (which
+    // joins its threads when the process exits) goes before the tables its threads read.
+    recipesTable();
+    gameClips();
+    static ClipWarmer warmer;
     ClipLibrary& library = ClipLibrary::global();
     library.setProvider([](std::string_view name) { return synthesizeClip(name); });
     warmer.start(library);
