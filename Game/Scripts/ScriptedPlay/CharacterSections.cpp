@@ -128,7 +128,7 @@ void InstallCharacterSections() {
     for (const BloodRecord& b : RecentBlood()) blood.push_back({{"position", StateReport::vec(b.position)}, {"frame", b.frame}});
     if (advance) RecentBlood().clear();
     state["effects"]["blood"] = blood;
-  });
+  }, {"characters", "effects"});  // blood is an effect
 }
 
 }  // namespace ScriptedPlay

@@ -612,6 +612,11 @@ ExprPtr LiteralExpression(const std::string& word, bool quoted) {
 
 Value Evaluate(const Expr& e, const Json& state, const Names& names) { return Evaluator{state, names}.eval(e); }
 
+void AddPathRoots(const Expr& e, std::set<std::string, std::less<>>& roots) {
+  if (e.kind == Expr::Kind::Path) roots.insert(e.text.substr(0, e.text.find_first_of(".[")));
+  for (const ExprPtr& a : e.args) AddPathRoots(*a, roots);
+}
+
 Value FollowPath(const Json& root, std::string_view path) {
   const Json* cur = &root;
   Value held;  // keeps values made by a step (selections, lengths) alive

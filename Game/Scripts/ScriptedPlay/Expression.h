@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ ExprPtr PathExpression(std::string_view path);
 ExprPtr LiteralExpression(const std::string& word, bool quoted);
 
 Value Evaluate(const Expr& e, const Json& state, const Names& names);
+// Adds the first steps of the expression's report paths (`hero` of hero.position.x) to `roots`:
+// the top-level keys it can read. A name it reads instead (a `let`) may be among them.
+void AddPathRoots(const Expr& e, std::set<std::string, std::less<>>& roots);
 
 // Follows a path from `root`: `.field`, `[key]`, `[N]` (negative from the end), `[*]` (every
 // entry of a map, as a list), `[field=value]`, `[field!=value]`, `[field~text]` (entries of a list

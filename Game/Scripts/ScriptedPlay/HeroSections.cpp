@@ -102,7 +102,7 @@ void InstallHeroSections() {
       };
       if (advance) t->controllerMoves = 0;
     }
-  });
+  }, {"hero", "locomotion"});
 }
 
 }  // namespace ScriptedPlay

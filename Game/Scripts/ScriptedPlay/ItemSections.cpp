@@ -128,7 +128,7 @@ void InstallItemSections() {
     else if (h->Weapon_Pistol && h->Weapon_Pistol->activeSelf()) visible = "Pistol";
     else if (h->Weapon_Uzi && h->Weapon_Uzi->activeSelf()) visible = "Uzi";
     if (state.contains("hero")) state["hero"]["weapon"]["visibleModel"] = visible ? Json(visible) : Json(nullptr);
-  });
+  }, {"weapons", "hero"});  // it marks the weapon model the hero shows
 
   StateReport::addSection("items", [](Json& state) {
     Json items = Json::object();

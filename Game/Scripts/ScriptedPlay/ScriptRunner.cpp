@@ -95,9 +95,16 @@ std::optional<std::string> ScriptRunner::validateNames() const {
 
 Json ScriptRunner::state(bool advance) const { return StateReport::build(advance); }
 
+Json ScriptRunner::stateFor(std::initializer_list<const Expr*> exprs) const {
+  std::set<std::string, std::less<>> roots;
+  for (const Expr* e : exprs)
+    if (e) AddPathRoots(*e, roots);
+  return StateReport::buildFor(roots);
+}
+
 double ScriptRunner::value(const Number& n) const {
   if (!n.expr) return n.value;
-  Value v = Evaluate(*n.expr, state(), names_);
+  Value v = Evaluate(*n.expr, stateFor({n.expr.get()}), names_);
   if (!v || !v->is_number()) throw ExpressionError{n.what + " {…} is " + Describe(v) + ", not a number"};
   double d = v->get<double>();
   if (auto bad = CheckNumber(d, n, v->dump())) throw ExpressionError{*bad};
@@ -106,12 +113,15 @@ double ScriptRunner::value(const Number& n) const {
 
 std::string ScriptRunner::text(const Word& w) const {
   if (!w.expr) return w.text;
-  Value v = Evaluate(*w.expr, state(), names_);
+  Value v = Evaluate(*w.expr, stateFor({w.expr.get()}), names_);
   if (!v) throw ExpressionError{"{" + w.text + "} is absent"};
   return v->is_string() ? v->get<std::string>() : v->dump();
 }
 
-CheckResult ScriptRunner::check(const Condition& c) const { return Check(state(), c, names_); }
+CheckResult ScriptRunner::check(const Condition& c) const {
+  ExprPtr path = c.lhs ? nullptr : PathExpression(c.path);
+  return Check(stateFor({c.lhs.get(), path.get(), c.rhs.get()}), c, names_);
+}
 
 void ScriptRunner::frame() {
   host_->stepFrame();
@@ -120,7 +130,9 @@ void ScriptRunner::frame() {
   if (frameCheck_)
     if (auto bad = frameCheck_()) throw FrameFailure{*bad};
   if (tracks_.empty()) return;
-  Json s = state();
+  std::set<std::string, std::less<>> roots;
+  for (const auto& track : tracks_) AddPathRoots(*track.second, roots);
+  Json s = StateReport::buildFor(roots);
   for (const auto& [name, expr] : tracks_)
     if (Value v = Evaluate(*expr, s, names_)) names_[name] = *v;
 }
@@ -238,7 +250,7 @@ RunResult ScriptRunner::place(const Command& c) {
   glm::vec3 at;
   glm::quat rotation = o->transform().rotation();
   const Word& target = c.words[1];
-  Value point = target.expr ? Evaluate(*target.expr, state(), names_) : std::nullopt;
+  Value point = target.expr ? Evaluate(*target.expr, stateFor({target.expr.get()}), names_) : std::nullopt;
   if (point && point->is_array() && point->size() == 3 && (*point)[0].is_number()) {
     at = {(*point)[0].get<float>(), (*point)[1].get<float>(), (*point)[2].get<float>()};
     at += offset;
@@ -390,12 +402,12 @@ RunResult ScriptRunner::execute(const Command& c) {
       }
     }
   } else if (c.verb == "let") {
-    Value v = Evaluate(*c.words[0].expr, state(), names_);
+    Value v = Evaluate(*c.words[0].expr, stateFor({c.words[0].expr.get()}), names_);
     if (!v) return failure(c, "'" + c.words[0].text + "' is absent; nothing to keep as " + a[0]);
     names_[a[0]] = *v;
   } else if (c.verb == "track") {
     tracks_.emplace_back(a[0], c.words[0].expr);
-    if (Value v = Evaluate(*c.words[0].expr, state(), names_)) names_[a[0]] = *v;
+    if (Value v = Evaluate(*c.words[0].expr, stateFor({c.words[0].expr.get()}), names_)) names_[a[0]] = *v;
   } else if (c.verb == "repeat") {
     auto n = (long long)value(c.numbers[0]);
     bool until = !a.empty();

@@ -72,6 +72,9 @@ private:
                  const std::string& what);
 
   Json state(bool advance = false) const;
+  // The parts of the state these expressions read (checks run every frame; a whole report of a
+  // busy scene costs milliseconds).
+  Json stateFor(std::initializer_list<const Expr*> exprs) const;
   double value(const Number& n) const;
   std::string text(const Word& w) const;
   CheckResult check(const Condition& c) const;

@@ -69,7 +69,7 @@ void InstallSoundSections() {
       // A source playing its own clip (the swimming loop) is named by its source.
       e["field"] = it != fields.end() ? Json(it->second) : Json(e.value("source", ""));
     }
-  });
+  }, {"sounds"});  // it names the fields of the sounds started
 }
 
 }  // namespace ScriptedPlay

@@ -19,6 +19,7 @@ namespace {
 struct Entry {
   std::string name;
   StateReport::Section section;
+  std::vector<std::string> keys;
 };
 std::vector<Entry>& sections() {
   static std::vector<Entry> s;
@@ -45,9 +46,10 @@ bool StateReport::advancing() { return g_advance; }
 
 Json StateReport::vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
-void StateReport::addSection(std::string name, Section section) {
+void StateReport::addSection(std::string name, Section section, std::vector<std::string> keys) {
   removeSection(name);
-  sections().push_back({std::move(name), std::move(section)});
+  if (keys.empty()) keys.push_back(name.substr(0, name.find('.')));
+  sections().push_back({std::move(name), std::move(section), std::move(keys)});
 }
 
 void StateReport::removeSection(const std::string& name) {
@@ -75,6 +77,14 @@ Json StateReport::buildOnly(const std::vector<std::string>& names) {
   Json state = Json::object();
   for (auto& e : sections())
     if (std::find(names.begin(), names.end(), e.name) != names.end()) e.section(state);
+  return state;
+}
+
+Json StateReport::buildFor(const std::set<std::string, std::less<>>& keys) {
+  Json state = Json::object();
+  for (auto& e : sections())
+    if (std::any_of(e.keys.begin(), e.keys.end(), [&](const std::string& k) { return keys.count(k) > 0; }))
+      e.section(state);
   return state;
 }
 
@@ -126,7 +136,7 @@ void StateReport::installEngineSections() {
     }
     state["store"] = std::move(live);
     state["disk"] = std::move(disk);
-  });
+  }, {"store", "disk"});
   addSection("sounds", [](Json& state) {
     Json started = Json::array(), stopped = Json::array(), playing = Json::array();
     for (const auto& e : eng::Audio::events()) {
