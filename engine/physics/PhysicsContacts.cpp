@@ -64,7 +64,11 @@ void ContactTracker::scan(btDispatcher& dispatcher, std::vector<Event>& out) {
     const float limit = trigger ? 0.0f : kTouchDistance;
     for (int i = 0; i < mf->getNumContacts(); ++i) {
       const btManifoldPoint& p = mf->getContactPoint(i);
-      if (p.getDistance() > limit) continue;
+      // A swept (continuous) body that the solver turned aside before it touched: Bullet's
+      // predictive contact kept it off the surface, so a glancing bullet never comes closer,
+      // but it struck.
+      const bool struck = !trigger && p.m_appliedImpulse > 0.0f;
+      if (p.getDistance() > limit && !struck) continue;
       Collider* c0 = colliderOf(mf->getBody0(), p.m_index0);
       Collider* c1 = colliderOf(mf->getBody1(), p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;

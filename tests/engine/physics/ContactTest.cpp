@@ -145,21 +145,26 @@ TEST_F(ContactTest, ChildColliderHitsReachTheBodyObjectToo) {
   EXPECT_EQ(bumper->getComponent<Collider>()->attachedRigidbody(), car->getComponent<RigidBody>());
 }
 
-TEST_F(ContactTest, FastBulletStopsAtThinWallsAndPeople) {
+// Off-centre, the solver turns the bullet aside along the surface before it touches (a
+// predictive contact): still a hit.
+TEST_F(ContactTest, FastBulletStopsAtThinWallsAndPeopleAndGlancingHitsCount) {
   struct Case {
     const char* target;
-  } cases[] = {{"wall"}, {"person"}};
+    float offset;  // across the line of fire
+  } cases[] = {{"wall", 0}, {"person", 0}, {"person", 0.15f}, {"person", 0.27f}, {"capsule", 0}, {"capsule", 0.2f}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + " " + std::to_string(c.offset));
     Object* target;
     if (std::string(c.target) == "wall") {
       target = box("Target", {0, 1, 5}, {4, 4, 0.2f});
     } else {
       target = make("Target", {0, 0, 5});
-      target->addComponent<CharacterController>(0.3f, 1.8f, glm::vec3(0, 0.9f, 0));
+      if (std::string(c.target) == "person") target->addComponent<CharacterController>(0.3f, 1.8f, glm::vec3(0, 0.9f, 0));
+      else target->addComponent<CapsuleCollider>(0.3f, 1.8f, glm::vec3(0, 0.9f, 0));
       target->setTag("Character");
     }
     auto* targetRec = target->addComponent<Recorder>();
-    Object* bullet = make("Bullet", {0, 1, 0});
+    Object* bullet = make("Bullet", {c.offset, 1, 0});
     bullet->addComponent<SphereCollider>(0.03f);
     RigidBody* rb = body(bullet, 0.02f);
     rb->setCollisionDetection(CollisionDetection::Continuous);
@@ -167,11 +172,13 @@ TEST_F(ContactTest, FastBulletStopsAtThinWallsAndPeople) {
     frames(1);
     rb->setVelocity({0, 0, 150});
     frames(4);
-    EXPECT_EQ(rec->collisionEnters, 1) << c.target;
-    EXPECT_EQ(targetRec->collisionEnters, 1) << c.target;
+    EXPECT_EQ(rec->collisionEnters, 1);
+    EXPECT_EQ(targetRec->collisionEnters, 1);
     EXPECT_EQ(rec->lastEnter.object, target);
     EXPECT_GT(glm::length(rec->lastEnter.relativeVelocity), 100.0f) << "impact speed, not the speed after it";
-    EXPECT_LT(bullet->transform().position().z, 5.0f) << c.target << ": no tunnelling";
+    if (c.offset == 0) {
+      EXPECT_LT(bullet->transform().position().z, 5.0f) << "no tunnelling";
+    }
     target->destroy();
     bullet->destroy();
     frames(1);
