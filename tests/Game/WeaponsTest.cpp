@@ -11,7 +11,9 @@
 #include "Game/VeltramSystem/Scripts/HumanoidPose.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "ItemsFixture.h"
+#include "Game/VeltramSystem/Scripts/Layers.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "Game/VeltramSystem/Scripts/TrainingDummy.h"
@@ -197,11 +199,40 @@ TEST_F(WeaponsTest, BulletsGoAlongTheBarrelOnlyWhileStrafingOrBackingUp) {
     ASSERT_NE(shot, nullptr);
     glm::vec3 v = shot->getComponent<eng::RigidBody>()->velocity();
     EXPECT_NEAR(glm::length(v), FireScript::kBulletSpeed, 0.01f);
-    glm::vec3 want = backing ? p->firingPoint->transform().forward() : cam->transform().forward();
-    EXPECT_GT(glm::dot(glm::normalize(v), want), 0.9999f);
+    if (backing) {
+      EXPECT_GT(glm::dot(glm::normalize(v), p->firingPoint->transform().forward()), 0.9999f);
+    } else {
+      // Standing: from the muzzle to where the camera's centre ray meets the ground.
+      auto ground = eng::Physics::raycast(cam->transform().position(), cam->transform().forward(), 300.0f,
+                                          VeltramSystem::Layers::GroundMask);
+      ASSERT_TRUE(ground);
+      glm::vec3 toGround = glm::normalize(ground->point - shot->transform().position());
+      EXPECT_GT(glm::dot(glm::normalize(v), toGround), 0.9999f);
+    }
     EXPECT_EQ(shot->getComponent<BulletScript>()->damagePower, 10);
     stepSeconds(0.3f);
   }
+}
+
+// The camera over the hero's right shoulder, its crosshair on a dummy 12 m ahead: the shots leave
+// the muzzle for the dummy and hit it, though the muzzle is off the camera's line.
+TEST_F(WeaponsTest, ShotsGoWhereTheCrosshairPoints) {
+  buildItems([](eng::Scene& s) { Scenes::BuildTrainingDummy(s, "Dummy", {0, 0, 12}, 180.0f, 100, {1, 0, 0, 1}); });
+  auto* dummy = object("Dummy")->getComponent<VeltramSystem::TrainingDummy>();
+  own(WeaponType::Pistol);
+  hero->HoldTheWeapon(WeaponType::Pistol);
+  FireScript* p = gun(WeaponType::Pistol);
+  eng::Object* cam = object("MainCamera");
+  camera->setEnabled(false);
+  const glm::vec3 eye{0.75f, 1.9f, -2.5f}, chest{0.0f, 1.2f, 12.0f};
+  cam->transform().setPosition(eye);
+  cam->transform().setRotation(eng::lookRotation(glm::normalize(chest - eye), {0, 1, 0}));
+  stepSeconds(0.3f);
+  for (int shot = 0; shot < 3; ++shot) {
+    p->Fire();
+    stepSeconds(0.3f);
+  }
+  EXPECT_EQ(dummy->hits, 3);
 }
 
 TEST_F(WeaponsTest, BulletsHurtPeopleAtTheHitPointAndEnemyBulletsHurtTheHero) {

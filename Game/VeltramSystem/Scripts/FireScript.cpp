@@ -6,6 +6,7 @@
 #include "Game/VeltramSystem/Scripts/BulletScript.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
+#include "Game/VeltramSystem/Scripts/Layers.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -21,6 +23,17 @@ namespace VeltramSystem {
 static const eng::OperationRegistrar<FireScript> kFireOps{{"Fire", &FireScript::Fire}};
 
 bool FireScript::FiresAlongBarrel(const glm::vec2& m) { return std::abs(m.x) >= 0.1f || m.y <= -0.1f; }
+
+glm::vec3 FireScript::TowardCrosshair(const glm::vec3& muzzle, const eng::Transform& camera) {
+  const glm::vec3 origin = camera.position(), ray = camera.forward();
+  const std::uint32_t mask = eng::Physics::AllLayers & ~Layers::mask(Layers::Player) & ~Layers::mask(Layers::IgnoreRaycast);
+  glm::vec3 aim = origin + ray * kAimReach;
+  if (auto hit = eng::Physics::raycast(origin, ray, kAimReach, mask)) aim = hit->point;
+  const glm::vec3 d = aim - muzzle;
+  // What the crosshair covers lies behind the muzzle (pressed against a wall): along the ray.
+  if (glm::dot(d, ray) <= 0.05f) return ray;
+  return glm::normalize(d);
+}
 
 void FireScript::OnEnable() {
   // Shown again after a switch or a put-away: whatever reload was cut off is over.
@@ -63,7 +76,8 @@ void FireScript::Fire() {
     HeroController* hero = HeroController::instance;
     glm::vec2 input = hero && hero->thirdPersonController ? hero->thirdPersonController->vectorMove : glm::vec2(0.0f);
     if (!FiresAlongBarrel(input))
-      if (eng::Object* cam = eng::World::current().findWithTag("MainCamera")) direction = cam->transform().forward();
+      if (eng::Object* cam = eng::World::current().findWithTag("MainCamera"))
+        direction = TowardCrosshair(from, cam->transform());
     if (auto* body = shot->getComponent<eng::RigidBody>()) body->setVelocity(direction * kBulletSpeed);
     if (b) b->initialVelocity = direction * kBulletSpeed;
   }

@@ -13,6 +13,7 @@
 namespace eng {
 class Object;
 class ParticleSystem;
+class Transform;
 }  // namespace eng
 
 namespace VeltramSystem {
@@ -22,6 +23,7 @@ public:
   static constexpr float kBulletSpeed = 150.0f;
   static constexpr float kReloadFirstWait = 2.0f;
   static constexpr float kReloadSecondWait = 1.5f;
+  static constexpr float kAimReach = 300.0f;  // how far the crosshair's ray looks for a target
 
   eng::Ref<eng::Object> firingPoint;
   eng::Template bullet;
@@ -43,6 +45,10 @@ public:
   // The bullet's direction by the hero's movement input: along the barrel while strafing or
   // backing up (|x| >= 0.1 or y <= -0.1), else along the screen-centre ray.
   static bool FiresAlongBarrel(const glm::vec2& movementInput);
+  // From the muzzle to what the screen-centre ray of the camera meets first (the hero and
+  // trigger volumes aside), or to a point far along it. Parallel to the ray, the shots passed
+  // beside the crosshair by the muzzle's offset from the camera and missed a person under it.
+  static glm::vec3 TowardCrosshair(const glm::vec3& muzzle, const eng::Transform& camera);
   // The last bullet this gun fired (none once it is gone).
   eng::Ref<eng::Object> lastBullet;
 
