@@ -398,6 +398,7 @@ void parseAction(Command& c, const Words& w) {
     }
     noMore(w, i);
   } else if (v == "aim") {
+    // aim at OBJ|{POINT}
     if (!w.plain(1, "at")) throw LineError{"expected 'aim at OBJECT'"};
     c.words = {valueWord(w, 2, "object to aim at")};
     noMore(w, 3);

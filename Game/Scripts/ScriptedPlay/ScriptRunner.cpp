@@ -423,15 +423,21 @@ RunResult ScriptRunner::execute(const Command& c) {
   } else if (c.verb == "place") {
     return place(c);
   } else if (c.verb == "aim") {
-    std::string name = text(c.words[0]);
-    eng::Object* target = findObject(name);
-    if (!target) return failure(c, "no object named '" + name + "' to aim at");
+    // A point ({EXPR} holding x, y, z) or an object, whose position is read again each frame.
+    const Word& w = c.words[0];
+    Value point = w.expr ? Evaluate(*w.expr, stateFor({w.expr.get()}), names_) : std::nullopt;
+    std::optional<glm::vec3> at;
+    if (point && point->is_array() && point->size() == 3 && (*point)[0].is_number())
+      at = glm::vec3((*point)[0].get<float>(), (*point)[1].get<float>(), (*point)[2].get<float>());
+    std::string name = at ? std::string() : text(w);
+    eng::Object* target = at ? nullptr : findObject(name);
+    if (!at && !target) return failure(c, "no object named '" + name + "' to aim at");
     auto* cam = VeltramSystem::AdvancedTPSCamera::Instance;
     if (!cam) return failure(c, "no player camera in this scene to aim");
     // The camera's yaw and pitch (pitch down is positive); the hero's aim follows the camera. The
     // camera orbits the hero, so turning it moves it: settle over a few frames.
     for (int i = 0; i < 30; ++i) {
-      glm::vec3 d = target->transform().position() - cam->transform().position();
+      glm::vec3 d = (at ? *at : target->transform().position()) - cam->transform().position();
       float flat = std::sqrt(d.x * d.x + d.z * d.z);
       if (glm::length(d) < 1e-3f) break;
       if (glm::dot(glm::normalize(d), cam->transform().forward()) > 0.9995f) break;
