@@ -373,7 +373,10 @@ private:
       props.box({ux, top + 0.55f, uz}, {1.6f, 1.1f, 1.2f}, {0.70f, 0.71f, 0.72f, 1});
     }
     if (tower) {
-      trims.box({c.x, top + 3.0f, c.y}, {s.x - 6.0f, 6.0f, s.y - 6.0f}, shade(b.color, 0.9f));
+      // The plant room on the roof is solid: a helicopter set down on the tower lands on it or
+      // beside it, never inside it.
+      solid(b.name + "_PlantRoom", {f.min.x + 3.0f, top, f.min.y + 3.0f}, {f.max.x - 3.0f, top + 6.0f, f.max.y - 3.0f},
+            shade(b.color, 0.9f), parent, CityMaterial::Buildings);
       props.cylinder({c.x, top + 6.0f, c.y}, 0.35f, 18.0f, {0.75f, 0.75f, 0.78f, 1});
       props.sphere({c.x, top + 24.2f, c.y}, 0.5f, {0.9f, 0.2f, 0.15f, 1});
     } else if (b.kind == BuildingKind::Apartment && s.x > 12 && s.y > 12 && !b.hasStair) {

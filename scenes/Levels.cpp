@@ -173,12 +173,12 @@ void AddCityLevels(eng::Scene& scene, const CityLayout& L) {
                                                  .damagePower = 8, .withBat = true, .lookSeed = 9});
   AddObjectiveChecker(*target, "Target_Boss", ObjectiveType::Kill);
   AddRadarItem(*target, "Enemy");
-  // 6: the glass tower's roof.
+  // 6: the glass tower's roof, up over its plant room (6 m), where a helicopter may set down too.
   for (const Building& b : L.buildings)
     if (b.kind == BuildingKind::Tower)
       AddObjectiveZone(scene, "Zone_TowerRoof", "Zone_TowerRoof", ObjectiveType::Go,
                        {b.footprint.center().x, b.base + b.height, b.footprint.center().y},
-                       {b.footprint.size().x - 2.0f, 4.0f, b.footprint.size().y - 2.0f});
+                       {b.footprint.size().x - 2.0f, 10.0f, b.footprint.size().y - 2.0f});
   // 8: the gang on the park's north lawn, out only on this level.
   eng::Object* enemies = FindInScene(scene, "Level_Enemies");
   if (!enemies) enemies = scene.createObject("Level_Enemies");
