@@ -43,7 +43,7 @@ public:
   void Fire();
 
   // The bullet's direction by the hero's movement input: along the barrel while strafing or
-  // backing up (|x| >= 0.1 or y <= -0.1), else along the screen-centre ray.
+  // backing up (|x| >= 0.1 or y <= -0.1), else toward the crosshair (TowardCrosshair).
   static bool FiresAlongBarrel(const glm::vec2& movementInput);
   // From the muzzle to what the screen-centre ray of the camera meets first (the hero and
   // trigger volumes aside), or to a point far along it. Parallel to the ray, the shots passed
