@@ -58,6 +58,14 @@ std::optional<eng::GamepadButton> gamepadButton(const std::string& name) {
 
 RunResult failure(const Command& c, const std::string& m) { return {1, "line " + std::to_string(c.line) + ": " + m}; }
 
+// The point a {…} word holds (three numbers), for `place … at {…}` and `aim at {…}`.
+std::optional<glm::vec3> pointOf(const Value& v) {
+  if (!v || !v->is_array() || v->size() != 3) return std::nullopt;
+  for (const Json& c : *v)
+    if (!c.is_number()) return std::nullopt;
+  return glm::vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
+}
+
 // The verbs whose first word names a widget of the scene.
 bool namesWidget(const std::string& verb) {
   return verb == "tap" || verb == "click" || verb == "press" || verb == "release" || verb == "drag" || verb == "select";
@@ -250,10 +258,10 @@ RunResult ScriptRunner::place(const Command& c) {
   glm::vec3 at;
   glm::quat rotation = o->transform().rotation();
   const Word& target = c.words[1];
-  Value point = target.expr ? Evaluate(*target.expr, stateFor({target.expr.get()}), names_) : std::nullopt;
-  if (point && point->is_array() && point->size() == 3 && (*point)[0].is_number()) {
-    at = {(*point)[0].get<float>(), (*point)[1].get<float>(), (*point)[2].get<float>()};
-    at += offset;
+  std::optional<glm::vec3> point;
+  if (target.expr) point = pointOf(Evaluate(*target.expr, stateFor({target.expr.get()}), names_));
+  if (point) {
+    at = *point + offset;
   } else {
     std::string targetName = text(target);
     eng::Object* t = findObject(targetName);
@@ -425,10 +433,8 @@ RunResult ScriptRunner::execute(const Command& c) {
   } else if (c.verb == "aim") {
     // A point ({EXPR} holding x, y, z) or an object, whose position is read again each frame.
     const Word& w = c.words[0];
-    Value point = w.expr ? Evaluate(*w.expr, stateFor({w.expr.get()}), names_) : std::nullopt;
     std::optional<glm::vec3> at;
-    if (point && point->is_array() && point->size() == 3 && (*point)[0].is_number())
-      at = glm::vec3((*point)[0].get<float>(), (*point)[1].get<float>(), (*point)[2].get<float>());
+    if (w.expr) at = pointOf(Evaluate(*w.expr, stateFor({w.expr.get()}), names_));
     std::string name = at ? std::string() : text(w);
     eng::Object* target = at ? nullptr : findObject(name);
     if (!at && !target) return failure(c, "no object named '" + name + "' to aim at");
