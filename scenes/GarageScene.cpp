@@ -34,8 +34,6 @@ using eng::UiFactory;
 
 namespace {
 
-const glm::vec4 kSlate{0.25f, 0.3f, 0.38f, 1};
-
 HumanoidLook lookOf(const GarageSkins::Skin& skin) {
   HumanoidLook look;
   look.shirt = skin.shirt;

@@ -338,7 +338,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
     Object* slot = UiFactory::group(doneBox, "DoneBox_" + std::to_string(4 + i));
     pin(rt(slot), kTop, {0, -290.0f - i * 100.0f}, {540, 84});
     Button* b = menuButton(slot, doneHandlers[i], doneCaptions[i], {540, 84},
-                           i == 0 ? kAccent : glm::vec4(0.25f, 0.3f, 0.38f, 1), i == 0 ? kInk : kWhite);
+                           i == 0 ? kAccent : kSlate, i == 0 ? kInk : kWhite);
     rt(b)->stretch();
     wire(b, doneHandlers[i]);
   }
@@ -382,7 +382,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   Button* yes = menuButton(question.card, "Click_BacktoMenu", "YES", {280, 84});
   pin(yes, kBottom, {-150, 32}, {280, 84});
   wire(yes, "Click_BacktoMenu");
-  Button* no = menuButton(question.card, "Click_No", "NO", {280, 84}, {0.25f, 0.3f, 0.38f, 1}, kWhite);
+  Button* no = menuButton(question.card, "Click_No", "NO", {280, 84}, kSlate, kWhite);
   pin(no, kBottom, {150, 32}, {280, 84});
   wire(no, "Click_No");
   question.panel->object().setActive(false);

@@ -38,7 +38,7 @@ using VeltramSystem::MainMenuCanvas;
 
 namespace {
 
-const glm::vec4 kSlate{0.2f, 0.24f, 0.32f, 0.95f};
+const glm::vec4 kMenuSlate{0.2f, 0.24f, 0.32f, 0.95f};  // the main menu's darker, see-through buttons
 
 // The profile card at the top left: avatar, name, age, gender mark and flag.
 void profileCard(Object* root) {
@@ -68,7 +68,7 @@ void profileCard(Object* root) {
   show->age = age;
   show->CountryBox = flagBox;
   // Editing the profile: the wizard again.
-  Button* edit = menuButton(c, "EditProfile", "EDIT", {80, 44}, kSlate, kWhite);
+  Button* edit = menuButton(c, "EditProfile", "EDIT", {80, 44}, kMenuSlate, kWhite);
   edit->object().find("Text")->getComponent<Text>()->fontSize = 18;
   pin(edit, kTopRight, {-10, -10}, {80, 44});
   Object* load = &LoadingPanel(root, "loadingProfile", "Profile", "OPENING YOUR PROFILE")->object();
@@ -132,7 +132,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
   Overlay choice = Dialog(o, "rewardDoublePanel", {760, 480}, "YOUR REWARD");
   pin(label(choice.card, "Caption", "Take it now, or watch a short video to double your coins.", 28, kDim), kTop, {0, -118},
       {680, 80})->horizontalOverflow = eng::HorizontalOverflow::Wrap;
-  Button* plain = menuButton(choice.card, "claimNowButton", "CLAIM", {300, 96}, kSlate, kWhite);
+  Button* plain = menuButton(choice.card, "claimNowButton", "CLAIM", {300, 96}, kMenuSlate, kWhite);
   pin(plain, kBottom, {-170, 40}, {300, 96});
   daily->claimNowButton = plain;
   Button* twice = IconButton(choice.card, "Claim2xReward", "CLAIM x2", "film", {330, 96});
@@ -163,7 +163,7 @@ Object* moreSettings(Object* root) {
     pin(label(page.card, "KeyLabel_" + actions[size_t(i)], i < 7 ? captions[i] : actions[size_t(i)], 28, kDim,
               TextAnchor::MiddleLeft),
         kTop, {-200, y}, {380, 50});
-    Button* key = menuButton(page.card, "Listen_" + std::to_string(i), "", {300, 50}, kSlate, kWhite);
+    Button* key = menuButton(page.card, "Listen_" + std::to_string(i), "", {300, 50}, kMenuSlate, kWhite);
     pin(key, kTop, {220, y}, {300, 50});
     key->onClick.addCall(panel, "Listen", i);
     panel->rows.push_back({actions[size_t(i)], key->object().find("Text")->getComponent<Text>()});
@@ -172,7 +172,7 @@ Object* moreSettings(Object* root) {
   panel->Slider_PadLook = settingSlider(page.card, "Slider_PadLook", "Gamepad look sensitivity", 0.2f, 3.0f, 1.0f, top, 780);
   panel->Slider_DeadZone = settingSlider(page.card, "Slider_DeadZone", "Stick dead zone", 0.0f, 0.5f, 0.15f, top - 82, 780);
   panel->Slider_RenderScale = settingSlider(page.card, "Slider_RenderScale", "Render scale", 0.5f, 1.0f, 1.0f, top - 164, 780);
-  Button* reset = menuButton(page.card, "ResetKeys", "RESET KEYS", {320, 84}, kSlate, kWhite);
+  Button* reset = menuButton(page.card, "ResetKeys", "RESET KEYS", {320, 84}, kMenuSlate, kWhite);
   pin(reset, kBottom, {-170, 28}, {320, 84});
   reset->onClick.addCall(panel, "ResetKeys");
   Object* p = &page.panel->object();
@@ -207,20 +207,20 @@ void BuildMainMenu(eng::Scene& scene) {
   pin(cont, kTop, {0, 0}, {560, 100});
   wire(cont, "Click_Continue");
   cont->object().setActive(false);  // shown by the menu when a saved position exists
-  Button* play = IconButton(column, "Click_PlayGame", "NEW GAME", "star", {560, 100}, kSlate, kWhite);
+  Button* play = IconButton(column, "Click_PlayGame", "NEW GAME", "star", {560, 100}, kMenuSlate, kWhite);
   pin(play, kTop, {0, -118}, {560, 100});
   wire(play, "Click_PlayGame");
-  Button* settings = IconButton(column, "Click_Settings", "SETTINGS", "gear", {560, 100}, kSlate, kWhite);
+  Button* settings = IconButton(column, "Click_Settings", "SETTINGS", "gear", {560, 100}, kMenuSlate, kWhite);
   pin(settings, kTop, {0, -236}, {560, 100});
   wire(settings, "Click_Settings");
-  Button* more = IconButton(column, "Open_Menu", "MORE", "play", {272, 90}, kSlate, kWhite);
+  Button* more = IconButton(column, "Open_Menu", "MORE", "play", {272, 90}, kMenuSlate, kWhite);
   pin(more, kTop, {-144, -354}, {272, 90});
   Object* loadMenu = &LoadingPanel(root, "loadingMenu", "Menu", "OPENING THE MENU")->object();
   more->onClick.add([loadMenu] {
     PlayMenuClick();
     loadMenu->setActive(true);
   });
-  Button* exit = IconButton(column, "Click_Exit", "QUIT", "back", {272, 90}, kSlate, kWhite);
+  Button* exit = IconButton(column, "Click_Exit", "QUIT", "back", {272, 90}, kMenuSlate, kWhite);
   pin(exit, kTop, {144, -354}, {272, 90});
   wire(exit, "Click_Exit");
 
@@ -274,7 +274,7 @@ void BuildMainMenu(eng::Scene& scene) {
   pin(closeSettings, kBottom, {-170, 28}, {320, 84});
   wire(closeSettings, "Click_Close_Settings");
   Object* controls = moreSettings(root);
-  Button* openMore = menuButton(set.card, "Open_MoreSettings", "CONTROLS", {320, 84}, kSlate, kWhite);
+  Button* openMore = menuButton(set.card, "Open_MoreSettings", "CONTROLS", {320, 84}, kMenuSlate, kWhite);
   pin(openMore, kBottom, {170, 28}, {320, 84});
   // The controls page is tall: the medium rectangle steps aside while it is open.
   openMore->onClick.add([controls] {
@@ -290,7 +290,7 @@ void BuildMainMenu(eng::Scene& scene) {
   Button* yes = menuButton(quit.card, "Click_Yes", "YES", {280, 84});
   pin(yes, kBottom, {-150, 32}, {280, 84});
   wire(yes, "Click_Yes");
-  Button* no = menuButton(quit.card, "Click_No", "NO", {280, 84}, {0.25f, 0.3f, 0.38f, 1}, kWhite);
+  Button* no = menuButton(quit.card, "Click_No", "NO", {280, 84}, kSlate, kWhite);
   pin(no, kBottom, {150, 32}, {280, 84});
   wire(no, "Click_No");
   quit.panel->object().setActive(false);

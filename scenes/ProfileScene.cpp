@@ -25,8 +25,6 @@ using eng::UiFactory;
 
 namespace {
 
-const glm::vec4 kSlate{0.25f, 0.3f, 0.38f, 1};
-
 // A page: a card with a title, and the wizard's step dots under it.
 Overlay page(Object* root, const std::string& name, const std::string& title, int step, glm::vec2 size) {
   Overlay o = overlay(root, name, size, title, kClear);

@@ -41,6 +41,7 @@ inline const glm::vec4 kPanel{0.05f, 0.07f, 0.10f, 0.72f};
 inline const glm::vec4 kCard{0.10f, 0.12f, 0.16f, 0.97f};
 inline const glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.62f};
 inline const glm::vec4 kAccent{1.0f, 0.74f, 0.20f, 1.0f};
+inline const glm::vec4 kSlate{0.25f, 0.30f, 0.38f, 1.0f};  // plain buttons beside an accent one
 inline const glm::vec4 kInk{0.08f, 0.08f, 0.10f, 1.0f};
 inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline const glm::vec4 kDim{0.74f, 0.79f, 0.87f, 1.0f};
