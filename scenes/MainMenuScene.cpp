@@ -2,7 +2,7 @@
 // menu and the profile card, and the seven-day reward calendar over it.
 #include <string>
 
-#include "Game/Daily Reward/Script/DailyRewardManager.h"
+#include "Game/DailyReward/Script/DailyRewardManager.h"
 #include "Game/Scripts/ExtraSettings.h"
 #include "Game/Scripts/Loading.h"
 #include "Game/Scripts/PhoneServices.h"

@@ -3,9 +3,9 @@
 // effects: a flowing surface and splashes that sound one of their clips (or none).
 #include <gtest/gtest.h>
 
-#include "Game/VeltramSystem/Scripts/Water and Boat/Buoyancy.h"
-#include "Game/VeltramSystem/Scripts/Water and Boat/WaterEffect.h"
-#include "Game/VeltramSystem/Scripts/Water and Boat/WaterSplashScript.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/Buoyancy.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/WaterEffect.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/WaterSplashScript.h"
 #include "VehicleFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"

@@ -1,7 +1,7 @@
 // The daily reward: the 24-hour rule, the seven-day wrap, the doubled claim and bad stored values.
 #include <climits>
 
-#include "Game/Daily Reward/Script/DailyRewardManager.h"
+#include "Game/DailyReward/Script/DailyRewardManager.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "MenuFixture.h"
 

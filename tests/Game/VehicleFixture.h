@@ -6,7 +6,7 @@
 #include "Game/VeltramSystem/Scripts/BikeController.h"
 #include "Game/VeltramSystem/Scripts/CarController/CarController.h"
 #include "Game/VeltramSystem/Scripts/CarController/MobileInputManager.h"
-#include "Game/VeltramSystem/Scripts/Water and Boat/BoatController.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/BoatController.h"
 #include "ItemsFixture.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"

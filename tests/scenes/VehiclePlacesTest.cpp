@@ -7,7 +7,7 @@
 #include "Game/Scripts/VehicleCameraSettings.h"
 #include "Game/VeltramSystem/Scripts/BikeController.h"
 #include "Game/VeltramSystem/Scripts/CarController/CarController.h"
-#include "Game/VeltramSystem/Scripts/Water and Boat/BoatController.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/BoatController.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"

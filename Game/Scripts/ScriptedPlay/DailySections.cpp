@@ -1,6 +1,6 @@
 #include "Game/Scripts/ScriptedPlay/DailySections.h"
 
-#include "Game/Daily Reward/Script/DailyRewardManager.h"
+#include "Game/DailyReward/Script/DailyRewardManager.h"
 #include "Game/Scripts/PulseAnimation.h"
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "engine/core/Object.h"

@@ -1,4 +1,4 @@
-#include "Game/Daily Reward/Script/DailyRewardManager.h"
+#include "Game/DailyReward/Script/DailyRewardManager.h"
 
 #include <cstdio>
 

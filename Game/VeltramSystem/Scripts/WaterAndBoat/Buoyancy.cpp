@@ -1,4 +1,4 @@
-#include "Game/VeltramSystem/Scripts/Water and Boat/Buoyancy.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/Buoyancy.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"

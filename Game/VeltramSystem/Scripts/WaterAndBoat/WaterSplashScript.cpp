@@ -1,4 +1,4 @@
-#include "Game/VeltramSystem/Scripts/Water and Boat/WaterSplashScript.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/WaterSplashScript.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"

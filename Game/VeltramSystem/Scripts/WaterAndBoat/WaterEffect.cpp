@@ -1,4 +1,4 @@
-#include "Game/VeltramSystem/Scripts/Water and Boat/WaterEffect.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/WaterEffect.h"
 
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"

@@ -1,4 +1,4 @@
-#include "Game/VeltramSystem/Scripts/Water and Boat/BoatController.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/BoatController.h"
 
 #include <algorithm>
 
