@@ -42,7 +42,7 @@ const glm::vec4 kMenuSlate{0.2f, 0.24f, 0.32f, 0.95f};  // the main menu's darke
 
 // The profile card at the top left: avatar, name, age, gender mark and flag.
 void profileCard(Object* root) {
-  Image* card = pin(box(root, "Card_Profile", {0.10f, 0.12f, 0.16f, 0.95f}), kTopLeft, {24, -24 - kTopBannerRoom}, {440, 120});
+  Image* card = pin(box(root, "Card_Profile", {0.10f, 0.12f, 0.16f, 0.95f}), kTopLeft, {24, -24}, {440, 120});
   Object* c = &card->object();
   auto* show = c->addComponent<ShowProfile>();
   Image* avatar = pin(box(c, "Card_Avatar", kWhite), kTopLeft, {12, -12}, {96, 96});
@@ -94,8 +94,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
                      eng::Sprite(MenuPicture("dayOther"))};
 
   Overlay cal = overlay(o, "popupPanel", {920, 880}, "DAILY REWARD");
-  centreAt(rt(cal.card), kCentre, {0, -kTopBannerRoom / 2}, {920, 880});
-  for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 7; ++i) {
     // Four tiles on the first row, three on the second, the seventh day's the big one.
     int row = i < 4 ? 0 : 1, col = i < 4 ? i : i - 4;
     float w = i == 6 ? 416.0f : 200.0f;
@@ -241,7 +240,7 @@ void BuildMainMenu(eng::Scene& scene) {
   wire(bigRound("ShareGame", "share", "SHARE", 200, {0.25f, 0.45f, 0.85f, 1}), "ShareGame");
 
   profileCard(main);
-  Image* coins = pin(box(main, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -24 - kTopBannerRoom}, {260, 80});
+  Image* coins = pin(box(main, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -24}, {260, 80});
   pin(box(&coins->object(), "Image_Coin", kWhite), {0, 0.5f}, {12, 0}, {56, 56})->sprite = eng::Sprite(HudPicture("coin"));
   Text* total = label(&coins->object(), "totalCoins", "0", 40, kAccent, TextAnchor::MiddleRight, true);
   rt(total)->stretch(76, 0, 16, 0);
