@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeepClear.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -319,6 +320,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   Image* donePanel = UiFactory::panel(root, "Panel_ObjectiveDone", kBackdrop);
   Image* doneCard = centreAt(box(&donePanel->object(), "DoneBox", kCard), kCentre, {0, 0}, {760, 600});
   Object* doneBox = &doneCard->object();
+  doneBox->addComponent<eng::KeepClear>();  // beside the rectangle ad the completion brings
   Object* d1 = UiFactory::group(doneBox, "DoneBox_1");
   pin(rt(d1), kTop, {0, 0}, {760, 110});
   pin(box(d1, "Stripe", kAccent), kTop, {0, 0}, {760, 8});

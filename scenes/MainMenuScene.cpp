@@ -123,7 +123,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
   pin(toClaim, kBottom, {0, 36}, {380, 96});
   toClaim->onClick.addCall(daily, "ClaimNow");
   daily->toClaimBtn = toClaim;
-  Button* close = roundButton(cal.card, "closeButton", "disc", "X", kTopRight, {-20, -20}, 80, {0.8f, 0.25f, 0.25f, 0.95f});
+  Button* close = roundButton(cal.card, "closeButton", "disc", "X", kTopRight, {-52, -52}, 80, {0.8f, 0.25f, 0.25f, 0.95f});
   daily->closeButton = close;
   daily->popupPanel = &cal.panel->object();
   cal.panel->object().setActive(false);

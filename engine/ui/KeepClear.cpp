@@ -63,17 +63,26 @@ void KeepClear::apply() {
   Rect card = rt->screenRect();
   if (card.width <= 0 || card.height <= 0) return;
   float gap = margin * canvas->scaleFactor();
+  // A card taller or wider than what its canvas has (a wide phone under a banner) shrinks to fit.
+  Rect area = canvas->area();
+  float fit = std::min({1.0f, (area.width - 2 * gap) / card.width, (area.height - 2 * gap) / card.height});
+  if (fit > 0.0f && fit < 1.0f) {
+    t.setLocalScale(homeScale_ * glm::vec3(fit, fit, 1.0f));
+    card = rt->screenRect();
+    applied_ = rt->anchoredPosition();
+    moved_ = true;
+  }
   for (const Rect& raw : SafeArea::spots()) {
     Rect spot = inflated(raw, gap);
     if (!overlaps(spot, card)) continue;
-    Choice c = roomiest(canvas->area(), spot, card);
+    Choice c = roomiest(area, spot, card);
     if (c.scale <= 0.0f) return;  // nowhere to go: stay put rather than vanish
-    t.setLocalScale(homeScale_ * glm::vec3(c.scale, c.scale, 1.0f));
+    t.setLocalScale(t.localScale() * glm::vec3(c.scale, c.scale, 1.0f));
     Rect now = rt->screenRect();
     // Centred in the free side across the spot, as near its own place as it fits along it.
     const Rect& r = c.region;
     glm::vec2 want = centreOf(card);
-    if (r.height >= canvas->area().height - 0.5f) want.x = centreOf(r).x;
+    if (r.height >= area.height - 0.5f) want.x = centreOf(r).x;
     else want.y = centreOf(r).y;
     want.x = std::clamp(want.x, r.x + now.width * 0.5f, std::max(r.x + now.width * 0.5f, r.x + r.width - now.width * 0.5f));
     want.y = std::clamp(want.y, r.y + now.height * 0.5f, std::max(r.y + now.height * 0.5f, r.y + r.height - now.height * 0.5f));
