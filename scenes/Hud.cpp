@@ -7,6 +7,7 @@
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/SettingsScript.h"
+#include "Game/VeltramSystem/Scripts/TouchPanels.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
@@ -438,6 +439,8 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   hud->Button_Uzi = weaponButtons[2];
   hud->Image_Sleeping = sleeping;
   hud->Crosshair = crosshair;
+  auto* touchPanels = root->addComponent<VeltramSystem::TouchPanels>();
+  for (Object* o : {cp, vp, joystick, &hit->object()}) touchPanels->touchOnly.emplace_back(o);
   return root;
 }
 
