@@ -223,21 +223,23 @@ void BuildMainMenu(eng::Scene& scene) {
   pin(exit, kTop, {144, -354}, {272, 90});
   wire(exit, "Click_Exit");
 
-  // Round buttons along the bottom: daily reward, free coins, share.
+  // Round buttons in a column at the left: daily reward, free coins, share. Beside the menu's
+  // column rather than under it, so a wide phone under a banner (a canvas under 900 units tall)
+  // has room for both; on the left, clear of the rectangle ad at the right.
   // An icon over a caption, both inside the disc.
-  auto bigRound = [&](const std::string& name, const std::string& icon, const std::string& caption, float x, glm::vec4 tint) {
-    Button* b = roundButton(main, name, "disc", "", kBottom, {x, 120}, 132, tint);
+  auto bigRound = [&](const std::string& name, const std::string& icon, const std::string& caption, float y, glm::vec4 tint) {
+    Button* b = roundButton(main, name, "disc", "", kLeft, {140, y}, 132, tint);
     Image* i = centreAt(box(&b->object(), "Icon", kWhite), kCentre, {0, 14}, {62, 62});
     i->sprite = eng::Sprite(MenuPicture(icon));
     i->raycastTarget = false;
     pin(label(&b->object(), "Caption", caption, 19, kWhite, TextAnchor::MiddleCenter, true), kBottom, {0, 16}, {120, 26});
     return b;
   };
-  Button* dailyButton = bigRound("openPopupButton", "gift", "DAILY", -200, {0.95f, 0.55f, 0.15f, 1});
+  Button* dailyButton = bigRound("openPopupButton", "gift", "DAILY", 180, {0.95f, 0.55f, 0.15f, 1});
   Text* extraTimer = label(main, "extraTimer", "", 24, kAccent, TextAnchor::MiddleCenter, true);
-  pin(extraTimer, kBottom, {-200, 12}, {220, 34});
+  centreAt(extraTimer, kLeft, {140, 90}, {220, 34});
   wire(bigRound("WatchRewardedVideo", "film", "+500", 0, {0.2f, 0.6f, 0.35f, 1}), "WatchRewardedVideo");
-  wire(bigRound("ShareGame", "share", "SHARE", 200, {0.25f, 0.45f, 0.85f, 1}), "ShareGame");
+  wire(bigRound("ShareGame", "share", "SHARE", -180, {0.25f, 0.45f, 0.85f, 1}), "ShareGame");
 
   profileCard(main);
   Image* coins = pin(box(main, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -24}, {260, 80});

@@ -1,6 +1,8 @@
 // No ad ever lies over a control: for every screen of the game, every ad shape that can show over
 // it and the phone and desktop aspects, each press meant for a control (a point of it that the
-// UI's own hit test gives to it with the ads away) still reaches it with the ads shown.
+// UI's own hit test gives to it with the ads away) still reaches it with the ads shown, and no
+// control lies over another.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,9 @@ const Screen kScreens[] = {
     {"Levels", {"weatherPanel"}, {}, kAll},
 };
 
+// Points off the screen are no press at all.
+bool inside(glm::vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < eng::Screen::width() && p.y < eng::Screen::height(); }
+
 struct AdLayoutTest : MenuFixture {
   ~AdLayoutTest() override { eng::Screen::reset(); }
 
@@ -133,19 +138,31 @@ struct AdLayoutTest : MenuFixture {
       if (!sel || !rt || !sel->isActiveAndEnabled() || !sel->interactable()) continue;
       if (overlay && o->transform().isChildOf(&overlay->transform())) continue;  // the ads' own buttons
       eng::Rect r = rt->screenRect();
+      std::vector<glm::vec2> points;
       for (float fx : {1.0f / 6, 0.5f, 5.0f / 6})
-        for (float fy : {1.0f / 6, 0.5f, 5.0f / 6}) {
-          glm::vec2 p{r.x + r.width * fx, r.y + r.height * fy};
-          if (overlay) overlay->setActive(false);
-          bool meant = eng::Ui::receiverAt(p) == o.get();
-          if (overlay) overlay->setActive(true);
-          if (!meant) continue;
+        for (float fy : {1.0f / 6, 0.5f, 5.0f / 6})
+          if (glm::vec2 p{r.x + r.width * fx, r.y + r.height * fy}; inside(p)) points.push_back(p);
+      // Where presses go with the ads away: a control that takes none is not on this screen.
+      if (overlay) overlay->setActive(false);
+      std::vector<eng::Object*> meant;
+      for (glm::vec2 p : points) meant.push_back(eng::Ui::receiverAt(p));
+      if (overlay) overlay->setActive(true);
+      if (std::find(meant.begin(), meant.end(), o.get()) == meant.end()) continue;
+      for (size_t i = 0; i < points.size(); ++i) {
+        eng::Object* other = meant[i];
+        if (other == o.get()) {
           ++reachable;
-          if (eng::Ui::receiverAt(p) != o.get()) {
-            covered.push_back(o->name());
-            fy = fx = 2;  // one finding per control
-          }
+          if (eng::Ui::receiverAt(points[i]) == o.get()) continue;
+          covered.push_back(o->name());
+          break;
         }
+        // Another control of the same screen lying over part of this one is a fault too.
+        if (other && other->getComponent<eng::Selectable>() && !other->transform().isChildOf(&o->transform()) &&
+            !o->transform().isChildOf(&other->transform())) {
+          covered.push_back(o->name() + " (under " + other->name() + ")");
+          break;
+        }
+      }
     }
     EXPECT_GT(reachable, 0) << "no control reachable at all";
     return covered;
