@@ -20,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "scenes/TurnPhoneCover.h"
 #include "scenes/UiKit.h"
 
 namespace Scenes {
@@ -52,6 +53,7 @@ Slider* powerSlider(Object* panel, const std::string& name, const std::string& c
 
 eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   const bool touch = scheme == ControllerType::Mobile;
+  TurnPhoneCover::install();
   eng::Canvas* canvas = UiFactory::canvas(scene, "GameCanvas", {1920, 1080}, 0.5f, 10);
   Object* root = &canvas->object();
   auto* hud = root->addComponent<GameCanvas_Controller>();
