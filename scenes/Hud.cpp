@@ -40,11 +40,16 @@ using namespace UiKit;
 
 namespace {
 
-// An aircraft's power slider on the right, above the fire button, on a backdrop with its caption.
+// An aircraft's power slider on the right, above the fire button, on a backdrop with its caption
+// and its value.
 Slider* powerSlider(Object* panel, const std::string& name, const std::string& caption, float max) {
-  Image* back = pin(box(panel, "Panel_" + caption, kPanel), kBottomRight, {-36, 290}, {108, 440});
+  Image* back = pin(box(panel, "Panel_" + caption, kPanel), kBottomRight, {-36, 290}, {108, 476});
   pin(label(&back->object(), "Caption", caption, 20, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -6}, {108, 32});
-  return verticalSlider(&back->object(), name, 0, max, kBottom, {0, 12}, {84, 380});
+  Slider* s = verticalSlider(&back->object(), name, 0, max, kBottom, {0, 12}, {84, 380});
+  Text* value = fitNumber(label(&back->object(), name + "_Value", "", 24, kAccent, TextAnchor::MiddleCenter, true));
+  pin(value, kTop, {0, -38}, {100, 32});
+  showValue(s, value);
+  return s;
 }
 
 }  // namespace
