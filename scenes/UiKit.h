@@ -4,8 +4,9 @@
 // cards, button columns, sliders). The HUD and the menus share them so they look like one game.
 //
 // Layout convention: screens use a 1920 x 1080 reference canvas (half width, half height in log
-// space) and pin each group to a corner or an edge, so they read on a 16:9 window and on a tall
-// phone (1080 x 2340 gives a 978 x 2120 canvas).
+// space) laid out in the safe area a docked banner leaves, and pin each group to a corner or an
+// edge, so they read from 4:3 to 22:9 (a 22:9 phone under a banner leaves about 890 units of
+// height; nothing may need more). Dialog cards step aside for the rectangle ad (KeepClear).
 #include <functional>
 #include <memory>
 #include <string>
