@@ -234,10 +234,7 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
         int ignored = 0;
         return launch->begin(storePath, store, ignored) ? &launch->host() : nullptr;
       });
-      if (auto bad = runner.validateNames()) {
-        std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), bad->c_str());
-        code = 2;
-      } else if (options.monkey) {
+      if (options.monkey) {
         ScriptedPlay::MonkeyOptions mo;
         mo.seed = options.monkeySeed;
         mo.seconds = options.seconds > 0 ? options.seconds : 60;
