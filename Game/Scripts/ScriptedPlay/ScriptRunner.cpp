@@ -40,7 +40,9 @@ ScriptRunner::ScriptRunner(const Script& script, ScriptHost& host, std::ostream&
     : script_(script), host_(&host), out_(out) {}
 
 std::optional<RunResult> ScriptRunner::unknownName(const Command& c, const std::string& name) const {
-  if (FindLiveObject(name)) return std::nullopt;
+  // Hidden objects count: a panel not shown yet still has its buttons.
+  for (const auto& o : eng::App::current().world().objects())
+    if (!o->isDestroying() && o->name() == name) return std::nullopt;
   std::string scene = eng::App::current().scenes().history().empty() ? "" : eng::App::current().scenes().history().back();
   return RunResult{2, "line " + std::to_string(c.line) + ": unknown object name '" + name + "' (scene " + scene +
                           " has no object of that name)"};
