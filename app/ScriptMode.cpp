@@ -38,6 +38,7 @@ public:
   void stepFrame() override { host_.step(); }
   bool screenshot(const std::string& path) override { return host_.hasGL() && host_.screenshot(path); }
   bool interrupted() override { return eng::Platform::stopRequested(); }
+  const eng::RenderStats* renderStats() const override { return &host_.renderer().stats(); }
 
 private:
   eng::HeadlessHost& host_;
@@ -50,6 +51,7 @@ public:
   void stepFrame() override { host_.frame(); }
   bool screenshot(const std::string& path) override { return host_.renderer().screenshot(path); }
   bool interrupted() override { return eng::Platform::stopRequested(); }
+  const eng::RenderStats* renderStats() const override { return &host_.renderer().stats(); }
 
 private:
   eng::SdlHost& host_;

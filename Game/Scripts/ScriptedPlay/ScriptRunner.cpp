@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 
+#include "Game/Scripts/ScriptedPlay/FrameSections.h"
 #include "Game/Scripts/ScriptedPlay/RunnerParts.h"
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 #include "Game/Scripts/ScriptedPlay/StateQuery.h"
@@ -48,13 +49,27 @@ std::optional<RunResult> ScriptRunner::unknownName(const Command& c, const std::
                           " has no object of that name)"};
 }
 
-Json ScriptRunner::state(bool advance) const { return StateReport::build(advance); }
+Json ScriptRunner::state(bool advance) const {
+  Json s = StateReport::build(advance);
+  addHostSections(s, nullptr, advance);
+  return s;
+}
 
 Json ScriptRunner::stateFor(std::initializer_list<const Expr*> exprs) const {
   std::set<std::string, std::less<>> roots;
   for (const Expr* e : exprs)
     if (e) AddPathRoots(*e, roots);
-  return StateReport::buildFor(roots);
+  Json s = StateReport::buildFor(roots);
+  addHostSections(s, &roots, false);
+  return s;
+}
+
+void ScriptRunner::addHostSections(Json& state, const std::set<std::string, std::less<>>* keys, bool advance) const {
+  const eng::RenderStats* render = host_->renderStats();
+  if (render && (!keys || keys->count("render"))) state["render"] = RenderSection(*render);
+  auto& timings = eng::App::current().timings();
+  if (!keys || keys->count("frame")) state["frame"] = FrameSection(timings);
+  if (advance) timings.reset();
 }
 
 double ScriptRunner::value(const Number& n) const {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 
 namespace eng {
 class Object;
-}
+struct RenderStats;
+}  // namespace eng
 
 namespace ScriptedPlay {
 
@@ -27,6 +29,8 @@ public:
   virtual bool screenshot(const std::string& path) = 0;
   // A stop signal (Ctrl-C, a kill) asked the run to end.
   virtual bool interrupted() { return false; }
+  // The renderer's figures of the last frame (null when nothing renders).
+  virtual const eng::RenderStats* renderStats() const { return nullptr; }
 };
 
 struct RunResult {
@@ -83,6 +87,9 @@ private:
   std::optional<RunResult> unknownName(const Command& c, const std::string& name) const;
 
   Json state(bool advance = false) const;
+  // Adds the host's `render` and `frame` sections when `keys` asks for them (null: always); a
+  // report starts the frame timings over.
+  void addHostSections(Json& state, const std::set<std::string, std::less<>>* keys, bool advance) const;
   // The parts of the state these expressions read (checks run every frame; a whole report of a
   // busy scene costs milliseconds).
   Json stateFor(std::initializer_list<const Expr*> exprs) const;
