@@ -424,6 +424,7 @@ struct Renderer::GLState {
 struct RendererEntry {
   MeshRenderer* renderer;
   const Mesh* mesh;
+  const Mesh* lowMesh;  // the mesh's lighter version, or null
   const MeshRenderer::World* world;
   unsigned layer;
   std::uint32_t firstMaterial, materialCount;  // into Work::materials
@@ -650,6 +651,8 @@ void Renderer::collect(int width, int height) {
     RendererEntry e;
     e.renderer = r;
     e.mesh = r->mesh.get();
+    const Mesh* low = r->mesh->lowDetail.get();
+    e.lowMesh = low && low != e.mesh && !low->indices.empty() ? low : nullptr;
     e.world = &r->world(&w.parents);
     e.layer = unsigned(r->object().layer());
     e.firstMaterial = std::uint32_t(w.materials.size());
@@ -703,6 +706,12 @@ void Renderer::gatherLights(const View& v) {
   stats_.pointLights = lights.count;
 }
 
+// The mesh a renderer draws at distance d from the camera: its lighter version where the level
+// asks for it.
+const Mesh* meshAt(const RendererEntry& e, float d, const QualityLevel& q) {
+  return e.lowMesh && q.lowDetailDistance >= 0 && d >= q.lowDetailDistance ? e.lowMesh : e.mesh;
+}
+
 // Culls the frame's renderers for one camera into draw items: opaque ones sorted into batch order,
 // transparent meshes and particle systems back to front.
 void Renderer::cull(const View& v) {
@@ -737,9 +746,10 @@ void Renderer::cull(const View& v) {
     Instance inst{e.world->model, r.tint, {glm::vec4(n[0], ll.count), glm::vec4(n[1], ll.packed), glm::vec4(n[2], 0)},
                   r.packedPalette()};
     float centre = glm::length(bounds.center() - v.pos);
+    const Mesh* mesh = meshAt(e, d, *w.quality);
     for (std::uint32_t k = 0; k < e.materialCount; ++k) {
       const MaterialEntry& m = w.materials[e.firstMaterial + k];
-      w.items.push_back({m.material, e.mesh, inst, m.queue, centre});
+      w.items.push_back({m.material, mesh, inst, m.queue, centre});
     }
     ++stats_.renderersVisible;
     r.markVisible(frame_);
@@ -806,9 +816,10 @@ void Renderer::shadowPass(const View& v) {
     if (!e.caster) continue;
     float cull = e.renderer->cullDistance * w.quality->detailDistanceScale;
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
-    if (cull > 0 && distanceToBounds(v.pos, e.world->bounds) > cull) continue;
+    float d = distanceToBounds(v.pos, e.world->bounds);
+    if (cull > 0 && d > cull) continue;
     if (!shadow.frustum.intersects(e.world->bounds)) continue;
-    w.casters.push_back({nullptr, e.mesh, Instance{e.world->model, glm::vec4(1), {}, {}}, 0, 0});
+    w.casters.push_back({nullptr, meshAt(e, d, *w.quality), Instance{e.world->model, glm::vec4(1), {}, {}}, 0, 0});
   }
   w.casterOrder.clear();
   for (const DrawItem& c : w.casters) w.casterOrder.push_back(&c);
