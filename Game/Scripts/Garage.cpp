@@ -69,6 +69,7 @@ void Garage::SetSkin() {
 
 void Garage::ChangeSkin(int skinIndex) {
   store().setInt(SaveKeys::MySkin, skinIndex);
+  store().flush();
   SetSkin();
   PlayMenuClick();
 }
@@ -82,6 +83,8 @@ void Garage::Buy() {
     } else {
       store().setInt(SaveKeys::Coin, coins - SkinPrice[size_t(s)]);
       store().setInt(SaveKeys::Skin(s), 1);
+      // Paid for is owned, even if the game dies the next moment.
+      store().flush();
       showTexture(s);
       ShowOnly(Panel, 2);
     }
@@ -127,6 +130,7 @@ void Garage::WatchRewardedVideo() {
       SetShown(Gangster, false);
     } else if (r == AdsResult::Finished) {
       store().setInt(SaveKeys::Coin, CoinMath::Add(store().getInt(SaveKeys::Coin, 0), 500));
+      store().flush();
       if (CashInHand) CashInHand->setText(std::to_string(store().getInt(SaveKeys::Coin, 0)));
       ShowOnly(Panel, 0);
       SetShown(Gangster, true);
