@@ -8,6 +8,7 @@
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
@@ -46,7 +47,7 @@ void Garage::Start() {
   Menu::fromMenu = false;
   if (!store().hasKey(SaveKeys::MySkin)) store().setInt(SaveKeys::MySkin, 0);
   store().setInt(SaveKeys::Skin(0), 1);
-  if (CashInHand) CashInHand->setText(std::to_string(store().getInt(SaveKeys::Coin, 0)));
+  if (CashInHand) CashInHand->setText(std::to_string(StoredNumbers::Coins()));
   SetSkin();
 }
 
@@ -63,7 +64,7 @@ void Garage::SetSkin() {
   }
   for (eng::Object* o : Selector) SetShown(o, false);
   if (s < int(Selector.size())) SetShown(Selector[size_t(s)], true);
-  if (CashInHand) CashInHand->setText(std::to_string(store().getInt(SaveKeys::Coin, 0)));
+  if (CashInHand) CashInHand->setText(std::to_string(StoredNumbers::Coins()));
   showTexture(s);
 }
 
@@ -77,7 +78,7 @@ void Garage::ChangeSkin(int skinIndex) {
 void Garage::Buy() {
   int s = selected();
   if (!owned(s) && s < int(SkinPrice.size())) {
-    int coins = store().getInt(SaveKeys::Coin, 0);
+    int coins = StoredNumbers::Coins();
     if (coins < SkinPrice[size_t(s)]) {
       ShowOnly(Panel, 1);
     } else {
@@ -129,9 +130,9 @@ void Garage::WatchRewardedVideo() {
       ShowOnly(Panel, 3);
       SetShown(Gangster, false);
     } else if (r == AdsResult::Finished) {
-      store().setInt(SaveKeys::Coin, CoinMath::Add(store().getInt(SaveKeys::Coin, 0), 500));
+      store().setInt(SaveKeys::Coin, CoinMath::Add(StoredNumbers::Coins(), 500));
       store().flush();
-      if (CashInHand) CashInHand->setText(std::to_string(store().getInt(SaveKeys::Coin, 0)));
+      if (CashInHand) CashInHand->setText(std::to_string(StoredNumbers::Coins()));
       ShowOnly(Panel, 0);
       SetShown(Gangster, true);
     }

@@ -127,6 +127,14 @@ TEST_F(DailyRewardTest, BadStoredValuesStartTheCalendarOver) {
   }
 }
 
+TEST_F(DailyRewardTest, ANegativeStoredBalanceCountsAsNoneWhenTheRewardIsAdded) {
+  store().setInt(SaveKeys::Coin, -50);
+  openMenu();
+  tap("toClaimBtn");
+  tap("claimNowButton");
+  EXPECT_EQ(store().getInt(SaveKeys::Coin), 100);
+}
+
 TEST(RoundTripTime, WritesSevenFractionalDigitsAndReadsItBack) {
   PhoneServices::Clock::time_point t;
   ASSERT_TRUE(PhoneServices::ParseRoundTrip("2024-05-01T12:34:56.1234567Z", t));

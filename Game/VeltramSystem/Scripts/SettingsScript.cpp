@@ -1,6 +1,7 @@
 #include "Game/VeltramSystem/Scripts/SettingsScript.h"
 
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Quality.h"
 #include "engine/store/Store.h"
@@ -40,7 +41,7 @@ void SettingsScript::AddQualityOptions() {
 
 void SettingsScript::GetMouseSlider() {
   if (!Slider_Mouse) return;
-  Slider_Mouse->setValueWithoutNotify(eng::Store::global().getFloat(SaveKeys::MouseSensivity, 2.0f));
+  Slider_Mouse->setValueWithoutNotify(StoredNumbers::MouseSensitivity(2.0f));
   // Each change is saved as it is made (a flush that changes nothing costs nothing).
   Slider_Mouse->onValueChanged.add([](float v) {
     eng::Store::global().setFloat(SaveKeys::MouseSensivity, v);
