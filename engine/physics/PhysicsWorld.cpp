@@ -498,8 +498,13 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     weighted += cs.localInBody.position * v;
     volume += v;
   }
-  if (b.hasCustomCenterOfMass()) bs.com = b.centerOfMass();
-  else bs.com = volume > 0.0f ? weighted / volume : glm::vec3(0.0f);
+  if (b.hasCustomCenterOfMass()) bs.massCentre = b.centerOfMass();
+  else bs.massCentre = volume > 0.0f ? weighted / volume : glm::vec3(0.0f);
+  // Frozen axes stop the simulated centre. Were that the centre of mass, a body whose centre of
+  // mass lies off its origin (a car's, lowered for grip) would swing its position round it
+  // when struck; centred on the origin it holds its position and still turns freely.
+  const bool positionFrozen = any(b.constraints() & RigidbodyConstraints::FreezePosition);
+  bs.com = positionFrozen ? glm::vec3(0.0f) : bs.massCentre;
 
   auto compound = std::make_unique<btCompoundShape>(true, int(bs.children.size()));
   for (Collider* c : bs.children) {

@@ -201,3 +201,35 @@ TEST_F(BodyTest, InterpolationSmoothsTheTransformBetweenSteps) {
   EXPECT_NEAR(rb->velocity().x, 10.0f, 1e-4f) << "its own writes are not teleports";
   EXPECT_LE(o->transform().position().x, rb->position().x + 1e-4f) << "shown up to one step behind";
 }
+
+TEST_F(BodyTest, FrozenPositionHoldsTheBodysOwnPositionWhileItTurns) {
+  // A parked car: its centre of mass lowered below its origin, position frozen, struck hard
+  // enough to turn it. It may turn, but its position stays where it was.
+  struct Case {
+    const char* name;
+    glm::vec3 from, velocity;
+  } cases[] = {{"side", {-6, 0.9f, 0}, {15, 0, 0}},
+               {"front", {0, 0.9f, -8}, {0, 0, 15}},
+               {"corner", {-5, 0.9f, -6}, {8, 0, 10}}};
+  ground();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* parked = make("Parked", {0, 0.3f, 0});
+    parked->addComponent<BoxCollider>(glm::vec3(2, 1.2f, 4), glm::vec3(0, 0.9f, 0));
+    RigidBody* rb = body(parked, 1200.0f);
+    rb->setCenterOfMass({0, -0.5f, 0});
+    rb->setConstraints(RigidbodyConstraints::FreezePosition);
+    Object* other = box("Rammer", c.from, {2, 1.2f, 4});
+    RigidBody* ram = body(other, 1500.0f);
+    frames(1);
+    ram->setVelocity(c.velocity);
+    seconds(2.0f);
+    EXPECT_GT(glm::length(ram->velocity() - c.velocity), 1.0f) << "the rammer struck";
+    EXPECT_LT(glm::length(parked->transform().position() - glm::vec3(0, 0.3f, 0)), 0.01f);
+    EXPECT_LT(glm::length(rb->position() - glm::vec3(0, 0.3f, 0)), 0.01f);
+    EXPECT_NEAR(rb->centerOfMass().y, -0.5f, 1e-5f) << "the centre of mass is still its own";
+    parked->destroy();
+    other->destroy();
+    frames(1);
+  }
+}
