@@ -502,9 +502,11 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
   else bs.massCentre = volume > 0.0f ? weighted / volume : glm::vec3(0.0f);
   // Frozen axes stop the simulated centre. Were that the centre of mass, a body whose centre of
   // mass lies off its origin (a car's, lowered for grip) would swing its position round it
-  // when struck; centred on the origin it holds its position and still turns freely.
-  const bool positionFrozen = any(b.constraints() & RigidbodyConstraints::FreezePosition);
-  bs.com = positionFrozen ? glm::vec3(0.0f) : bs.massCentre;
+  // when struck; centred on the origin it holds its position and still turns freely. Only a
+  // body frozen on all three axes: one still free to move along an axis needs its centre of
+  // mass to move right.
+  const bool pinned = (b.constraints() & RigidbodyConstraints::FreezePosition) == RigidbodyConstraints::FreezePosition;
+  bs.com = pinned ? glm::vec3(0.0f) : bs.massCentre;
 
   auto compound = std::make_unique<btCompoundShape>(true, int(bs.children.size()));
   for (Collider* c : bs.children) {
