@@ -52,8 +52,9 @@ void App::frame(double unscaledSeconds) {
   world_->runStarts();
   for (int i = 0; i < steps; ++i) {
     t.inFixedStep = true;
-    world_->runFixedUpdate();
     float dt = float(t.fixedDeltaTime);
+    forEachSystem([dt](SceneSystem& s) { s.preFixedUpdate(dt); });
+    world_->runFixedUpdate();
     forEachSystem([dt](SceneSystem& s) { s.fixedStep(dt); });
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = false;

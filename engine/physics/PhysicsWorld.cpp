@@ -811,6 +811,22 @@ void PhysicsWorld::fixedStep(float dt) {
   contacts_->deliver(events);
 }
 
+void PhysicsWorld::preFixedUpdate(float) {
+  // An interpolated body shows a pose between its last two steps. The fixed step sees the pose
+  // it simulates instead: a behaviour that reads it or turns the body (tilting it for show)
+  // would otherwise put the body back where it was shown, losing part of every step's motion.
+  for (RigidBody* b : bodies_) {
+    if (b->interpolation() != Interpolation::Interpolate || b->isKinematic()) continue;
+    BodyState& bs = b->physicsState();
+    if (!bs.inWorld) continue;
+    Transform& t = b->transform();
+    if (t.worldStamp() != bs.stamp) continue;  // game code placed it: that is where it goes
+    if (t.position() == bs.curPose.position && t.rotation() == bs.curPose.rotation) continue;
+    t.setPositionAndRotation(bs.curPose.position, bs.curPose.rotation);
+    bs.stamp = t.worldStamp();
+  }
+}
+
 void PhysicsWorld::preLateUpdate(float) {
   const Time::State& ts = Time::state();
   const float alpha = ts.fixedDeltaTime > 0.0 ? float(std::clamp(ts.accumulator / ts.fixedDeltaTime, 0.0, 1.0)) : 1.0f;

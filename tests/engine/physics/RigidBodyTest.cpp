@@ -233,3 +233,33 @@ TEST_F(BodyTest, FrozenPositionHoldsTheBodysOwnPositionWhileItTurns) {
     frames(1);
   }
 }
+
+TEST_F(BodyTest, TurningAnInterpolatedBodyInFixedUpdateKeepsItsMotion) {
+  // Shown between steps, an interpolated body's transform lags its simulated pose. A behaviour
+  // that sets its rotation each step (a helicopter tilting for show) must not put it back there.
+  struct Tilter : Component {
+    float angle = 0.0f;
+    float seenY = 0.0f;
+    void FixedUpdate() override {
+      seenY = transform().position().y;
+      angle += 1.0f;
+      transform().setLocalEulerAngles({angle, 0.0f, 0.0f});
+    }
+  };
+  for (bool interpolate : {false, true}) {
+    SCOPED_TRACE(interpolate ? "interpolated" : "plain");
+    Object* o = box("Climber", {0, 10, 0}, {1, 1, 1});
+    RigidBody* rb = body(o);
+    rb->setUseGravity(false);
+    if (interpolate) rb->setInterpolation(Interpolation::Interpolate);
+    auto* tilt = o->addComponent<Tilter>();
+    app.frame(0.02);
+    rb->setVelocity({0, 2, 0});
+    for (int i = 0; i < 120; ++i) app.frame(1.0 / 60.0);  // 2 s, 100 steps
+    EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(rb->position().y, 14.0f, 0.05f) << "moved as fast as its velocity says";
+    EXPECT_NEAR(tilt->seenY, rb->position().y - 2.0f * 0.02f, 0.05f) << "a step reads the simulated height";
+    o->destroy();
+    app.frame(0.02);
+  }
+}
