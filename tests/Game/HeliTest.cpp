@@ -228,11 +228,17 @@ TEST_F(HeliTest, HardImpactsAbove15MetresASecondExplodeOnceAndThePlayerIsNoCrash
   });
   eng::Object& ground = *object("Ground");
   eng::Object& wall = *object("Wall");
+  // Held in the air, clear of everything, so only the contacts below count.
+  body->setKinematic(true);
+  h->transform().setPosition({0, 30, 10});
+  step(2);
   h->OnCollisionEnter(hitBy(ground, 15.0f));
   h->OnCollisionEnter(hitBy(*heroObject, 40.0f));
   EXPECT_FALSE(h->exploded());
   EXPECT_TRUE(h->IsOnGround);
   h->OnCollisionExit(hitBy(wall, 0.0f));
+  EXPECT_TRUE(h->IsOnGround);  // still touching the ground
+  h->OnCollisionExit(hitBy(ground, 0.0f));
   EXPECT_FALSE(h->IsOnGround);
   // Several contacts in one step: one explosion.
   h->OnCollisionEnter(hitBy(ground, 16.0f));
