@@ -44,6 +44,7 @@ struct Instance {
   // a pixel loops over its own few lamps only (software GL runs every iteration of a loop for
   // every pixel, wanted or not).
   glm::vec4 normal[3];
+  glm::vec4 palette;  // MeshRenderer::packedPalette
 };
 
 struct LightList {
@@ -363,6 +364,13 @@ struct Renderer::GLState {
                                 reinterpret_cast<void*>(base + offsetof(Instance, normal) + size_t(i) * sizeof(glm::vec4)));
         gl::VertexAttribDivisor(GLuint(9 + i), 1);
       }
+      if (depthOnly) {
+        gl::DisableVertexAttribArray(12);
+      } else {
+        gl::EnableVertexAttribArray(12);
+        gl::VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, palette)));
+        gl::VertexAttribDivisor(12, 1);
+      }
       if (!depthOnly && b.material != bound) {
         bound = b.material;
         const Material::Resolved& r = b.material->resolved();
@@ -559,15 +567,19 @@ void Renderer::render(App& app, int width, int height) {
   if (passTiming_ && gl_) gl::Finish();
   passMark_ = std::chrono::steady_clock::now();
 
-  collect(width, height);
+  using Stage = FrameStage;
+  app.timed(Stage::RenderCollect, [&] { collect(width, height); });
   Work& w = *work_;
   for (Camera* cam : w.cameras) {
     View v = viewOf(*cam);
-    gatherLights(v);
-    cull(v);
-    if (wantsShadow(v)) shadowPass(v);
-    batchOpaque(v);
+    app.timed(Stage::RenderCull, [&] {
+      gatherLights(v);
+      cull(v);
+    });
+    if (wantsShadow(v)) app.timed(Stage::RenderSubmit, [&] { shadowPass(v); });
+    app.timed(Stage::RenderSort, [&] { batchOpaque(v); });
     if (!gl_) continue;
+    FrameTimings::Scope submit(app.timings(), Stage::RenderSubmit);
     endPass(stats_.passMs.culling);
     bindTarget(v);
     opaquePass(v);
@@ -579,8 +591,10 @@ void Renderer::render(App& app, int width, int height) {
     gl::Disable(GL_SCISSOR_TEST);
     endPass(v.toTexture ? stats_.passMs.targets : stats_.passMs.transparent);
   }
-  overlayPass(app, width, height);
-  endPass(stats_.passMs.overlay);
+  app.timed(Stage::RenderSubmit, [&] {
+    overlayPass(app, width, height);
+    endPass(stats_.passMs.overlay);
+  });
 
   stats_.drawCalls = stats_.drawCalls3D + stats_.shadowDrawCalls + stats_.particleDrawCalls + stats_.drawCalls2D + stats_.skyDrawCalls;
   stats_.shadows = w.shadow.on;
@@ -726,7 +740,8 @@ void Renderer::cull(const View& v) {
     if (e.materialCount == 0) continue;
     LightList ll = lightList(bounds);
     const glm::vec3* n = e.world->normal;
-    Instance inst{e.world->model, r.tint, {glm::vec4(n[0], ll.count), glm::vec4(n[1], ll.packed), glm::vec4(n[2], 0)}};
+    Instance inst{e.world->model, r.tint, {glm::vec4(n[0], ll.count), glm::vec4(n[1], ll.packed), glm::vec4(n[2], 0)},
+                  r.packedPalette()};
     float centre = glm::length(bounds.center() - v.pos);
     for (std::uint32_t k = 0; k < e.materialCount; ++k) {
       const MaterialEntry& m = w.materials[e.firstMaterial + k];
@@ -799,7 +814,7 @@ void Renderer::shadowPass(const View& v) {
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
     if (cull > 0 && distanceToBounds(v.pos, e.world->bounds) > cull) continue;
     if (!shadow.frustum.intersects(e.world->bounds)) continue;
-    w.casters.push_back({nullptr, e.mesh, Instance{e.world->model, glm::vec4(1), {}}, 0, 0});
+    w.casters.push_back({nullptr, e.mesh, Instance{e.world->model, glm::vec4(1), {}, {}}, 0, 0});
   }
   w.casterOrder.clear();
   for (const DrawItem& c : w.casters) w.casterOrder.push_back(&c);
@@ -853,6 +868,7 @@ void Renderer::batchOpaque(const View& v) {
       stats_.particles += e.particles->particleCount();
     } else {
       ++stats_.drawCalls3D;
+      ++stats_.transparentDrawCalls;
       ++stats_.instances;
       stats_.triangles += (long long)e.item->mesh->triangleCount();
     }
