@@ -113,6 +113,7 @@ void Profile::No() {
 
 void Profile::Name() {
   if (_name) store().setString(SaveKeys::Name, _name->text());
+  store().flush();
 }
 
 void Profile::SelectAge() {
@@ -121,10 +122,12 @@ void Profile::SelectAge() {
   int value = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
   if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) store().setInt(SaveKeys::Age, value);
+  store().flush();
 }
 
 void Profile::SelectGender(int g) {
   store().setInt(SaveKeys::Gender, g);
+  store().flush();
   highlightOnly(GenderSelector, g);
   PlayMenuClick();
 }
@@ -170,6 +173,7 @@ void Profile::ProfileToPrivacy() {
 
 void Profile::SelectAvatar(int a) {
   store().setInt(SaveKeys::Avatar, a);
+  store().flush();
   showAvatar(a);
   PlayMenuClick();
 }
@@ -187,6 +191,7 @@ void Profile::AvatarToProfile() {
 
 void Profile::SelectCountry(int c) {
   store().setInt(SaveKeys::Country, c);
+  store().flush();
   showSprite(FlagBox, Flag, c);
   eng::Log::debug(std::to_string(c));
   highlightOnly(FlagSelector, c);
