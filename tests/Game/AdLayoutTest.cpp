@@ -12,6 +12,8 @@
 #include "MenuFixture.h"
 #include "engine/core/Object.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
@@ -49,6 +51,8 @@ const Screen kScreens[] = {
     {"Hud:touch", {"HelicopterPanel"}, {}, kStrips},
     {"Hud:touch", {"AeroplanePanel"}, {}, kStrips},
     {"Hud:touch", {"Panel_BigMap"}, {}, kStrips},
+    {"Hud:touch", {"Panel_Speech", "Panel_Objective_Warning", "InteractionText"}, {}, kStrips},
+    {"Hud:keyboard", {"Panel_Speech", "Panel_Objective_Warning", "InteractionText"}, {}, kStrips},
     {"Hud:touch", {"Panel_Inventory"}, {}, kStrips},
     {"Hud:touch", {"Panel_Pause"}, {"Panel_Map"}, kAll},
     {"Hud:keyboard", {"Panel_Pause"}, {"Panel_Map"}, kAll},
@@ -179,6 +183,17 @@ struct AdLayoutTest : MenuFixture {
       bool underAd = false;
       for (const eng::Rect& spot : eng::SafeArea::spots()) underAd = underAd || eng::overlaps(t, spot);
       if (!inside || underAd) covered.push_back("heading " + o->getComponent<eng::Text>()->text());
+    }
+    // Nothing of a game canvas pokes above or below what the strips leave (where a banner would
+    // hide it).
+    for (const auto& o : eng::World::current().objects()) {
+      auto* g = o->getComponent<eng::Graphic>();
+      if (o->isDestroying() || !o->activeInHierarchy() || !g || g->color.a <= 0.0f) continue;
+      if (overlay && o->transform().isChildOf(&overlay->transform())) continue;
+      eng::Canvas* c = o->getComponent<eng::RectTransform>()->canvas();
+      if (!c || !c->honoursSafeArea) continue;
+      eng::Rect t = o->getComponent<eng::RectTransform>()->screenRect();
+      if (t.y < safe.y - 1.0f || t.y + t.height > safe.y + safe.height + 1.0f) covered.push_back("outside: " + o->name());
     }
     return covered;
   }
