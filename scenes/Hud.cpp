@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/TouchPanels.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -52,6 +53,18 @@ Slider* powerSlider(Object* panel, const std::string& name, const std::string& c
   return s;
 }
 
+
+// Keeps its widget at the middle of the screen, where the camera looks and the shots go, rather than
+// at the middle of the safe area a banner leaves.
+class AtScreenCentre : public eng::Component {
+public:
+  void OnEnable() override { follow(); }
+  void LateUpdate() override { follow(); }
+  void follow() {
+    if (auto* r = getComponent<RectTransform>())
+      r->setScreenPosition({eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f});
+  }
+};
 
 // What every panel's builder needs: the canvas, its controller and the scheme.
 struct HudBuild {
@@ -411,6 +424,7 @@ void crosshair(const HudBuild& h) {
                                      {{0, 0}, {4, 4}}};
   for (const auto& part : crossParts)
     pin(box(crosshair, "Bar", {1, 1, 1, 0.9f}), kCentre, part[0], part[1])->raycastTarget = false;
+  crosshair->addComponent<AtScreenCentre>();
   crosshair->setActive(false);
   h.hud->Crosshair = crosshair;
 }

@@ -245,5 +245,24 @@ TEST_F(AdLayoutTest, APortraitScreenShowsOnlyTheTurnYourPhoneMessage) {
   }
 }
 
+// The crosshair marks where the camera looks (the shots go there) even when a banner moves the
+// HUD's layout down.
+TEST_F(AdLayoutTest, TheCrosshairStaysAtTheMiddleOfTheScreenUnderABanner) {
+  startAds();
+  openScreen({"Hud:touch", {}, {}, kStrips});
+  for (Size size : {Size{2340, 1080}, Size{1280, 720}}) {
+    eng::Screen::setSize(size.w, size.h);
+    showAds(Ads::Strips);
+    step(2);
+    ASSERT_GT(eng::SafeArea::insets().top, 0.0f);
+    eng::Object* crosshair = anyObject("Crosshair");
+    crosshair->setActive(false);
+    crosshair->setActive(true);  // as the camera starts aiming
+    glm::vec2 at = crosshair->getComponent<eng::RectTransform>()->screenCenter();
+    EXPECT_NEAR(at.x, size.w * 0.5f, 0.5f);
+    EXPECT_NEAR(at.y, size.h * 0.5f, 0.5f);
+  }
+}
+
 }  // namespace
 }  // namespace gametest
