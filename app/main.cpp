@@ -51,6 +51,7 @@ void report(eng::App& app, const eng::HostStats& st, const std::string& scene, b
               r.renderersVisible, r.renderers, r.instances, r.triangles, r.vertices, r.particles, r.pointLights, r.shadows ? "on" : "off",
               eng::Quality::current().name.c_str());
   std::printf("%s%s\n", st.summary().c_str(), scene.rfind("Demo", 0) == 0 ? "; physics 0 ms (the demo has none)" : "");
+  std::printf("%s\n", app.timings().summary().c_str());
   if (passes) std::printf("%s\n", st.passSummary().c_str());
 }
 

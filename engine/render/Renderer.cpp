@@ -580,15 +580,19 @@ void Renderer::render(App& app, int width, int height) {
   if (passTiming_ && gl_) gl::Finish();
   passMark_ = std::chrono::steady_clock::now();
 
-  collect(width, height);
+  using Stage = FrameStage;
+  app.timed(Stage::RenderCollect, [&] { collect(width, height); });
   Work& w = *work_;
   for (Camera* cam : w.cameras) {
     View v = viewOf(*cam);
-    gatherLights(v);
-    cull(v);
-    if (wantsShadow(v)) shadowPass(v);
-    batchOpaque(v);
+    app.timed(Stage::RenderCull, [&] {
+      gatherLights(v);
+      cull(v);
+    });
+    if (wantsShadow(v)) app.timed(Stage::RenderSubmit, [&] { shadowPass(v); });
+    app.timed(Stage::RenderSort, [&] { batchOpaque(v); });
     if (!gl_) continue;
+    FrameTimings::Scope submit(app.timings(), Stage::RenderSubmit);
     endPass(stats_.passMs.culling);
     bindTarget(v);
     opaquePass(v);
@@ -600,8 +604,10 @@ void Renderer::render(App& app, int width, int height) {
     gl::Disable(GL_SCISSOR_TEST);
     endPass(v.toTexture ? stats_.passMs.targets : stats_.passMs.transparent);
   }
-  overlayPass(app, width, height);
-  endPass(stats_.passMs.overlay);
+  app.timed(Stage::RenderSubmit, [&] {
+    overlayPass(app, width, height);
+    endPass(stats_.passMs.overlay);
+  });
 
   stats_.drawCalls = stats_.drawCalls3D + stats_.shadowDrawCalls + stats_.particleDrawCalls + stats_.drawCalls2D + stats_.skyDrawCalls;
   stats_.shadows = w.shadow.on;
@@ -881,6 +887,7 @@ void Renderer::batchOpaque(const View& v) {
       stats_.particles += e.particles->particleCount();
     } else {
       ++stats_.drawCalls3D;
+      ++stats_.transparentDrawCalls;
       ++stats_.instances;
       stats_.triangles += (long long)e.item->mesh->triangleCount();
     }
