@@ -855,7 +855,9 @@ void Renderer::shadowPass(const View& v) {
     float d = distanceToBounds(v.pos, e.world->bounds);
     if (cull > 0 && d > cull) continue;
     if (!shadow.frustum.intersects(e.world->bounds)) continue;
-    w.casters.push_back({nullptr, meshAt(e, d, *w.quality), index, {}, 0, 0});
+    // Casters draw their lighter mesh on every level: a head's outline differs by a centimetre,
+    // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
+    w.casters.push_back({nullptr, e.lowMesh ? e.lowMesh : e.mesh, index, {}, 0, 0});
   }
   std::sort(w.casters.begin(), w.casters.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.mesh != b.mesh ? a.mesh < b.mesh : a.entry < b.entry; });
