@@ -32,6 +32,14 @@ std::vector<std::pair<std::string, std::function<void()>>>& observers() {
 bool g_advance = false;
 size_t g_logCursor = 0;
 
+const char* cursorLockName(eng::CursorLock lock) {
+  switch (lock) {
+    case eng::CursorLock::Locked: return "Locked";
+    case eng::CursorLock::Confined: return "Confined";
+    default: return "None";
+  }
+}
+
 Json storeValue(const eng::StoreValue& v) {
   switch (v.type) {
     case eng::StoreValueType::Int: return {{"type", "int"}, {"value", v.i}};
@@ -101,8 +109,7 @@ void StateReport::installEngineSections() {
         {"frameTime", eng::Time::unscaledDeltaTime()},
         {"fixedStep", eng::Time::fixedDeltaTime()},
         {"timeScale", eng::Time::timeScale()},
-        // The engine locks or frees the cursor; it has no confined mode.
-        {"cursor", {{"visible", eng::Input::cursorVisible()}, {"lock", eng::Input::cursorLocked() ? "Locked" : "None"}}},
+        {"cursor", {{"visible", eng::Input::cursorVisible()}, {"lock", cursorLockName(eng::Input::cursorLock())}}},
         {"qualityLevel", app.qualityLevel},
         {"qualityNames", eng::Quality::names()},
         {"screen", Json::array({eng::Screen::width(), eng::Screen::height()})},
