@@ -49,9 +49,13 @@ std::optional<RunResult> ScriptRunner::unknownName(const Command& c, const std::
                           " has no object of that name)"};
 }
 
-Json ScriptRunner::state(bool advance) const {
+Json ScriptRunner::state(bool advance) {
   Json s = StateReport::build(advance);
-  addHostSections(s, nullptr, advance);
+  addRunSections(s, nullptr);
+  if (advance) {
+    eng::App::current().timings().reset();
+    spawns_.clear();
+  }
   return s;
 }
 
@@ -60,16 +64,16 @@ Json ScriptRunner::stateFor(std::initializer_list<const Expr*> exprs) const {
   for (const Expr* e : exprs)
     if (e) AddPathRoots(*e, roots);
   Json s = StateReport::buildFor(roots);
-  addHostSections(s, &roots, false);
+  addRunSections(s, &roots);
   return s;
 }
 
-void ScriptRunner::addHostSections(Json& state, const std::set<std::string, std::less<>>* keys, bool advance) const {
+void ScriptRunner::addRunSections(Json& state, const std::set<std::string, std::less<>>* keys) const {
+  auto wanted = [&](const char* key) { return !keys || keys->count(key) > 0; };
   const eng::RenderStats* render = host_->renderStats();
-  if (render && (!keys || keys->count("render"))) state["render"] = RenderSection(*render);
-  auto& timings = eng::App::current().timings();
-  if (!keys || keys->count("frame")) state["frame"] = FrameSection(timings);
-  if (advance) timings.reset();
+  if (render && wanted("render")) state["render"] = RenderSection(*render);
+  if (wanted("frame")) state["frame"] = FrameSection(eng::App::current().timings());
+  if (wanted("spawned")) state["spawned"] = spawns_.section();
 }
 
 double ScriptRunner::value(const Number& n) const {
@@ -99,6 +103,7 @@ void ScriptRunner::frame() {
   std::size_t loads = eng::App::current().scenes().history().size();
   loadedLastFrame_ = loads != loadsSeen_;
   loadsSeen_ = loads;
+  spawns_.observe();
   StateReport::observeFrame();
   if (frameCheck_)
     if (auto bad = frameCheck_()) throw FrameFailure{*bad};
@@ -184,6 +189,7 @@ RunResult ScriptRunner::runCommands(const std::vector<Command>& commands) {
 
 RunResult ScriptRunner::run() {
   loadsSeen_ = eng::App::current().scenes().history().size();
+  spawns_.observe();  // the start scene's objects are not spawns
   RunResult r = runCommands(script_.commands);
   if (r.message == "quit") r.message.clear();
   return r;
