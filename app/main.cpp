@@ -10,6 +10,7 @@
 #include "app/ExecutableFolder.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
+#include "app/RunSummary.h"
 #include "app/demo/DemoCity.h"
 #include "engine//audio/Audio.h"
 #include "engine/core/App.h"
@@ -39,20 +40,6 @@ namespace {
 double millisecondsSinceStart() {
   static const auto start = std::chrono::steady_clock::now();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void report(eng::App& app, const eng::HostStats& st, const std::string& scene, bool passes) {
-  const eng::RenderStats& r = st.last;
-  std::printf("scene %s: %zu objects, %zu renderers enabled; %s\n", scene.c_str(), app.world().objects().size(),
-              eng::MeshRenderer::all().size(), scene.rfind("Demo", 0) == 0 ? demo::lastCityCounts().text().c_str() : "");
-  std::printf("last frame: %d cameras, %d draw calls (3D %d, shadow %d, sky %d, particles %d, 2D %d), %d of %d renderers drawn, "
-              "%d instances, %lld triangles, %lld vertices, %d particles, %d point lights, shadows %s, quality %s\n",
-              r.cameras, r.drawCalls, r.drawCalls3D, r.shadowDrawCalls, r.skyDrawCalls, r.particleDrawCalls, r.drawCalls2D,
-              r.renderersVisible, r.renderers, r.instances, r.triangles, r.vertices, r.particles, r.pointLights, r.shadows ? "on" : "off",
-              eng::Quality::current().name.c_str());
-  std::printf("%s%s\n", st.summary().c_str(), scene.rfind("Demo", 0) == 0 ? "; physics 0 ms (the demo has none)" : "");
-  std::printf("%s\n", app.timings().summary().c_str());
-  if (passes) std::printf("%s\n", st.passSummary().c_str());
 }
 
 }  // namespace
@@ -185,7 +172,7 @@ int main(int argc, char** argv) {
       else code = 1;
     }
     std::printf("headless run, %s\n", host.hasGL() ? host.renderer().glDescription().c_str() : "no GL (culling and batching only)");
-    report(app, host.stats(), start, opt.passTiming);
+    app::printRunSummary(app, host.stats(), start, opt.passTiming);
     host.shutdown();
   } else {
     eng::SdlHostOptions so;
@@ -208,7 +195,7 @@ int main(int argc, char** argv) {
     code = host.run();
     recorder.finish(eng::Time::frameCount());
     std::printf("window run, %s\n", host.renderer().glDescription().c_str());
-    report(app, host.stats(), start, opt.passTiming);
+    app::printRunSummary(app, host.stats(), start, opt.passTiming);
   }
   return code;
 }
