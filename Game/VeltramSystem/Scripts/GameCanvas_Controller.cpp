@@ -155,7 +155,7 @@ void GameCanvas_Controller::keyboardShortcuts() {
     if (shown(Panel_Settings)) Click_Close_Settings();
     else if (!shown(Panel_Inventory)) isPaused ? Click_Continue() : Click_Pause();
     else Click_CloseInventory();
-  } else if (!isPaused && !bigMapShown() && gm->inventoryAction.wasPressedThisFrame()) {
+  } else if (!isPaused && gm->inventoryAction.wasPressedThisFrame() && !bigMapShown()) {  // the scan only on a key press
     shown(Panel_Inventory) ? Click_CloseInventory() : Show_Inventory();
   }
 }
