@@ -147,7 +147,9 @@ void StateReport::installEngineSections() {
   addSection("sounds", [](Json& state) {
     Json started = Json::array(), stopped = Json::array(), playing = Json::array();
     for (const auto& e : eng::Audio::events()) {
-      Json entry = {{"clip", e.clip}, {"source", e.source}, {"object", e.object}, {"frame", e.frame}, {"time", e.time}};
+      // `source`: the object that played it (AudioManager, SoundManager, a car); `label`: the name
+      // its source goes by there (the music channel "menu", the field "audioSource").
+      Json entry = {{"clip", e.clip}, {"source", e.object}, {"label", e.source}, {"frame", e.frame}, {"time", e.time}};
       if (e.kind == eng::AudioEvent::Kind::Play || e.kind == eng::AudioEvent::Kind::OneShot) {
         entry["oneShot"] = e.kind == eng::AudioEvent::Kind::OneShot;
         entry["loop"] = e.loop;
@@ -160,7 +162,7 @@ void StateReport::installEngineSections() {
       }
     }
     for (const auto& p : eng::Audio::playing())
-      playing.push_back({{"clip", p.clip}, {"source", p.source}, {"object", p.object}, {"loop", p.loop},
+      playing.push_back({{"clip", p.clip}, {"source", p.object}, {"label", p.source}, {"loop", p.loop},
                          {"pitch", p.pitch}, {"volume", p.volume}, {"oneShot", p.oneShot}});
     if (g_advance) eng::Audio::clearEvents();
     state["sounds"] = {{"started", started}, {"stopped", stopped}, {"playing", playing}};
