@@ -12,6 +12,7 @@
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
@@ -44,7 +45,8 @@ std::optional<RunResult> ScriptRunner::unknownName(const Command& c, const std::
   // Hidden objects count: a panel not shown yet still has its buttons.
   for (const auto& o : eng::App::current().world().objects())
     if (!o->isDestroying() && o->name() == name) return std::nullopt;
-  std::string scene = eng::App::current().scenes().history().empty() ? "" : eng::App::current().scenes().history().back();
+  eng::Scene* active = eng::App::current().scenes().active();
+  std::string scene = active ? active->name() : "";
   return RunResult{2, "line " + std::to_string(c.line) + ": unknown object name '" + name + "' (scene " + scene +
                           " has no object of that name)"};
 }
