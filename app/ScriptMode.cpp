@@ -214,12 +214,6 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
   }
 
   ScriptedPlay::InstallStateSections();
-  ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
-  ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };
-  ScriptedPlay::ScriptRunner::schemeHandler = [](const std::string& scheme) {
-    Scenes::LaunchSettings::current().scheme =
-        scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
-  };
 
   // The simulated services as the script sets them before the game starts.
   for (const auto& words : start.services) {
@@ -238,6 +232,10 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
     bool recording = !options.record.empty() && !options.monkey;
     if (launch->begin(storePath, start.storeValues, code, recording ? &recorder : nullptr)) {
       ScriptedPlay::ScriptRunner runner(script, launch->host(), std::cout);
+      runner.setSchemeHandler([](const std::string& scheme) {
+        Scenes::LaunchSettings::current().scheme =
+            scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
+      });
       runner.setRelaunch([&](const std::vector<ScriptedPlay::StoreValue>& store) -> ScriptedPlay::ScriptHost* {
         if (recording) recorder.finish(eng::Time::frameCount());
         recording = false;

@@ -19,10 +19,6 @@
 
 namespace ScriptedPlay {
 
-std::function<bool(const std::string&)> ScriptRunner::tapHandler;
-std::function<bool(const std::string&)> ScriptRunner::clickHandler;
-std::function<void(const std::string&)> ScriptRunner::schemeHandler;
-
 RunResult Failure(const Command& c, const std::string& m) { return {1, "line " + std::to_string(c.line) + ": " + m}; }
 
 eng::Object* FindLiveObject(const std::string& name) {

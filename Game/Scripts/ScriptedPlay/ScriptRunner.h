@@ -59,16 +59,11 @@ public:
   RunResult runCommands(const std::vector<Command>& commands);
   // Called after every frame; a message ends the run there as a failure.
   void setFrameCheck(std::function<std::optional<std::string>()> check) { frameCheck_ = std::move(check); }
-  // `scheme keyboard|touch` after the start: the control scheme of the scenes loaded next.
-  static std::function<void(const std::string&)> schemeHandler;
+  // `scheme keyboard|touch` after the start: sets the control scheme of the scenes loaded next.
+  void setSchemeHandler(std::function<void(const std::string&)> handler) { schemeHandler_ = std::move(handler); }
 
   // Exit code of a run ended by a stop signal.
   static constexpr int kInterrupted = 130;
-
-  // How a tap or click by object name reaches the UI (set by the UI layer); false when the
-  // object is not a widget that can take it.
-  static std::function<bool(const std::string&)> tapHandler;
-  static std::function<bool(const std::string&)> clickHandler;
 
 private:
   friend const Verb* FindVerb(std::string_view name);
@@ -143,6 +138,7 @@ private:
   std::vector<std::pair<std::string, ExprPtr>> tracks_;
   std::map<std::string, int> pressed_;              // widget held by `press` → its touch id
   std::function<std::optional<std::string>()> frameCheck_;
+  std::function<void(const std::string&)> schemeHandler_;
   SpawnLog spawns_;
   std::size_t loadsSeen_ = 0;       // scene loads before the last frame
   bool loadedLastFrame_ = false;    // a scene load took effect in the last frame
