@@ -47,9 +47,24 @@ void App::forEachSystem(const std::function<void(SceneSystem&)>& fn) {
 }
 
 void App::frame(double unscaledSeconds) {
+  readInput();
   int steps = Time::beginFrame(unscaledSeconds);
-  Time::State& t = Time::state();
   world_->runStarts();
+  runFixedSteps(steps);
+  runBehaviours();
+  runLateUpdate();
+  prepareRender();
+  endFrame();
+}
+
+// The devices latch what the host fed them and the UI routes pointers: handlers of this frame's
+// clicks run before any Update, and every reader of the frame sees the same input.
+void App::readInput() {
+  forEachSystem([](SceneSystem& s) { s.beginFrame(); });
+}
+
+void App::runFixedSteps(int steps) {
+  Time::State& t = Time::state();
   for (int i = 0; i < steps; ++i) {
     t.inFixedStep = true;
     world_->runFixedUpdate();
@@ -58,13 +73,29 @@ void App::frame(double unscaledSeconds) {
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = false;
   }
+}
+
+void App::runBehaviours() {
   world_->runStarts();
   world_->runUpdate();
   world_->runSequencesAndInvokes();
-  float dt = float(t.deltaTime);
+}
+
+// Systems move what Update asked for (bodies synced, agents, animators), then LateUpdate reads
+// the frame's poses.
+void App::runLateUpdate() {
+  float dt = float(Time::state().deltaTime);
   forEachSystem([dt](SceneSystem& s) { s.preLateUpdate(dt); });
   world_->runLateUpdate();
+}
+
+// The frame's movement is final: particles and audio follow it; the host draws what is left.
+void App::prepareRender() {
+  float dt = float(Time::state().deltaTime);
   forEachSystem([dt](SceneSystem& s) { s.postLateUpdate(dt); });
+}
+
+void App::endFrame() {
   world_->runEndOfFrame();
   scenes_->endOfFrame();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The application: one world of objects, the scene build list and the frame loop. Hosts (the SDL
-// window host, the headless host) poll devices, call frame() and present.
+// The application: one world of objects, the scene build list and the frame. Hosts (the SDL
+// window host, the headless host) and test fixtures feed the devices, call frame() and draw;
+// everything between belongs to frame(), in the order docs/architecture.md lays out.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,7 +25,8 @@ public:
   World& world() { return *world_; }
   SceneManager& scenes() { return *scenes_; }
 
-  // One frame of `unscaledSeconds`: fixed steps, updates, sequences, late updates, removals, loads.
+  // The whole frame of `unscaledSeconds`: input and UI, behaviours, fixed steps, late update,
+  // render preparation, removals and scene loads.
   void frame(double unscaledSeconds);
 
   // Application lifecycle, forwarded by the host (the store flushes here).
@@ -41,6 +43,14 @@ public:
   int sleepTimeout = -1;  // -1 never sleep, -2 system setting, otherwise seconds
 
 private:
+  // The steps of frame(), in order.
+  void readInput();
+  void runFixedSteps(int steps);
+  void runBehaviours();
+  void runLateUpdate();
+  void prepareRender();
+  void endFrame();
+
   void forEachSystem(const std::function<void(SceneSystem&)>& fn);
 
   std::unique_ptr<World> world_;

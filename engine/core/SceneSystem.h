@@ -10,6 +10,9 @@ class Scene;
 class SceneSystem {
 public:
   virtual ~SceneSystem() = default;
+  // First in every frame, before any behaviour runs: input latches what the devices were fed,
+  // then the UI routes pointers, so a click's handler runs before the frame's Update.
+  virtual void beginFrame() {}
   // After FixedUpdate of every component, once per fixed step (physics steps and contacts here).
   virtual void fixedStep(float /*dt*/) {}
   // After Update and the timed sequences, before LateUpdate (animators advance here).

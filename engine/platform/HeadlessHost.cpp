@@ -57,10 +57,6 @@ bool HeadlessHost::step() {
   double t0 = now();
   if (stats_.frames == 0) started_ = t0;
   if (hook_) hook_(stats_.frames);
-  Input::update();
-#ifdef VELTRAM_HAVE_UI
-  Ui::update();
-#endif
   double t1 = now();
   app_.frame(options_.frameTime);
   double t2 = now();

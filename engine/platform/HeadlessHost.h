@@ -1,10 +1,10 @@
 #pragma once
 // Runs an App without a window at a fixed frame time (1/60 s unless told otherwise): seeded
-// random, a per-frame hook where a test or script feeds input before Input::update, null audio
+// random, a per-frame hook where a test or script feeds input before the frame, null audio
 // (the mixer is pulled at the frame rate so sounds play out and end), and optionally a real GL
 // context on SDL's offscreen driver so frames can be drawn and saved as screenshots.
 //
-// Each frame: hook → Input::update (→ Ui::update) → app.frame(frameTime) → render. Without GL the
+// Each frame: hook → app.frame(frameTime) → render. Without GL the
 // renderer still culls, batches and collects the 2D overlay.
 #include <cstdint>
 #include <functional>
@@ -40,7 +40,7 @@ public:
 
   bool hasGL() const { return renderer_.hasGL(); }
 
-  // Called at the start of every frame with the frame number (0 first), before Input::update.
+  // Called at the start of every frame with the frame number (0 first), before app.frame.
   void setInputHook(std::function<void(std::int64_t frame)> hook) { hook_ = std::move(hook); }
 
   // One frame; false once the app asked to quit.

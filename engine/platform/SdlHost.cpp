@@ -305,10 +305,6 @@ bool SdlHost::frame() {
   lastFrame_ = t0;
   poll();
   if (hook_) hook_(stats_.frames);
-  Input::update();
-#ifdef VELTRAM_HAVE_UI
-  Ui::update();
-#endif
   double t1 = now();
   app_.frame(dt);
   double t2 = now();

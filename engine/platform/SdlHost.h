@@ -3,7 +3,7 @@
 // locked), game controllers and touches fed into eng::Input, the audio device pulling the mixer,
 // application pause and quit forwarded to the App, the screen-saver setting applied.
 //
-// Each frame: poll events → Input::update (→ Ui::update) → app.frame(dt) → render → present.
+// Each frame: poll events → app.frame(dt) → render → present.
 // Screen positions are drawable pixels from the bottom-left, y up (window points are scaled on
 // high-density displays). With touchFromMouse the left button is finger 0 instead of a mouse
 // button, so a desktop can play the touch scheme without every press arriving twice.
@@ -59,7 +59,7 @@ public:
   // One frame; false once the host should stop.
   bool frame();
 
-  // Called each frame after the devices were polled and before Input::update.
+  // Called each frame after the devices were polled and before app.frame.
   void setInputHook(std::function<void(std::int64_t frame)> hook) { hook_ = std::move(hook); }
 
   Renderer& renderer() { return renderer_; }
