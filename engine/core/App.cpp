@@ -15,7 +15,6 @@ App* g_current = nullptr;
 App::App() {
   if (g_current) Log::warning("a second App was created; the newest one is current");
   g_current = this;
-  Time::reset();
   Log::setFrameSource([] { return Time::frameCount(); });
   world_ = std::make_unique<World>();
   scenes_ = std::make_unique<SceneManager>(*world_);
@@ -25,10 +24,13 @@ App::~App() {
   shutdown();
   scenes_->unloadAll();
   world_->destroyEverything();
+  // The app's own state goes last, with nothing left to reach it through App::current().
+  if (g_current == this) {
+    g_current = nullptr;
+    Log::setFrameSource({});
+  }
   scenes_.reset();
   world_.reset();
-  if (g_current == this) g_current = nullptr;
-  Log::setFrameSource({});
 }
 
 App& App::current() {

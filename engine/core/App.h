@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -24,6 +25,8 @@ public:
 
   World& world() { return *world_; }
   SceneManager& scenes() { return *scenes_; }
+  // The app's clocks (read through eng::Time).
+  Time::State& time() { return time_; }
 
   // The whole frame of `unscaledSeconds`: input and UI, behaviours, fixed steps, late update,
   // render preparation, removals and scene loads.
@@ -53,6 +56,7 @@ private:
 
   void forEachSystem(const std::function<void(SceneSystem&)>& fn);
 
+  Time::State time_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::function<void(bool)>> pauseHooks_;

@@ -46,14 +46,7 @@ struct UiState : SceneSystem {
   State state;
 };
 
-State& state() {
-  static State none;
-  if (!App::exists()) {
-    none = State{};
-    return none;
-  }
-  return App::current().scenes().persistent().system<UiState>().state;
-}
+State& state() { return App::current().scenes().persistent().system<UiState>().state; }
 
 Pointer* findPointer(int id) {
   for (Pointer& p : state().pointers)
@@ -327,9 +320,7 @@ void Ui::setFocus(InputField* field) {
 void Ui::reset() { state() = State{}; }
 
 namespace detail {
-void startUiRouting() {
-  if (App::exists()) state();
-}
+void startUiRouting() { state(); }
 }  // namespace detail
 
 }  // namespace eng
