@@ -25,14 +25,10 @@
 #include "engine/platform/SdlHost.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
-#ifdef VELTRAM_HAVE_STORE
 #include "engine/store/Store.h"
-#endif
-#ifdef VELTRAM_HAVE_GAME_SCENES
 #include "app/GameScenes.h"
 #include "app/ScriptMode.h"
 #include "scenes/LaunchSettings.h"
-#endif
 
 namespace {
 
@@ -76,12 +72,9 @@ int main(int argc, char** argv) {
   eng::Platform::setHeadless(opt.headless);
   // The game's sounds are made when first needed and warmed on worker threads meanwhile.
   Clips::LoadGameClips();
-#ifdef VELTRAM_HAVE_GAME_SCENES
   // Navigation meshes baked when the game was built sit beside the executable.
   eng::NavMeshBuilder::setBundledDirectory(app::executableFolder(argv[0]) / "data" / "navmesh");
-#endif
 
-#ifdef VELTRAM_HAVE_GAME_SCENES
   if (opt.monkey && !opt.headless) {
     std::fprintf(stderr, "veltram: --monkey runs headless; add --headless\n");
     return 2;
@@ -97,17 +90,10 @@ int main(int argc, char** argv) {
   // The city's control scheme: touch with --touch (a phone build sets it from its device).
   Scenes::LaunchSettings::current().scheme =
       opt.touch ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
-#else
-  if (!opt.script.empty()) {
-    std::fprintf(stderr, "veltram: this build has no game scenes to script\n");
-    return 2;
-  }
-#endif
 
   eng::App app;
   if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
 
-#ifdef VELTRAM_HAVE_STORE
   eng::Store& store = eng::Store::global();
   std::string storePath = opt.store.empty() ? eng::Store::defaultPath() : opt.store;
   if (std::string why = app::storePathProblem(storePath); !why.empty()) {
@@ -120,13 +106,8 @@ int main(int argc, char** argv) {
     if (paused) eng::Store::global().flush();
   });
   app.addQuitHook([] { eng::Store::global().flush(); });
-#else
-  if (!opt.store.empty()) eng::Log::warning("--store ignored: this build has no store");
-#endif
 
-#ifdef VELTRAM_HAVE_GAME_SCENES
   registerGameScenes(app.scenes());
-#endif
   demo::registerDemoScenes(app.scenes());
 
   if (opt.listScenes) {

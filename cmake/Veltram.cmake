@@ -56,13 +56,15 @@ function(veltram_bench name)
   veltram_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# Subfolders of a tree that have their own CMakeLists.txt join the build.
-function(veltram_add_subdirs base)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${base} ${base}/*)
-  list(SORT children)
-  foreach(child ${children})
-    if(IS_DIRECTORY ${base}/${child} AND EXISTS ${base}/${child}/CMakeLists.txt)
-      add_subdirectory(${base}/${child})
+# veltram_add_required(folder ...): adds each folder (relative to the current source folder) to
+# the build, in order. A folder without its CMakeLists.txt stops the configure with its name:
+# a part of the game never drops out of the build because a file went missing.
+function(veltram_add_required)
+  foreach(folder ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt is missing: "
+                          "every folder named in the build is required")
     endif()
+    add_subdirectory(${folder})
   endforeach()
 endfunction()

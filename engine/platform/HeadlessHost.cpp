@@ -13,12 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
-#ifdef VELTRAM_HAVE_AUDIO
 #include "engine/audio/Audio.h"
-#endif
-#ifdef VELTRAM_HAVE_UI
 #include "engine/ui/Ui.h"
-#endif
 
 namespace eng {
 
@@ -60,15 +56,12 @@ bool HeadlessHost::step() {
   double t1 = now();
   app_.frame(options_.frameTime);
   double t2 = now();
-#ifdef VELTRAM_HAVE_AUDIO
   if (options_.pullAudio) {
     // What a device would have pulled during this frame, so voices advance and end.
-    static std::vector<float> scratch;
     int frames = int(std::lround(options_.frameTime * Audio::mixer().sampleRate()));
-    scratch.resize(size_t(std::max(1, frames)) * 2);
-    Audio::mix(scratch.data(), std::max(1, frames));
+    audioScratch_.resize(size_t(std::max(1, frames)) * 2);
+    Audio::mix(audioScratch_.data(), std::max(1, frames));
   }
-#endif
   if (options_.render || renderer_.hasGL()) renderer_.render(app_, options_.width, options_.height);
   double t3 = now();
   ++stats_.frames;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/GLWindow.h"
 #include "engine/platform/HostStats.h"
@@ -68,6 +69,7 @@ private:
   std::function<void(std::int64_t)> hook_;
   bool video_ = false;
   double started_ = 0;
+  std::vector<float> audioScratch_;  // what the pulled audio is mixed into
 };
 
 }  // namespace eng

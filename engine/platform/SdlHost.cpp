@@ -12,12 +12,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlKeys.h"
 #include "engine/render/Screen.h"
-#ifdef VELTRAM_HAVE_AUDIO
 #include "engine/audio/Audio.h"
-#endif
-#ifdef VELTRAM_HAVE_UI
 #include "engine/ui/Ui.h"
-#endif
 
 namespace eng {
 
@@ -62,12 +58,8 @@ bool SdlHost::open() {
   refreshSize();
   for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) openController(i);
   if (options_.audio) {
-#ifdef VELTRAM_HAVE_AUDIO
     if (audio_.open([](float* out, int frames) { Audio::mix(out, frames); }))
       Audio::mixer().setSampleRate(audio_.sampleRate());
-#else
-    audio_.open(nullptr);
-#endif
   }
   return true;
 }
@@ -152,15 +144,11 @@ void SdlHost::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       Key k = keyFromScancode(e.key.keysym.scancode);
       if (k != Key::None) kb.setKey(k, e.type == SDL_KEYDOWN);
-#ifdef VELTRAM_HAVE_UI
       if (e.type == SDL_KEYDOWN && k != Key::None) Ui::keyDown(k);
-#endif
       break;
     }
     case SDL_TEXTINPUT:
-#ifdef VELTRAM_HAVE_UI
       Ui::textInput(e.text.text);
-#endif
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -285,14 +273,12 @@ void SdlHost::applyPlatformRequests() {
     if (sleepTimeout_ == -1) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
   }
-#ifdef VELTRAM_HAVE_UI
   bool wantText = Ui::wantsTextInput();
   if (wantText != textInput_) {
     textInput_ = wantText;
     if (wantText) SDL_StartTextInput();
     else SDL_StopTextInput();
   }
-#endif
 }
 
 bool SdlHost::frame() {
