@@ -68,3 +68,21 @@ function(veltram_add_required)
     add_subdirectory(${folder})
   endforeach()
 endfunction()
+
+# veltram_no_stray_folders([IN folder] NAMED folder ...): stops the configure when a subfolder of
+# the current source folder (or of its subfolder IN) has a CMakeLists.txt but is not among the
+# NAMED ones, so a new part is added to its list on purpose rather than left out unseen.
+function(veltram_no_stray_folders)
+  cmake_parse_arguments(ARG "" "IN" "NAMED" ${ARGN})
+  set(base ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_IN)
+    set(base ${base}/${ARG_IN})
+  endif()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${base} ${base}/*)
+  foreach(child ${children})
+    if(EXISTS ${base}/${child}/CMakeLists.txt AND NOT child IN_LIST ARG_NAMED)
+      message(FATAL_ERROR "${base}/${child} has a CMakeLists.txt that the build does not "
+                          "name: add it to ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+  endforeach()
+endfunction()
