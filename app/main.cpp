@@ -14,6 +14,7 @@
 #include "engine//audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   // Ctrl-C or a kill ends any run as a normal quit does (store flushed, temporary files gone);
   // installed before anything is opened so an early signal is not lost either.
   eng::Platform::installStopSignals();
+  eng::Product::setName("Veltram");
   app::Options opt;
   std::string error;
   if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {

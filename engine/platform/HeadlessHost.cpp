@@ -9,6 +9,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -37,7 +38,7 @@ HeadlessHost::HeadlessHost(App& app, HeadlessHostOptions options) : app_(app), o
       Log::warning(std::string("headless: no offscreen video (") + SDL_GetError() + "); drawing nothing");
     } else {
       video_ = true;
-      if (!window_.open("Veltram (offscreen)", options_.width, options_.height, false, false, renderer_))
+      if (!window_.open(Product::name() + " (offscreen)", options_.width, options_.height, false, false, renderer_))
         Log::warning("headless: no offscreen GL context; drawing nothing");
     }
   }

@@ -8,6 +8,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlKeys.h"
@@ -50,7 +51,8 @@ bool SdlHost::open() {
   videoInit_ = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log::warning(std::string("game controllers unavailable: ") + SDL_GetError());
-  if (!window_.open(options_.title, std::max(64, options_.width), std::max(64, options_.height), true,
+  const std::string title = options_.title.empty() ? Product::name() : options_.title;
+  if (!window_.open(title, std::max(64, options_.width), std::max(64, options_.height), true,
                     options_.fullscreen, renderer_))
     return false;
   window_.setVsync(options_.vsync);  // fails harmlessly under some X servers

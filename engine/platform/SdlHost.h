@@ -27,7 +27,7 @@ namespace eng {
 class App;
 
 struct SdlHostOptions {
-  std::string title = "Veltram";
+  std::string title;  // empty: the product's name (eng::Product)
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
