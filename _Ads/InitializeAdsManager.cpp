@@ -18,6 +18,7 @@ void InitializeAdsManager::Start() {
   AdsManager* ads = AdsManager::Instance();
   AppopenManager* appOpen = AppopenManager::Instance();
   appOpen->QuendoAppOpenID = AppOpenID;
+  appOpen->NoAppOpenScene = NoAppOpenScene;
   ads->QuendoBannerID = SmallBannerID;
   ads->Banner_Position = SmallBannerPosition;
   ads->QuendoAdaptiveBannerID = AdaptiveBannerID;
