@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "_Ads/AppopenManager.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #include "_Ads/InitializeAdsManager.h"
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "_Ads/AdsManager.h"
 #include "_Ads/AppopenManager.h"
 #include "engine/store/Store.h"

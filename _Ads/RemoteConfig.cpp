@@ -1,6 +1,6 @@
 #include "_Ads/RemoteConfig.h"
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "engine/core/App.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/Store.h"

@@ -1,9 +1,9 @@
 // The garage: ownership, prices, selection, the countdown, the turntable, and the skin the city
 // puts on the hero.
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/Garage.h"
 #include "Game/Scripts/GarageSkins.h"
 #include "Game/Scripts/rotObject.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "MenuFixture.h"
 #include "engine/input/Input.h"
 #include "engine/input/Mouse.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "_Ads/AdsManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
