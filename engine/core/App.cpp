@@ -44,14 +44,19 @@ App& App::current() {
 bool App::exists() { return g_current != nullptr; }
 
 void App::forEachSystem(const std::function<void(SceneSystem&)>& fn) {
-  scenes_->persistent().forEachSystem(fn);
-  if (Scene* s = scenes_->active()) s->forEachSystem(fn);
+  auto timed = [&](SceneSystem& s) {
+    FrameTimings::Scope t(timings_, s.stage());
+    fn(s);
+  };
+  scenes_->persistent().forEachSystem(timed);
+  if (Scene* s = scenes_->active()) s->forEachSystem(timed);
 }
 
 void App::frame(double unscaledSeconds) {
+  timings_.beginFrame();
   readInput();
   int steps = Time::beginFrame(unscaledSeconds);
-  world_->runStarts();
+  timed(FrameStage::Behaviours, [&] { world_->runStarts(); });
   runFixedSteps(steps);
   runBehaviours();
   runLateUpdate();
@@ -69,7 +74,7 @@ void App::runFixedSteps(int steps) {
   Time::State& t = Time::state();
   for (int i = 0; i < steps; ++i) {
     t.inFixedStep = true;
-    world_->runFixedUpdate();
+    timed(FrameStage::Behaviours, [&] { world_->runFixedUpdate(); });
     float dt = float(t.fixedDeltaTime);
     forEachSystem([dt](SceneSystem& s) { s.fixedStep(dt); });
     t.fixedTime += t.fixedDeltaTime;
@@ -78,17 +83,19 @@ void App::runFixedSteps(int steps) {
 }
 
 void App::runBehaviours() {
-  world_->runStarts();
-  world_->runUpdate();
-  world_->runSequencesAndInvokes();
+  timed(FrameStage::Behaviours, [&] {
+    world_->runStarts();
+    world_->runUpdate();
+    world_->runSequencesAndInvokes();
+  });
 }
 
-// Systems move what Update asked for (bodies synced, agents, animators), then LateUpdate reads
+// Systems move what Update asked for (bodies placed, agents, animators), then LateUpdate reads
 // the frame's poses.
 void App::runLateUpdate() {
   float dt = float(Time::state().deltaTime);
   forEachSystem([dt](SceneSystem& s) { s.preLateUpdate(dt); });
-  world_->runLateUpdate();
+  timed(FrameStage::Behaviours, [&] { world_->runLateUpdate(); });
 }
 
 // The frame's movement is final: particles and audio follow it; the host draws what is left.
@@ -98,7 +105,7 @@ void App::prepareRender() {
 }
 
 void App::endFrame() {
-  world_->runEndOfFrame();
+  timed(FrameStage::Behaviours, [&] { world_->runEndOfFrame(); });
   scenes_->endOfFrame();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameTimings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/core/Time.h"
@@ -27,6 +28,15 @@ public:
   SceneManager& scenes() { return *scenes_; }
   // The app's clocks (read through eng::Time).
   Time::State& time() { return time_; }
+  // Where the frames' time went; each frame opens its count, its steps fill it, the host's
+  // drawing adds to it.
+  FrameTimings& timings() { return timings_; }
+  // Runs fn, its time counted under the stage.
+  template <typename F>
+  void timed(FrameStage stage, F&& fn) {
+    FrameTimings::Scope scope(timings_, stage);
+    fn();
+  }
 
   // The whole frame of `unscaledSeconds`: input and UI, behaviours, fixed steps, late update,
   // render preparation, removals and scene loads.
@@ -54,9 +64,11 @@ private:
   void prepareRender();
   void endFrame();
 
+  // Each call timed under the system's stage.
   void forEachSystem(const std::function<void(SceneSystem&)>& fn);
 
   Time::State time_;
+  FrameTimings timings_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::function<void(bool)>> pauseHooks_;

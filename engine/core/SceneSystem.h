@@ -1,6 +1,7 @@
 #pragma once
 // A per-scene service that takes part in the frame (physics world, navigation crowd, animators,
 // audio, renderer). The engine core knows nothing of what it does.
+#include "engine/core/FrameTimings.h"
 #include "engine/core/SystemOrder.h"
 
 namespace eng {
@@ -21,6 +22,8 @@ public:
   virtual void postLateUpdate(float /*dt*/) {}
   // Order among systems of a scene (lower first): one of engine/core/SystemOrder.h.
   virtual int order() const { return system_order::kDefault; }
+  // Whose time its work is in the frame's timings.
+  virtual FrameStage stage() const { return FrameStage::Other; }
 };
 
 }  // namespace eng

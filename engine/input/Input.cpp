@@ -24,6 +24,7 @@ struct InputState : SceneSystem {
   explicit InputState(Scene&) {}
   void beginFrame() override { Input::update(); }
   int order() const override { return system_order::kInput; }
+  FrameStage stage() const override { return FrameStage::Input; }
   Devices devices;
 };
 

@@ -43,6 +43,7 @@ struct UiState : SceneSystem {
   explicit UiState(Scene&) {}
   void beginFrame() override { Ui::update(); }
   int order() const override { return system_order::kUi; }
+  FrameStage stage() const override { return FrameStage::Ui; }
   State state;
 };
 

@@ -17,6 +17,7 @@ public:
   explicit UiSystem(Scene& scene);
 
   int order() const override { return system_order::kUi; }
+  FrameStage stage() const override { return FrameStage::Ui; }
 
   // Also sets eng::Screen to the size drawn at.
   void drawOverlay(Batch2D& batch, int screenWidth, int screenHeight) override;
