@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/GLWindow.h"
+#include "engine/platform/HostLoop.h"
 #include "engine/platform/HostStats.h"
 #include "engine/render/Renderer.h"
 
@@ -42,7 +43,7 @@ public:
   bool hasGL() const { return renderer_.hasGL(); }
 
   // Called at the start of every frame with the frame number (0 first), before app.frame.
-  void setInputHook(std::function<void(std::int64_t frame)> hook) { hook_ = std::move(hook); }
+  void setInputHook(std::function<void(std::int64_t frame)> hook) { loop_.setInputHook(std::move(hook)); }
 
   // One frame; false once the app asked to quit.
   bool step();
@@ -56,8 +57,8 @@ public:
   void shutdown();
 
   Renderer& renderer() { return renderer_; }
-  const HostStats& stats() const { return stats_; }
-  long long frame() const { return stats_.frames; }
+  const HostStats& stats() const { return loop_.stats(); }
+  long long frame() const { return loop_.stats().frames; }
   const HeadlessHostOptions& options() const { return options_; }
 
 private:
@@ -65,10 +66,8 @@ private:
   HeadlessHostOptions options_;
   Renderer renderer_;
   GLWindow window_;
-  HostStats stats_;
-  std::function<void(std::int64_t)> hook_;
+  HostLoop loop_;
   bool video_ = false;
-  double started_ = 0;
   std::vector<float> audioScratch_;  // what the pulled audio is mixed into
 };
 

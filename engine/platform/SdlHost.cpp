@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Product.h"
@@ -13,19 +14,16 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlKeys.h"
 #include "engine/render/Screen.h"
-#include "engine/audio/Audio.h"
 #include "engine/ui/Ui.h"
 
 namespace eng {
 
 namespace {
 constexpr int kMouseFinger = 0;  // the left button's touch under touchFromMouse
-double now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
-double ms(double a, double b) { return (b - a) * 1000.0; }
 float axis(Sint16 v) { return std::max(-1.0f, float(v) / 32767.0f); }
 }  // namespace
 
-SdlHost::SdlHost(App& app, SdlHostOptions options) : app_(app), options_(std::move(options)) {}
+SdlHost::SdlHost(App& app, SdlHostOptions options) : app_(app), options_(std::move(options)), loop_(app) {}
 
 SdlHost::~SdlHost() {
   audio_.close();
@@ -285,37 +283,27 @@ void SdlHost::applyPlatformRequests() {
 
 bool SdlHost::frame() {
   if (!window_.isOpen()) return false;
-  double t0 = now();
-  if (stats_.frames == 0) started_ = lastFrame_ = t0;
+  bool first = loop_.stats().frames == 0;
+  double t0 = loop_.begin();
   double dt = options_.fixedFrameTime > 0 ? options_.fixedFrameTime
-             : stats_.frames == 0            ? 1.0 / 60.0
+             : first                         ? 1.0 / 60.0
                                              : std::clamp(t0 - lastFrame_, 0.0, 0.25);
   lastFrame_ = t0;
   poll();
-  if (hook_) hook_(stats_.frames);
-  double t1 = now();
-  app_.frame(dt);
-  double t2 = now();
+  loop_.runApp(dt);
   applyPlatformRequests();
   bool draw = !minimized_ && drawW_ > 0 && drawH_ > 0;
   if (draw) renderer_.render(app_, drawW_, drawH_);
-  double t3 = now();
-  if (!options_.screenshotPath.empty() && !screenshotDone_ && t3 - started_ >= options_.screenshotAt) {
+  if (!options_.screenshotPath.empty() && !screenshotDone_ && loop_.elapsed() >= options_.screenshotAt) {
     screenshotDone_ = true;
     if (renderer_.screenshot(options_.screenshotPath)) Log::debug("screenshot written: " + options_.screenshotPath);
   }
-  double t4 = now();
+  double t4 = HostLoop::now();
   if (draw) window_.swap();
-  double t5 = now();
-  ++stats_.frames;
-  stats_.inputMs += ms(t0, t1);
-  stats_.updateMs += ms(t1, t2);
-  stats_.presentMs += ms(t4, t5);
-  stats_.addRender(renderer_.stats());
-  stats_.wallSeconds = t5 - started_;
-  if (quit_ || app_.quitRequested() || Platform::stopRequested()) return false;
-  if (options_.maxSeconds > 0 && t5 - started_ >= options_.maxSeconds) return false;
-  return true;
+  loop_.stats().presentMs += (HostLoop::now() - t4) * 1000.0;
+  loop_.end(renderer_.stats());
+  if (quit_ || loop_.stopAsked()) return false;
+  return !(options_.maxSeconds > 0 && loop_.elapsed() >= options_.maxSeconds);
 }
 
 int SdlHost::run() {

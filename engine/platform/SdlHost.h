@@ -17,6 +17,7 @@
 
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/GLWindow.h"
+#include "engine/platform/HostLoop.h"
 #include "engine/platform/HostStats.h"
 #include "engine/render/Renderer.h"
 
@@ -60,10 +61,10 @@ public:
   bool frame();
 
   // Called each frame after the devices were polled and before app.frame.
-  void setInputHook(std::function<void(std::int64_t frame)> hook) { hook_ = std::move(hook); }
+  void setInputHook(std::function<void(std::int64_t frame)> hook) { loop_.setInputHook(std::move(hook)); }
 
   Renderer& renderer() { return renderer_; }
-  const HostStats& stats() const { return stats_; }
+  const HostStats& stats() const { return loop_.stats(); }
   bool audioOpen() const { return audio_.isOpen(); }
 
 private:
@@ -81,8 +82,7 @@ private:
   Renderer renderer_;
   GLWindow window_;
   AudioDevice audio_;
-  HostStats stats_;
-  std::function<void(std::int64_t)> hook_;
+  HostLoop loop_;
   bool videoInit_ = false;
   bool quit_ = false;
   bool paused_ = false;
@@ -96,7 +96,7 @@ private:
   int controllerId_ = -1;
   std::unordered_map<std::int64_t, int> fingers_;
   int nextFinger_ = 1;
-  double started_ = 0, lastFrame_ = 0;
+  double lastFrame_ = 0;
 };
 
 }  // namespace eng
