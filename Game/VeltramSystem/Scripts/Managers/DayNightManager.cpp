@@ -130,8 +130,7 @@ void DayNightManager::ChangeTime() {
   }
   // The night drifts toward its own colour; the day back to the scene's daylight ambient.
   rs.ambientLight = approach(rs.ambientLight, night ? ambienceColorNight : ambient_, 0.02f);
-  if (night && !isDark) applyNightLook();
-  else if (!night && isDark) applyDayLook();
+  if (night != isDark) applyLook(night);
 }
 
 void DayNightManager::placeSun() {
@@ -177,33 +176,25 @@ void DayNightManager::tintSky() {
   skyboxMaterial->setFloat("_CloudCover", cloudsDay_ + (0.95f - cloudsDay_) * grey);
 }
 
-void DayNightManager::applyNightLook() {
+// Street lamps on and windows lit at night; off and unlit by day. The callbacks hear of each turn.
+void DayNightManager::applyLook(bool night) {
   for (auto& l : lights)
-    if (eng::Object* o = l.get()) o->setActive(true);
-  isDark = true;
-  ++sunsetEvents;
-  EventToInvokeWhenSunSet.invoke();
-  if (buildingAMaterial) buildingAMaterial->setTexture("_EmissionMap", buildingATextureNight);
+    if (eng::Object* o = l.get()) o->setActive(night);
+  isDark = night;
+  if (night) {
+    ++sunsetEvents;
+    EventToInvokeWhenSunSet.invoke();
+  } else {
+    ++sunriseEvents;
+    EventToInvokeWhenSunRise.invoke();
+  }
+  if (buildingAMaterial) buildingAMaterial->setTexture("_EmissionMap", night ? buildingATextureNight : buildingATextureDay);
   for (auto [mat, tex] : {std::pair{buildingBMaterial, buildingBTextureNight}, std::pair{propsBMaterial, propsBTextureNight}}) {
     if (!mat) continue;
-    mat->enableKeyword("_EMISSION");
-    mat->setTexture("_EmissionMap", tex);
-    mat->setColor("_EmissionColor", {1, 1, 1, 1});
-  }
-}
-
-void DayNightManager::applyDayLook() {
-  for (auto& l : lights)
-    if (eng::Object* o = l.get()) o->setActive(false);
-  isDark = false;
-  ++sunriseEvents;
-  EventToInvokeWhenSunRise.invoke();
-  if (buildingAMaterial) buildingAMaterial->setTexture("_EmissionMap", buildingATextureDay);
-  for (auto& mat : {buildingBMaterial, propsBMaterial}) {
-    if (!mat) continue;
-    mat->setColor("_EmissionColor", {0, 0, 0, 1});
-    mat->setTexture("_EmissionMap", nullptr);
-    mat->disableKeyword("_EMISSION");
+    if (night) mat->enableKeyword("_EMISSION");
+    else mat->disableKeyword("_EMISSION");
+    mat->setTexture("_EmissionMap", night ? tex : nullptr);
+    mat->setColor("_EmissionColor", night ? glm::vec4(1, 1, 1, 1) : glm::vec4(0, 0, 0, 1));
   }
 }
 

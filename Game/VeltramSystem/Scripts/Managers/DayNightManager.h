@@ -86,8 +86,7 @@ private:
   void applyManualTarget(int weather);
   void setManualMode(int weather);
   void showDay();
-  void applyNightLook();
-  void applyDayLook();
+  void applyLook(bool night);
   void placeSun();
   void tintSky();
   float twilight() const;
