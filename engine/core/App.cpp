@@ -74,8 +74,9 @@ void App::runFixedSteps(int steps) {
   Time::State& t = Time::state();
   for (int i = 0; i < steps; ++i) {
     t.inFixedStep = true;
-    timed(FrameStage::Behaviours, [&] { world_->runFixedUpdate(); });
     float dt = float(t.fixedDeltaTime);
+    forEachSystem([dt](SceneSystem& s) { s.preFixedUpdate(dt); });
+    timed(FrameStage::Behaviours, [&] { world_->runFixedUpdate(); });
     forEachSystem([dt](SceneSystem& s) { s.fixedStep(dt); });
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = false;
