@@ -38,7 +38,7 @@
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
 #include "scenes/Traffic.h"
-#include "scenes/VehicleFixtures.h"
+#include "scenes/Vehicles.h"
 
 namespace Scenes {
 

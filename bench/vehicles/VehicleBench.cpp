@@ -18,7 +18,7 @@
 #include "engine/core/World.h"
 #include "scenes/HeroRig.h"
 #include "scenes/StaticGeometry.h"
-#include "scenes/VehicleFixtures.h"
+#include "scenes/Vehicles.h"
 
 namespace {
 
