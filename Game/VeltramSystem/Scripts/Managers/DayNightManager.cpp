@@ -84,14 +84,15 @@ void DayNightManager::Start() {
   eng::Store& store = eng::Store::global();
   day = store.hasKey(SaveKeys::Day) ? store.getInt(SaveKeys::Day) : 1;
   showDay();
-  int weather = store.getInt(SaveKeys::Weather, 0);
-  if (weather == 0) {
-    useManualTime = true;
-    time = sunRiseHour * 3600.0f + 1.0f;
-  } else if (weather == 1) {
-    useManualTime = true;
-    time = sunSetHour * 3600.0f + 1.0f;
-  }
+  holdTimeFor(store.getInt(SaveKeys::Weather, 0));
+}
+
+bool DayNightManager::holdTimeFor(int weather) {
+  // 0 a fixed day (just after sunrise), 1 a fixed night (just after sunset); others run the cycle.
+  if (weather != 0 && weather != 1) return false;
+  useManualTime = true;
+  time = (weather == 0 ? sunRiseHour : sunSetHour) * 3600.0f + 1.0f;
+  return true;
 }
 
 void DayNightManager::Update() { ChangeTime(); }
@@ -239,15 +240,7 @@ void DayNightManager::applyManualTarget(int weather) {
 
 void DayNightManager::setManualMode(int weather) {
   eng::Store::global().setInt(SaveKeys::Weather, weather);  // not flushed: the next flush keeps it
-  if (weather == 0) {
-    useManualTime = true;
-    time = sunRiseHour * 3600.0f + 1.0f;
-  } else if (weather == 1) {
-    useManualTime = true;
-    time = sunSetHour * 3600.0f + 1.0f;
-  } else {
-    useManualTime = false;
-  }
+  if (!holdTimeFor(weather)) useManualTime = false;
 }
 
 }  // namespace VeltramSystem

@@ -87,6 +87,8 @@ private:
   void setManualMode(int weather);
   void showDay();
   void applyLook(bool night);
+  // Holds the clock for a fixed day or night mode; false for the running cycle.
+  bool holdTimeFor(int weather);
   void placeSun();
   void tintSky();
   float twilight() const;
