@@ -1,6 +1,7 @@
 # The layer check on small trees of its own: each case writes one file with one include and
 # expects the check to pass, or to fail naming that file with the given words.
 # Run as: cmake -DCHECK=<CheckIncludes.cmake> -DWORK=<scratch folder> -P CheckIncludesTest.cmake
+cmake_minimum_required(VERSION 3.25)
 if(NOT CHECK OR NOT WORK)
   message(FATAL_ERROR "CheckIncludesTest.cmake needs -DCHECK=<script> -DWORK=<folder>")
 endif()
