@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "MenuFixture.h"
 #include "engine/core/Object.h"
 #include "engine/render/Screen.h"

@@ -74,6 +74,8 @@ TEST_F(ServicesTest, LoadsAnswerAsTheFormatIsSet) {
 }
 
 TEST_F(ServicesTest, ARewardedAdShowsItsCountdownAndEndsAsThePlayerDoes) {
+  // The unit's reward is the game's to name; the network passes it on.
+  hub().primary().setReward("unit", {"gems", 3});
   for (auto outcome : {eng::AdOutcome::Earned, eng::AdOutcome::ClosedEarly}) {
     auto& b = settings().behaviour(eng::AdNetwork::Primary, eng::AdFormat::Rewarded);
     b.outcome = outcome;
@@ -84,7 +86,9 @@ TEST_F(ServicesTest, ARewardedAdShowsItsCountdownAndEndsAsThePlayerDoes) {
     ASSERT_TRUE(ad);
     std::vector<std::string> events;
     ad->onOpened = [&] { events.push_back("opened"); };
-    ad->onRewardEarned = [&](const std::string&, double) { events.push_back("reward"); };
+    ad->onRewardEarned = [&](const std::string& type, double amount) {
+      events.push_back("reward " + type + " " + std::to_string(int(amount)));
+    };
     ad->onClosed = [&] { events.push_back("closed"); };
     ad->show();
     EXPECT_FALSE(ad->canShow());
@@ -95,7 +99,7 @@ TEST_F(ServicesTest, ARewardedAdShowsItsCountdownAndEndsAsThePlayerDoes) {
     stepSeconds(8);
     EXPECT_FALSE(hub().fullScreen().showing());
     if (outcome == eng::AdOutcome::Earned)
-      EXPECT_EQ(events, (std::vector<std::string>{"opened", "reward", "closed"}));
+      EXPECT_EQ(events, (std::vector<std::string>{"opened", "reward gems 3", "closed"}));
     else
       EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed"}));
   }
