@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/HeroRig.h"
 #include "scenes/Hud.h"
+#include "scenes/TurnPhoneCover.h"
 
 namespace gametest {
 namespace {
@@ -165,6 +166,20 @@ struct AdLayoutTest : MenuFixture {
       }
     }
     EXPECT_GT(reachable, 0) << "no control reachable at all";
+    // The headings of the cards and title bars read whole: inside the safe area, under no ad (the
+    // title art of a screen behind a dialog is no heading of it).
+    eng::Rect safe = eng::SafeArea::rect();
+    for (const auto& o : eng::World::current().objects()) {
+      if (o->isDestroying() || !o->activeInHierarchy() || (o->name() != "Title" && o->name() != "ScreenTitle") ||
+          (o->parent() && o->parent()->name() == "TitleArt"))
+        continue;
+      eng::Rect t = o->getComponent<eng::RectTransform>()->screenRect();
+      bool inside = t.x >= safe.x - 0.5f && t.y >= safe.y - 0.5f && t.x + t.width <= safe.x + safe.width + 0.5f &&
+                    t.y + t.height <= safe.y + safe.height + 0.5f;
+      bool underAd = false;
+      for (const eng::Rect& spot : eng::SafeArea::spots()) underAd = underAd || eng::overlaps(t, spot);
+      if (!inside || underAd) covered.push_back("heading " + o->getComponent<eng::Text>()->text());
+    }
     return covered;
   }
 };
@@ -189,6 +204,30 @@ TEST_F(AdLayoutTest, NoAdLiesOverAControlOfAnyScreenAtAnyAspect) {
         ASSERT_EQ(eng::SafeArea::spots().size(), a == Ads::Strips ? 0u : 1u) << what;
         for (const std::string& c : coveredControls()) ADD_FAILURE() << c << " covered: " << what;
       }
+}
+
+// Held upright, a phone shows only the message to turn it: over every scene and its ads, taking
+// every press; turned back, the game is there again as it was.
+TEST_F(AdLayoutTest, APortraitScreenShowsOnlyTheTurnYourPhoneMessage) {
+  store().setString(SaveKeys::Name, "Ann");
+  store().setString(SaveKeys::LastClaimTime_UTC,
+                    PhoneServices::ToRoundTrip(PhoneServices::UtcNow() - std::chrono::hours(1)));
+  startAds();
+  for (const char* scene : {"Hud:touch", "MainMenu"}) {
+    SCOPED_TRACE(scene);
+    openScreen({scene, {}, {}, kStrips});
+    showAds(Ads::Both);
+    const char* control = std::string(scene) == "MainMenu" ? "Click_Settings" : "Button_Jump";
+    for (Size size : {Size{1080, 2340}, Size{600, 800}, Size{2340, 1080}}) {
+      eng::Screen::setSize(size.w, size.h);
+      step(2);
+      const bool portrait = size.h > size.w;
+      EXPECT_EQ(Scenes::TurnPhoneCover::install().shown(), portrait) << size.w << "x" << size.h;
+      eng::Graphic* top = eng::Ui::raycast({size.w * 0.5f, size.h * 0.5f});
+      EXPECT_EQ(top && top->object().name() == "Backdrop" && top->object().parent()->name() == "TurnPhoneCover", portrait);
+      EXPECT_EQ(eng::Ui::tap(control), !portrait) << control << " " << size.w << "x" << size.h;
+    }
+  }
 }
 
 }  // namespace

@@ -226,13 +226,13 @@ TEST_F(VehicleBoardingTest, AParkedCarIsFrozenYetCanBeTurnedOver) {
   interact();
   stepSeconds(1.0f);
   ASSERT_TRUE(car->isParked());
-  glm::vec3 at = rb->worldCenterOfMass();
+  glm::vec3 at = rb->position();
   glm::quat turned = car->transform().rotation();
   rb->wakeUp();
   rb->addForce({0, 0, 3e5f}, eng::ForceMode::Impulse);
   rb->addTorque({0, 0, 2.5e4f}, eng::ForceMode::Impulse);
   stepSeconds(0.5f);
-  EXPECT_LT(glm::distance(rb->worldCenterOfMass(), at), 0.01f);                                    // not moved
+  EXPECT_LT(glm::distance(rb->position(), at), 0.01f);                                             // not moved
   EXPECT_GT(glm::degrees(glm::angle(glm::inverse(turned) * car->transform().rotation())), 20.0f);  // but rolled
 }
 
