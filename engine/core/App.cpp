@@ -57,8 +57,9 @@ void App::frame(double unscaledSeconds) {
   timed(Stage::Behaviours, [&] { world_->runStarts(); });
   for (int i = 0; i < steps; ++i) {
     t.inFixedStep = true;
-    timed(Stage::Behaviours, [&] { world_->runFixedUpdate(); });
     float dt = float(t.fixedDeltaTime);
+    forEachSystem([dt](SceneSystem& s) { s.preFixedUpdate(dt); });
+    timed(Stage::Behaviours, [&] { world_->runFixedUpdate(); });
     forEachSystem([dt](SceneSystem& s) { s.fixedStep(dt); });
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = false;

@@ -11,6 +11,8 @@ class Scene;
 class SceneSystem {
 public:
   virtual ~SceneSystem() = default;
+  // Before FixedUpdate of every component, once per fixed step (the fixed step's view of the world).
+  virtual void preFixedUpdate(float /*dt*/) {}
   // After FixedUpdate of every component, once per fixed step (physics steps and contacts here).
   virtual void fixedStep(float /*dt*/) {}
   // After Update and the timed sequences, before LateUpdate (animators advance here).

@@ -36,6 +36,7 @@ public:
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld() override;
 
+  void preFixedUpdate(float dt) override;
   void fixedStep(float dt) override;
   void preLateUpdate(float dt) override;
   int order() const override { return system_order::kPhysics; }

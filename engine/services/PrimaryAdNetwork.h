@@ -3,7 +3,9 @@
 // at anchors, and loads of the full-screen formats (interstitial, rewarded, rewarded
 // interstitial, app open). Loads answer after the delay SimSettings gives their format; every
 // event reaches the game through the hub's queue on the main thread, never inside the call.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,14 +13,17 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/render/Batch2D.h"
 #include "engine/services/SimSettings.h"
+#include "engine/ui/SafeArea.h"
 
 namespace eng {
 
 class Object;
 class ServiceHub;
 
-enum class AdAnchor { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+// Left and Right are the middles of those sides.
+enum class AdAnchor { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center, Left, Right };
 enum class BannerSize { Standard, AdaptiveAnchored, MediumRectangle };
 const char* toString(AdAnchor anchor);
 
@@ -51,7 +56,10 @@ private:
 };
 
 // A banner view: hidden or shown, filled once its load answers. Drawn as a rectangle of the
-// format's size (density-independent pixels scaled to the screen) at its anchor.
+// format's size (density-independent pixels scaled to the screen) at its anchor. A standard or
+// adaptive banner docked at the top or bottom edge is a strip: the game's canvases lay out below
+// (above) it. Any other banner (the medium rectangle, a centred one) is placed in what the strips
+// leave and is a spot the game's controls keep clear of.
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
   BannerView(ServiceHub& hub, std::string unitId, BannerSize size, AdAnchor anchor);
@@ -69,12 +77,15 @@ public:
   const std::string& unitId() const { return unitId_; }
   // Its size on the current screen, pixels.
   glm::vec2 pixelSize() const;
+  bool isStrip() const;
+  // Where it is drawn (pixels, origin bottom-left) when the strips take `strips` of the screen.
+  Rect screenRect(const ScreenInsets& strips) const;
   std::string objectName() const;
 
   std::function<void()> onLoaded;
   std::function<void(const std::string& error)> onFailedToLoad;
 
-  void layout();  // per frame, by the network
+  void layout(const ScreenInsets& strips);  // per frame, by the network
   Object* object() const { return object_.get(); }
 
 private:
@@ -100,6 +111,9 @@ public:
   // Screen pixels per density-independent pixel (a phone-like 411 dp across the short side).
   static float density();
 
+  // What the drawn banners take of the screen: strips at the edges, spots over the rest.
+  Reservation reservation() const;
+
   void setPauseWhileFullScreen(bool pause) { pauseWhileFullScreen_ = pause; }  // not honoured on the desktop
   void setRaiseEventsOnMainThread(bool on) { mainThread_ = on; }
   void initialize(std::function<void(const std::vector<AdapterStatus>&)> done);
@@ -122,6 +136,8 @@ private:
     Ref<Object> object;  // removed by the network once the view is released
   };
   std::vector<Banner> banners_;
+  mutable std::optional<std::uint64_t> cacheKey_;  // of the last reservation
+  mutable Reservation cached_;
 };
 
 // Delay of a load as its behaviour gives it, posted on the hub.

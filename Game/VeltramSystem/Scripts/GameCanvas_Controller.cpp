@@ -11,6 +11,7 @@
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -180,7 +181,7 @@ void GameCanvas_Controller::Update_Health_Bar() {
 }
 
 void GameCanvas_Controller::Update_Text_Coin() {
-  if (Text_Coin) Text_Coin->setText(std::to_string(eng::Store::global().getInt(SaveKeys::Coin, 0)));
+  if (Text_Coin) Text_Coin->setText(std::to_string(StoredNumbers::Coins()));
 }
 
 void GameCanvas_Controller::Update_ProfileDetails(const std::string& name,
