@@ -163,6 +163,33 @@ void flowingWater(const std::string& name) {
 
 }  // namespace
 
+CarController* MakeDrivable(eng::Object& o, const DrivableCar& d) {
+  if (!o.getComponent<VehicleCameraSettings>()) o.addComponent<VehicleCameraSettings>();
+  auto* car = o.addComponent<CarController>();
+  const float r = 0.34f, x = d.track, z = d.axle;
+  // Wheel centres and visible wheels for a body resting with its origin at `originHeight`.
+  const float y = 0.1f + kCarRideHeight - d.originHeight, rest = 0.005f + kCarRideHeight - d.originHeight;
+  car->frontLeftWheelCollider = wheel(o, "WheelCollider_FL", {-x, y, z}, r, 0.2f, 35000.0f, 4500.0f);
+  car->frontRightWheelCollider = wheel(o, "WheelCollider_FR", {x, y, z}, r, 0.2f, 35000.0f, 4500.0f);
+  car->rearRightWheelCollider = wheel(o, "WheelCollider_RR", {x, y, -z}, r, 0.2f, 35000.0f, 4500.0f);
+  car->rearLeftWheelCollider = wheel(o, "WheelCollider_RL", {-x, y, -z}, r, 0.2f, 35000.0f, 4500.0f);
+  if (d.visibleWheels) {
+    car->frontLeftWheelTransform = visibleWheel(o, "Wheel_FL", {-x, rest, z}, r, 0.24f);
+    car->frontRightWheelTransform = visibleWheel(o, "Wheel_FR", {x, rest, z}, r, 0.24f);
+    car->rearRightWheelTransform = visibleWheel(o, "Wheel_RR", {x, rest, -z}, r, 0.24f);
+    car->rearLeftWheelTransform = visibleWheel(o, "Wheel_RL", {-x, rest, -z}, r, 0.24f);
+  }
+  // Road tyres: the controller sets the stiffness, the curves' shape is the tyre's own.
+  for (auto* w : {car->frontLeftWheelCollider.get(), car->frontRightWheelCollider.get(),
+                  car->rearRightWheelCollider.get(), car->rearLeftWheelCollider.get()})
+    w->forwardFriction = {0.4f, 1.5f, 0.8f, 1.1f, 1.0f};
+  car->playerGetOutPoint = d.exit;
+  eng::Object* bonnet = child(o, "Engine", {0, 0.6f + kCarRideHeight - d.originHeight, d.length * 0.35f});
+  car->engineSound = sound(*bonnet, "engine_car", "engineSound");
+  car->audioSourceHorn = sound(*bonnet, "horn", "audioSourceHorn", 1.0f);
+  return car;
+}
+
 eng::Object* BuildCar(eng::Scene& scene, const std::string& name, glm::vec3 ground, float yaw, const CarPaint& paint,
                       float pitch) {
   glm::quat q = eng::angleAxis(yaw, {0, 1, 0}) * eng::angleAxis(pitch, {1, 0, 0});
@@ -176,24 +203,11 @@ eng::Object* BuildCar(eng::Scene& scene, const std::string& name, glm::vec3 grou
   solidBox(*o, "Cabin", {0, 1.05f, hatch ? -0.25f : -0.15f}, {1.5f, 0.62f, 2.2f}, "Car");
   AddCarBodyLook(*child(*o, "Body", {0, 0, 0}), paint);
 
-  auto* car = o->addComponent<CarController>();
-  const float r = 0.34f, x = 0.8f, y = 0.1f, rest = 0.005f;
-  car->frontLeftWheelCollider = wheel(*o, "WheelCollider_FL", {-x, y, axle}, r, 0.2f, 35000.0f, 4500.0f);
-  car->frontRightWheelCollider = wheel(*o, "WheelCollider_FR", {x, y, axle}, r, 0.2f, 35000.0f, 4500.0f);
-  car->rearRightWheelCollider = wheel(*o, "WheelCollider_RR", {x, y, -axle}, r, 0.2f, 35000.0f, 4500.0f);
-  car->rearLeftWheelCollider = wheel(*o, "WheelCollider_RL", {-x, y, -axle}, r, 0.2f, 35000.0f, 4500.0f);
-  car->frontLeftWheelTransform = visibleWheel(*o, "Wheel_FL", {-x, rest, axle}, r, 0.24f);
-  car->frontRightWheelTransform = visibleWheel(*o, "Wheel_FR", {x, rest, axle}, r, 0.24f);
-  car->rearRightWheelTransform = visibleWheel(*o, "Wheel_RR", {x, rest, -axle}, r, 0.24f);
-  car->rearLeftWheelTransform = visibleWheel(*o, "Wheel_RL", {-x, rest, -axle}, r, 0.24f);
-  // Road tyres: the controller sets the stiffness, the curves' shape is the tyre's own.
-  for (auto* w : {car->frontLeftWheelCollider.get(), car->frontRightWheelCollider.get(),
-                  car->rearRightWheelCollider.get(), car->rearLeftWheelCollider.get()})
-    w->forwardFriction = {0.4f, 1.5f, 0.8f, 1.1f, 1.0f};
-  car->playerGetOutPoint = child(*o, "playerGetOutPoint", {-2.0f, -kCarRideHeight + 0.05f, 0.0f});
-  eng::Object* bonnet = child(*o, "Engine", {0, 0.6f, len * 0.35f});
-  car->engineSound = sound(*bonnet, "engine_car", "engineSound");
-  car->audioSourceHorn = sound(*bonnet, "horn", "audioSourceHorn", 1.0f);
+  MakeDrivable(*o, {.axle = axle,
+                    .originHeight = kCarRideHeight,
+                    .length = len,
+                    .exit = child(*o, "playerGetOutPoint", {-2.0f, -kCarRideHeight + 0.05f, 0.0f}),
+                    .visibleWheels = true});
   return o;
 }
 

@@ -13,6 +13,9 @@ namespace eng {
 class Object;
 class Scene;
 }  // namespace eng
+namespace VeltramSystem {
+class CarController;
+}
 
 namespace Scenes {
 
@@ -21,6 +24,19 @@ inline constexpr float kCarRideHeight = 0.335f;
 inline constexpr float kBikeRideHeight = 0.316f;
 // How deep the boat's keel floats below the water surface.
 inline constexpr float kBoatDraught = 0.16f;
+
+// What makes a car body drivable: camera viewpoints, the car controller on four wheel colliders
+// (switched off while parked or in traffic), the exit point and the engine and horn. The body, its
+// rigid body and its boarding volume are the caller's.
+struct DrivableCar {
+  float axle = 1.35f;          // half the wheelbase
+  float track = 0.8f;          // half the track
+  float originHeight = 0.0f;   // the origin's height above the road at rest
+  float length = 4.4f;         // where the engine sits (a third of it forward)
+  eng::Object* exit = nullptr;  // the exit point
+  bool visibleWheels = false;  // wheels of their own that turn (else the body's look has them)
+};
+VeltramSystem::CarController* MakeDrivable(eng::Object& car, const DrivableCar& d);
 
 // `ground` is the point under the vehicle's middle; `pitch` tilts it to a slope (nose down > 0).
 eng::Object* BuildCar(eng::Scene& scene, const std::string& name, glm::vec3 ground, float yaw, const CarPaint& paint,
