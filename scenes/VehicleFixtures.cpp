@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "Game/VeltramSystem/Scripts/WaterAndBoat/BoatController.h"
 #include "Game/VeltramSystem/Scripts/WaterAndBoat/Buoyancy.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/DeepWater.h"
 #include "Game/VeltramSystem/Scripts/WaterAndBoat/WaterEffect.h"
 #include "Game/VeltramSystem/Scripts/WaterAndBoat/WaterSplashScript.h"
 #include "engine/audio/AudioClip.h"
@@ -187,6 +188,7 @@ CarController* MakeDrivable(eng::Object& o, const DrivableCar& d) {
   eng::Object* bonnet = child(o, "Engine", {0, 0.6f + kCarRideHeight - d.originHeight, d.length * 0.35f});
   car->engineSound = sound(*bonnet, "engine_car", "engineSound");
   car->audioSourceHorn = sound(*bonnet, "horn", "audioSourceHorn", 1.0f);
+  o.addComponent<DeepWater>();
   return car;
 }
 
@@ -243,6 +245,7 @@ eng::Object* BuildBike(eng::Scene& scene, const std::string& name, glm::vec3 gro
   eng::Object* engine = child(*o, "Engine", {0, 0.3f, 0.05f});
   bike->engineSound = sound(*engine, "engine_bike", "engineSound");
   bike->audioSource_Horn = sound(*engine, "horn", "audioSource_Horn", 1.0f);
+  o->addComponent<DeepWater>();
   return o;
 }
 
