@@ -269,6 +269,7 @@ eng::Object* BuildBoat(eng::Scene& scene, const std::string& name, glm::vec3 sur
     (left ? boat->Propeller_Left : boat->Propeller_Right) = p;
   }
   boat->playerGetOutPoint = child(*o, "playerGetOutPoint", exitPoint);
+  boat->driverSpot = child(*o, "DriverSpot", {0, 0.93f, -0.4f});  // on the deck behind the console
   boat->engineSound = sound(*child(*o, "Engine", {0, 0.8f, -2.6f}), "engine_boat", "engineSound");
 
   auto* floats = o->addComponent<Buoyancy>();
