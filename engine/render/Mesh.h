@@ -20,6 +20,9 @@ struct MeshVertex {
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec2 uv{0.0f};
   glm::vec4 color{1.0f};
+  // Which of the renderer's palette colours multiplies this vertex's colour (0..3; see
+  // MeshRenderer::setPaletteColor). A palette left white changes nothing.
+  float paletteSlot = 0.0f;
 };
 
 class Mesh {
@@ -89,12 +92,16 @@ public:
            glm::quat rotation = glm::quat(1, 0, 0, 0), glm::vec3 scale = glm::vec3(1.0f)) {
     if (part) add(*part, position, rotation, scale, color);
   }
+  // Parts added from now on take this palette slot (0..3), so one compound mesh can be shared
+  // by renderers that colour its regions differently (a shirt, the skin); -1 keeps each part's own.
+  void setPaletteSlot(int slot);
   size_t vertexCount() const { return vertices_.size(); }
   std::shared_ptr<Mesh> build(std::string name) const;
 
 private:
   std::vector<MeshVertex> vertices_;
   std::vector<std::uint32_t> indices_;
+  int slot_ = -1;
 };
 
 }  // namespace eng

@@ -1,5 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -38,6 +41,18 @@ const std::shared_ptr<Material>& MeshRenderer::material() {
 void MeshRenderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
   materials_ = std::move(m);
   instanced_ = false;
+}
+
+void MeshRenderer::setPaletteColor(int slot, const glm::vec4& c) {
+  if (slot < 0 || slot >= kPaletteSlots) return;
+  auto byte = [](float v) { return std::isfinite(v) ? std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)) : 255u; };
+  palette_[slot] = float(byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b));
+}
+
+glm::vec4 MeshRenderer::paletteColor(int slot) const {
+  if (slot < 0 || slot >= kPaletteSlots) return glm::vec4(1.0f);
+  auto p = std::uint32_t(palette_[slot]);
+  return {float(p >> 16 & 255u) / 255.0f, float(p >> 8 & 255u) / 255.0f, float(p & 255u) / 255.0f, 1.0f};
 }
 
 Bounds MeshRenderer::worldBounds() const {

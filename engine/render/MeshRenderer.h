@@ -41,6 +41,14 @@ public:
   // Per-renderer colour multiplier (keeps instancing: a street of buildings in many colours with
   // one material).
   glm::vec4 tint{1.0f};
+  // Colours for the mesh's palette slots (MeshBuilder::setPaletteSlot), white until set: the
+  // parts of a person share one mesh with everyone and take their shirt, skin and hair from
+  // here, so a crowd draws in a few instanced calls. Kept to 8 bits a channel.
+  static constexpr int kPaletteSlots = 4;
+  void setPaletteColor(int slot, const glm::vec4& color);
+  glm::vec4 paletteColor(int slot) const;
+  // The four colours packed for the GPU (each channel 0..255 in 8 bits of an exact float).
+  const glm::vec4& packedPalette() const { return palette_; }
 
   // The material asset as set (shared with every renderer that uses it).
   const std::shared_ptr<Material>& sharedMaterial() const;
@@ -83,6 +91,7 @@ public:
 
 private:
   std::vector<std::shared_ptr<Material>> materials_;
+  glm::vec4 palette_{16777215.0f};
   bool instanced_ = false;
   long long visibleFrame_ = -2;
   mutable World world_;

@@ -44,6 +44,7 @@ struct Instance {
   // a pixel loops over its own few lamps only (software GL runs every iteration of a loop for
   // every pixel, wanted or not).
   glm::vec4 normal[3];
+  glm::vec4 palette;  // MeshRenderer::packedPalette
 };
 
 struct LightList {
@@ -362,6 +363,13 @@ struct Renderer::GLState {
         gl::VertexAttribPointer(GLuint(9 + i), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                 reinterpret_cast<void*>(base + offsetof(Instance, normal) + size_t(i) * sizeof(glm::vec4)));
         gl::VertexAttribDivisor(GLuint(9 + i), 1);
+      }
+      if (depthOnly) {
+        gl::DisableVertexAttribArray(12);
+      } else {
+        gl::EnableVertexAttribArray(12);
+        gl::VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, palette)));
+        gl::VertexAttribDivisor(12, 1);
       }
       if (!depthOnly && b.material != bound) {
         bound = b.material;
@@ -726,7 +734,8 @@ void Renderer::cull(const View& v) {
     if (e.materialCount == 0) continue;
     LightList ll = lightList(bounds);
     const glm::vec3* n = e.world->normal;
-    Instance inst{e.world->model, r.tint, {glm::vec4(n[0], ll.count), glm::vec4(n[1], ll.packed), glm::vec4(n[2], 0)}};
+    Instance inst{e.world->model, r.tint, {glm::vec4(n[0], ll.count), glm::vec4(n[1], ll.packed), glm::vec4(n[2], 0)},
+                  r.packedPalette()};
     float centre = glm::length(bounds.center() - v.pos);
     for (std::uint32_t k = 0; k < e.materialCount; ++k) {
       const MaterialEntry& m = w.materials[e.firstMaterial + k];
@@ -799,7 +808,7 @@ void Renderer::shadowPass(const View& v) {
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
     if (cull > 0 && distanceToBounds(v.pos, e.world->bounds) > cull) continue;
     if (!shadow.frustum.intersects(e.world->bounds)) continue;
-    w.casters.push_back({nullptr, e.mesh, Instance{e.world->model, glm::vec4(1), {}}, 0, 0});
+    w.casters.push_back({nullptr, e.mesh, Instance{e.world->model, glm::vec4(1), {}, {}}, 0, 0});
   }
   w.casterOrder.clear();
   for (const DrawItem& c : w.casters) w.casterOrder.push_back(&c);
