@@ -271,11 +271,12 @@ void AdvancedTPSCamera::LateUpdate() {
                                           eng::QueryTriggers::Ignore, ignore))
     newPosition = hit->point + hit->normal * collisionOffset;
   keepHeroInView(origin, ignore);
-  // Leaves have no collider: come in before a tree crown between the orbit centre and the camera.
+  // Leaves have no collider: come in before a tree crown between the orbit centre and the camera,
+  // and under a tree stay within the crown over the target rather than look back through it.
   if (glm::vec3 out = newPosition - origin; glm::length(out) > 1e-4f) {
     float length = glm::length(out);
-    if (auto entry = Foliage::firstEntry(origin, out / length, length))
-      newPosition = origin + out / length * std::max(0.0f, *entry - collisionOffset);
+    if (auto crossing = Foliage::firstCrossing(origin, out / length, length))
+      newPosition = origin + out / length * std::max(0.0f, *crossing - collisionOffset);
   }
 
   // 9. No roll.
