@@ -1,6 +1,10 @@
 #include "scenes/VehicleFixtures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Game/Scripts/VehicleCameraSettings.h"
 #include "Game/VeltramSystem/Scripts/BikeController.h"
@@ -22,8 +26,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "scenes/CityLayout.h"
 #include "scenes/TrainingDummy.h"
 
@@ -157,9 +163,44 @@ class MissionStepProbe : public eng::Component {
 };
 const eng::OperationRegistrar<MissionStepProbe> kProbeOps{{"Collected", &MissionStepProbe::Collected}};
 
+// Light ripples on a dark ground, tiling: crossing waves whose crests run in bands, so that the
+// scrolling shows as the surface moving.
+std::shared_ptr<eng::Texture> ripplesTexture() {
+  static std::shared_ptr<eng::Texture> t;
+  if (t) return t;
+  constexpr int n = 64;
+  constexpr float tau = 6.2831853f;
+  std::vector<std::uint8_t> px;
+  px.reserve(n * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float u = float(x) / n, v = float(y) / n;
+      float a = std::sin(tau * (2.0f * u + 0.35f * std::sin(tau * v)));
+      float b = std::sin(tau * (3.0f * v + 0.25f * std::sin(tau * 2.0f * u)));
+      float crest = std::pow(std::max(0.0f, 0.5f * (a + b)), 3.0f);
+      auto level = std::uint8_t(std::clamp(0.6f + 0.35f * (0.5f + 0.5f * a * b) + 0.5f * crest, 0.0f, 1.0f) * 255.0f);
+      px.insert(px.end(), {level, level, level, 255});
+    }
+  t = eng::Texture::fromRGBA(n, n, std::move(px), "WaterRipples");
+  t->setWrap(eng::Texture::Wrap::Repeat);
+  t->setFilter(eng::Texture::Filter::Mipmapped);
+  return t;
+}
+
+// A water surface that flows: its own copy of the water material (the texture repeats every
+// kRippleMetres of this surface) with the ripples WaterEffect scrolls.
 void flowingWater(const std::string& name) {
+  constexpr float kRippleMetres = 7.0f;
   eng::Object* surface = findObject(name + "_Surface");
-  if (surface && !surface->getComponent<WaterEffect>()) surface->addComponent<WaterEffect>()->scrollSpeed = 0.02f;
+  if (!surface || surface->getComponent<WaterEffect>()) return;
+  if (auto* r = surface->getComponent<eng::MeshRenderer>(); r && r->sharedMaterial()) {
+    auto m = r->sharedMaterial()->clone(name + "_Flowing");
+    m->setMainTexture(ripplesTexture());
+    glm::vec3 size = surface->transform().localScale();
+    m->setMainTextureScale({std::max(1.0f, size.x / kRippleMetres), std::max(1.0f, size.z / kRippleMetres)});
+    r->setSharedMaterial(m);
+  }
+  surface->addComponent<WaterEffect>()->scrollSpeed = 0.08f;
 }
 
 }  // namespace
