@@ -7,6 +7,7 @@
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/SettingsScript.h"
+#include "Game/VeltramSystem/Scripts/TouchPanels.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeepClear.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -319,6 +321,7 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   Image* donePanel = UiFactory::panel(root, "Panel_ObjectiveDone", kBackdrop);
   Image* doneCard = centreAt(box(&donePanel->object(), "DoneBox", kCard), kCentre, {0, 0}, {760, 600});
   Object* doneBox = &doneCard->object();
+  doneBox->addComponent<eng::KeepClear>();  // beside the rectangle ad the completion brings
   Object* d1 = UiFactory::group(doneBox, "DoneBox_1");
   pin(rt(d1), kTop, {0, 0}, {760, 110});
   pin(box(d1, "Stripe", kAccent), kTop, {0, 0}, {760, 8});
@@ -436,6 +439,8 @@ eng::Object* BuildHud(eng::Scene& scene, ControllerType scheme) {
   hud->Button_Uzi = weaponButtons[2];
   hud->Image_Sleeping = sleeping;
   hud->Crosshair = crosshair;
+  auto* touchPanels = root->addComponent<VeltramSystem::TouchPanels>();
+  for (Object* o : {cp, vp, joystick, &hit->object()}) touchPanels->touchOnly.emplace_back(o);
   return root;
 }
 

@@ -26,79 +26,77 @@ const glm::vec3 kElbow{0.0f, -0.30f, 0.0f};
 const glm::vec3 kHip{0.095f, -0.06f, 0.0f};
 const glm::vec3 kKnee{0.0f, -0.42f, 0.0f};
 
-const eng::Mesh& cube() {
-  static auto m = eng::Mesh::box(glm::vec3(1.0f));
-  return *m;
-}
-const eng::Mesh& ball() {
-  static auto m = eng::Mesh::sphere(0.5f, 14, 10);
-  return *m;
-}
-const eng::Mesh& tube() {
-  static auto m = eng::Mesh::cylinder(0.5f, 1.0f, 10);
-  return *m;
+// The primitives a body is made of, at full detail and lighter (drawn far away and on lower
+// quality levels: fewer segments round the head, limbs and joints).
+struct Shapes {
+  std::shared_ptr<eng::Mesh> cube, ball, tube;
+};
+const Shapes& shapes(bool light) {
+  static const Shapes full{eng::Mesh::box(glm::vec3(1.0f)), eng::Mesh::sphere(0.5f, 14, 10), eng::Mesh::cylinder(0.5f, 1.0f, 10)};
+  static const Shapes lighter{full.cube, eng::Mesh::sphere(0.5f, 7, 5), eng::Mesh::cylinder(0.5f, 1.0f, 6)};
+  return light ? lighter : full;
 }
 
 // Every person shares one mesh per part; the part's regions take their colours from the
 // renderer's palette (slot 0 its main colour, 1 the second), so a crowd draws instanced.
-using Build = void (*)(eng::MeshBuilder&);
+using Build = void (*)(eng::MeshBuilder&, const Shapes&);
 const glm::vec4 kWhite{1.0f};
 
-void hipsPart(eng::MeshBuilder& b) {  // palette: trousers
+void hipsPart(eng::MeshBuilder& b, const Shapes& s) {  // palette: trousers
   b.setPaletteSlot(0);
-  b.add(cube(), {0, -0.03f, 0}, {1, 0, 0, 0}, {0.32f, 0.20f, 0.20f}, kWhite);
-  b.add(cube(), {0, 0.06f, 0}, {1, 0, 0, 0}, {0.33f, 0.05f, 0.21f}, {0.45f, 0.45f, 0.45f, 1});  // belt
+  b.add(*s.cube, {0, -0.03f, 0}, {1, 0, 0, 0}, {0.32f, 0.20f, 0.20f}, kWhite);
+  b.add(*s.cube, {0, 0.06f, 0}, {1, 0, 0, 0}, {0.33f, 0.05f, 0.21f}, {0.45f, 0.45f, 0.45f, 1});  // belt
 }
 
-void torsoPart(eng::MeshBuilder& b) {  // palette: shirt
+void torsoPart(eng::MeshBuilder& b, const Shapes& s) {  // palette: shirt
   b.setPaletteSlot(0);
-  b.add(cube(), {0, 0.11f, 0}, {1, 0, 0, 0}, {0.30f, 0.22f, 0.19f}, kWhite);
-  b.add(cube(), {0, 0.35f, 0.005f}, {1, 0, 0, 0}, {0.38f, 0.28f, 0.22f}, kWhite);
-  b.add(ball(), {0.17f, 0.45f, 0}, {1, 0, 0, 0}, {0.13f, 0.12f, 0.13f}, kWhite);  // shoulders
-  b.add(ball(), {-0.17f, 0.45f, 0}, {1, 0, 0, 0}, {0.13f, 0.12f, 0.13f}, kWhite);
-  b.add(cube(), {0, 0.48f, 0}, {1, 0, 0, 0}, {0.30f, 0.06f, 0.19f}, kWhite);
-  b.add(cube(), {0, 0.49f, 0.095f}, {1, 0, 0, 0}, {0.12f, 0.04f, 0.03f}, {0.85f, 0.85f, 0.85f, 1});  // collar
+  b.add(*s.cube, {0, 0.11f, 0}, {1, 0, 0, 0}, {0.30f, 0.22f, 0.19f}, kWhite);
+  b.add(*s.cube, {0, 0.35f, 0.005f}, {1, 0, 0, 0}, {0.38f, 0.28f, 0.22f}, kWhite);
+  b.add(*s.ball, {0.17f, 0.45f, 0}, {1, 0, 0, 0}, {0.13f, 0.12f, 0.13f}, kWhite);  // shoulders
+  b.add(*s.ball, {-0.17f, 0.45f, 0}, {1, 0, 0, 0}, {0.13f, 0.12f, 0.13f}, kWhite);
+  b.add(*s.cube, {0, 0.48f, 0}, {1, 0, 0, 0}, {0.30f, 0.06f, 0.19f}, kWhite);
+  b.add(*s.cube, {0, 0.49f, 0.095f}, {1, 0, 0, 0}, {0.12f, 0.04f, 0.03f}, {0.85f, 0.85f, 0.85f, 1});  // collar
 }
 
-void headPart(eng::MeshBuilder& b) {  // palette: skin, hair
+void headPart(eng::MeshBuilder& b, const Shapes& s) {  // palette: skin, hair
   b.setPaletteSlot(0);
-  b.add(tube(), {0, 0.03f, 0}, {1, 0, 0, 0}, {0.10f, 0.08f, 0.10f}, kWhite);                  // neck
-  b.add(ball(), {0, 0.16f, 0.01f}, {1, 0, 0, 0}, {0.19f, 0.23f, 0.21f}, kWhite);              // head
-  b.add(cube(), {0, 0.14f, 0.118f}, {1, 0, 0, 0}, {0.025f, 0.04f, 0.025f}, glm::vec4(0.95f)); // nose
-  b.add(ball(), {0.098f, 0.16f, 0.0f}, {1, 0, 0, 0}, {0.03f, 0.05f, 0.04f}, kWhite);          // ears
-  b.add(ball(), {-0.098f, 0.16f, 0.0f}, {1, 0, 0, 0}, {0.03f, 0.05f, 0.04f}, kWhite);
+  b.add(*s.tube, {0, 0.03f, 0}, {1, 0, 0, 0}, {0.10f, 0.08f, 0.10f}, kWhite);                  // neck
+  b.add(*s.ball, {0, 0.16f, 0.01f}, {1, 0, 0, 0}, {0.19f, 0.23f, 0.21f}, kWhite);              // head
+  b.add(*s.cube, {0, 0.14f, 0.118f}, {1, 0, 0, 0}, {0.025f, 0.04f, 0.025f}, glm::vec4(0.95f)); // nose
+  b.add(*s.ball, {0.098f, 0.16f, 0.0f}, {1, 0, 0, 0}, {0.03f, 0.05f, 0.04f}, kWhite);          // ears
+  b.add(*s.ball, {-0.098f, 0.16f, 0.0f}, {1, 0, 0, 0}, {0.03f, 0.05f, 0.04f}, kWhite);
   b.setPaletteSlot(1);
-  b.add(ball(), {0, 0.195f, -0.012f}, {1, 0, 0, 0}, {0.205f, 0.19f, 0.215f}, kWhite);         // hair
+  b.add(*s.ball, {0, 0.195f, -0.012f}, {1, 0, 0, 0}, {0.205f, 0.19f, 0.215f}, kWhite);         // hair
   b.setPaletteSlot(2);  // never coloured: the eyes stay dark
   glm::vec4 dark{0.08f, 0.07f, 0.07f, 1};
-  b.add(cube(), {0.038f, 0.17f, 0.108f}, {1, 0, 0, 0}, {0.028f, 0.022f, 0.015f}, dark);
-  b.add(cube(), {-0.038f, 0.17f, 0.108f}, {1, 0, 0, 0}, {0.028f, 0.022f, 0.015f}, dark);
+  b.add(*s.cube, {0.038f, 0.17f, 0.108f}, {1, 0, 0, 0}, {0.028f, 0.022f, 0.015f}, dark);
+  b.add(*s.cube, {-0.038f, 0.17f, 0.108f}, {1, 0, 0, 0}, {0.028f, 0.022f, 0.015f}, dark);
 }
 
-void upperArmPart(eng::MeshBuilder& b) {  // palette: shirt
+void upperArmPart(eng::MeshBuilder& b, const Shapes& s) {  // palette: shirt
   b.setPaletteSlot(0);
-  b.add(tube(), {0, -0.15f, 0}, {1, 0, 0, 0}, {0.105f, 0.30f, 0.105f}, kWhite);
-  b.add(ball(), {0, -0.01f, 0}, {1, 0, 0, 0}, {0.11f, 0.10f, 0.11f}, kWhite);
+  b.add(*s.tube, {0, -0.15f, 0}, {1, 0, 0, 0}, {0.105f, 0.30f, 0.105f}, kWhite);
+  b.add(*s.ball, {0, -0.01f, 0}, {1, 0, 0, 0}, {0.11f, 0.10f, 0.11f}, kWhite);
 }
 
-void lowerArmPart(eng::MeshBuilder& b) {  // palette: shirt, skin
+void lowerArmPart(eng::MeshBuilder& b, const Shapes& s) {  // palette: shirt, skin
   b.setPaletteSlot(0);
-  b.add(tube(), {0, -0.05f, 0}, {1, 0, 0, 0}, {0.10f, 0.10f, 0.10f}, kWhite);  // rolled sleeve
+  b.add(*s.tube, {0, -0.05f, 0}, {1, 0, 0, 0}, {0.10f, 0.10f, 0.10f}, kWhite);  // rolled sleeve
   b.setPaletteSlot(1);
-  b.add(tube(), {0, -0.15f, 0}, {1, 0, 0, 0}, {0.08f, 0.16f, 0.08f}, kWhite);
-  b.add(cube(), {0, -0.27f, 0.005f}, {1, 0, 0, 0}, {0.06f, 0.09f, 0.09f}, kWhite);  // hand
+  b.add(*s.tube, {0, -0.15f, 0}, {1, 0, 0, 0}, {0.08f, 0.16f, 0.08f}, kWhite);
+  b.add(*s.cube, {0, -0.27f, 0.005f}, {1, 0, 0, 0}, {0.06f, 0.09f, 0.09f}, kWhite);  // hand
 }
 
-void upperLegPart(eng::MeshBuilder& b) {  // palette: trousers
+void upperLegPart(eng::MeshBuilder& b, const Shapes& s) {  // palette: trousers
   b.setPaletteSlot(0);
-  b.add(tube(), {0, -0.21f, 0}, {1, 0, 0, 0}, {0.16f, 0.42f, 0.16f}, kWhite);
+  b.add(*s.tube, {0, -0.21f, 0}, {1, 0, 0, 0}, {0.16f, 0.42f, 0.16f}, kWhite);
 }
 
-void lowerLegPart(eng::MeshBuilder& b) {  // palette: trousers, shoes
+void lowerLegPart(eng::MeshBuilder& b, const Shapes& s) {  // palette: trousers, shoes
   b.setPaletteSlot(0);
-  b.add(tube(), {0, -0.19f, 0}, {1, 0, 0, 0}, {0.13f, 0.40f, 0.13f}, kWhite);
+  b.add(*s.tube, {0, -0.19f, 0}, {1, 0, 0, 0}, {0.13f, 0.40f, 0.13f}, kWhite);
   b.setPaletteSlot(1);
-  b.add(cube(), {0, -0.425f, 0.045f}, {1, 0, 0, 0}, {0.11f, 0.07f, 0.26f}, kWhite);
+  b.add(*s.cube, {0, -0.425f, 0.045f}, {1, 0, 0, 0}, {0.11f, 0.07f, 0.26f}, kWhite);
 }
 
 struct Part {
@@ -110,9 +108,11 @@ Part part(const char* name, Build build, const glm::vec4& first, const glm::vec4
   static std::map<std::string, std::shared_ptr<eng::Mesh>> cache;
   auto& slot = cache[name];
   if (!slot) {
-    eng::MeshBuilder b;
-    build(b);
+    eng::MeshBuilder b, light;
+    build(b, shapes(false));
+    build(light, shapes(true));
     slot = b.build(std::string("Humanoid") + name);
+    slot->lowDetail = light.build(std::string("Humanoid") + name + "_Light");
   }
   return {slot, {first, second}};
 }

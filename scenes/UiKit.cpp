@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeepClear.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -230,6 +231,7 @@ Overlay overlay(Object* parent, const std::string& name, glm::vec2 cardSize, con
   Image* panel = UiFactory::panel(parent, name, backdrop);
   Image* card = box(&panel->object(), "Card", kCard);
   centreAt(card, kCentre, {0, 0}, cardSize);
+  card->object().addComponent<eng::KeepClear>();  // never under a rectangle ad
   Image* stripe = box(&card->object(), "Stripe", kAccent);
   pin(stripe, kTop, {0, 0}, {cardSize.x, 8});
   if (!title.empty()) pin(label(&card->object(), "Title", title, 52, kWhite, TextAnchor::MiddleCenter, true), kTop,

@@ -110,6 +110,7 @@ void Profile::No() {
 
 void Profile::Name() {
   if (_name) store().setString(SaveKeys::Name, _name->text());
+  store().flush();
 }
 
 void Profile::SelectAge() {
@@ -118,10 +119,12 @@ void Profile::SelectAge() {
   int value = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
   if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) store().setInt(SaveKeys::Age, value);
+  store().flush();
 }
 
 void Profile::SelectGender(int g) {
   store().setInt(SaveKeys::Gender, g);
+  store().flush();
   highlightOnly(GenderSelector, g);
   PlayMenuClick();
 }
@@ -167,6 +170,7 @@ void Profile::ProfileToPrivacy() {
 
 void Profile::SelectAvatar(int a) {
   store().setInt(SaveKeys::Avatar, a);
+  store().flush();
   showAvatar(a);
   PlayMenuClick();
 }
@@ -184,6 +188,7 @@ void Profile::AvatarToProfile() {
 
 void Profile::SelectCountry(int c) {
   store().setInt(SaveKeys::Country, c);
+  store().flush();
   showSprite(FlagBox, Flag, c);
   eng::Log::debug(std::to_string(c));
   highlightOnly(FlagSelector, c);

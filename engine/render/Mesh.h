@@ -54,6 +54,10 @@ public:
   // Geometry. After editing the arrays call changed() so bounds and the GL copy follow.
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
+  // The same shape with fewer triangles (rounded parts with fewer segments), drawn in its place
+  // where the quality level asks (QualityLevel::lowDetailDistance); null: none. Renderers of
+  // one mesh share its lighter version, so they still draw instanced.
+  std::shared_ptr<Mesh> lowDetail;
   void changed();
   // Drops triangles whose indices are out of range (logged) and refreshes bounds.
   bool validate();

@@ -18,6 +18,7 @@ public:
 
   void preLateUpdate(float dt) override;
   int order() const override { return system_order::kUi; }
+  FrameStage stage() const override { return FrameStage::Ui; }
 
   // Also sets eng::Screen to the size drawn at.
   void drawOverlay(Batch2D& batch, int screenWidth, int screenHeight) override;

@@ -246,6 +246,31 @@ TEST_F(CullingTest, PalettedRenderersShareOneDrawAndLeaveItWhenHiddenOrMoved) {
   EXPECT_EQ(s.instances, 19);
 }
 
+TEST_F(CullingTest, LowerLevelsDrawTheLighterMeshFarAway) {
+  // A ball with a lighter version; High always draws the full one.
+  mesh = eng::Mesh::sphere(0.5f, 24, 16);
+  mesh->lowDetail = eng::Mesh::sphere(0.5f, 8, 6);
+  const long long full = (long long)mesh->triangleCount(), light = (long long)mesh->lowDetail->triangleCount();
+  add({0, 0, 10});
+  add({0.5f, 0, 10});
+  add({0, 0, 100});
+  struct Row {
+    int level;
+    long long triangles;
+    int draws;
+  } rows[] = {{2, 3 * full, 1}, {1, 2 * full + light, 2}, {0, 3 * light, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.level);
+    app.qualityLevel = r.level;
+    const eng::RenderStats& s = frame();
+    EXPECT_EQ(s.triangles, r.triangles);
+    EXPECT_EQ(s.drawCalls3D, r.draws);  // renderers sharing a mesh share its lighter version too
+  }
+  // An empty lighter version is never drawn in place of the real one.
+  mesh->lowDetail = std::make_shared<eng::Mesh>();
+  EXPECT_EQ(frame().triangles, 3 * full);
+}
+
 TEST(MeshRendererPalette, ColoursKeepEightBitsAndBadInputIsHarmless) {
   eng::MeshRenderer r;
   struct Row {
