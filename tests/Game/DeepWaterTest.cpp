@@ -12,11 +12,12 @@ namespace {
 struct DeepWaterTest : gametest::VehicleFixture {
   // A ford 0.4 m deep across the car's road 15 m ahead of it, and 30 m ahead of both a raised
   // block of water 2 m deep.
-  void buildWithFord() {
-    buildVehicles(ControllerType::KeyboardMouse, [](eng::Scene& s) {
+  void buildWithFord(std::function<void(eng::Scene&)> extra = {}) {
+    buildVehicles(ControllerType::KeyboardMouse, [extra](eng::Scene& s) {
       auto& geo = Scenes::StaticGeometry::of(s);
       geo.water({.name = "Ford", .surfaceCenter = {10, 0.4f, 26}, .size = {12, 6}, .depth = 0.4f});
       geo.water({.name = "Deep", .surfaceCenter = {0, 2, 60}, .size = {40, 40}, .depth = 2});
+      if (extra) extra(s);
     });
   }
 };
@@ -55,6 +56,20 @@ TEST_F(DeepWaterTest, DrivenIntoDeepWaterTheRiderSwimsAndTheVehicleIsRemoved) {
     EXPECT_EQ(object(isBike ? "Bike_Test" : "Car_Test"), nullptr);
     keyUp("w");
   }
+}
+
+TEST_F(DeepWaterTest, TheRiderComesOutOnTheOpenSideNotIntoAWall) {
+  // A wall along the car's left, where its exit point is, from before the water to its end.
+  buildWithFord([](eng::Scene& s) { gametest::addBox(s, "Quay", {7.5f, 2, 55}, {2, 4, 50}, Layers::Ground); });
+  standBeside(*car);
+  interact();
+  stepSeconds(0.3f);
+  ASSERT_TRUE(heroOn(*car));
+  keyDown("w");
+  ASSERT_TRUE(stepUntil([&] { return !heroOn(*car); }, 12.0f));
+  keyUp("w");
+  EXPECT_GT(heroPos().x, 10.5f);  // the right-hand side
+  ASSERT_TRUE(stepUntil([&] { return loco->isSwimming; }, 1.0f));
 }
 
 }  // namespace
