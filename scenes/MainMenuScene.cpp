@@ -258,21 +258,29 @@ void BuildMainMenu(eng::Scene& scene) {
   // opening the settings brings up on a wide screen.
   Overlay set = Dialog(root, "Panel_Settings", {880, 440}, "SETTINGS");
   auto row = [&](const std::string& name, const std::string& caption, float top) {
-    pin(label(set.card, name + "_Label", caption, 26, kDim, TextAnchor::MiddleLeft), kTopLeft, {40, top}, {300, 60});
+    pin(label(set.card, name + "_Label", caption, 26, kDim, TextAnchor::MiddleLeft), kTopLeft, {40, top}, {290, 60});
+  };
+  // A slider's value between its caption and its track.
+  auto valueOf = [&](eng::Slider* s, float top) {
+    Text* t = fitNumber(label(set.card, s->object().name() + "_Value", "", 26, kAccent, TextAnchor::MiddleRight, true));
+    pin(t, kTopLeft, {330, top}, {84, 60});
+    showValue(s, t);
   };
   row("Slider_Mouse", "Camera sensitivity", -110);
   eng::Slider* mouse = UiFactory::slider(set.card, "Slider_Mouse", 0.1f, 5.0f, 2.0f);
   mouse->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
-  pin(mouse, kTopRight, {-40, -114}, {480, 52});
+  pin(mouse, kTopRight, {-40, -114}, {400, 52});
+  valueOf(mouse, -110);
   row("DropDown_Quality", "Graphics quality", -184);
   const bool prefilled = LaunchSettings::current().variant == "Quality_Prefilled";
   eng::Dropdown* quality = UiFactory::dropdown(set.card, "DropDown_Quality",
                                                prefilled ? std::vector<std::string>{"Custom A", "Custom B"} : std::vector<std::string>{});
-  pin(quality, kTopRight, {-40, -184}, {480, 60});
+  pin(quality, kTopRight, {-40, -184}, {400, 60});
   row("Slider_SoundFX", "Volume", -258);
   eng::Slider* volume = UiFactory::slider(set.card, "Slider_SoundFX", 0.0f, 1.0f, 0.5f);
   volume->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
-  pin(volume, kTopRight, {-40, -262}, {480, 52});
+  pin(volume, kTopRight, {-40, -262}, {400, 52});
+  valueOf(volume, -258);
   auto* settingsScript = set.panel->object().addComponent<VeltramSystem::SettingsScript>();
   settingsScript->Slider_Mouse = mouse;
   settingsScript->DropDown_Quality = quality;

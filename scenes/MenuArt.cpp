@@ -1,4 +1,5 @@
 #include "scenes/MenuArt.h"
+#include "scenes/TurnPhoneCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,6 +237,7 @@ std::shared_ptr<eng::Texture> MenuPicture(const std::string& name) {
 }
 
 MenuCanvasParts BuildMenuCanvas(eng::Scene& scene, const std::string& name, bool backdrop) {
+  TurnPhoneCover::install();
   eng::Object* cam = scene.createObject("MainCamera");
   cam->setTag("MainCamera");
   auto* c = cam->addComponent<eng::Camera>();

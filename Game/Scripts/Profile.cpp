@@ -66,12 +66,15 @@ void Profile::Start() {
   MenuScreen::Begin(true);
   auto& s = store();
   if (!s.hasKey(SaveKeys::Name)) s.setString(SaveKeys::Name, "");
-  if (!s.hasKey(SaveKeys::Age)) s.setInt(SaveKeys::Age, 1);
+  // A first visit leaves the age field empty for the player to fill (its placeholder asks);
+  // the store still starts at 1.
+  const bool ageNeverGiven = !s.hasKey(SaveKeys::Age);
+  if (ageNeverGiven) s.setInt(SaveKeys::Age, 1);
   if (!s.hasKey(SaveKeys::Gender)) s.setInt(SaveKeys::Gender, 0);
   if (!s.hasKey(SaveKeys::Avatar)) s.setInt(SaveKeys::Avatar, 0);
   if (!s.hasKey(SaveKeys::Country)) s.setInt(SaveKeys::Country, 0);
   if (_name) _name->setTextWithoutNotify(s.getString(SaveKeys::Name));
-  if (age) age->setTextWithoutNotify(std::to_string(s.getInt(SaveKeys::Age)));
+  if (age) age->setTextWithoutNotify(ageNeverGiven ? "" : std::to_string(s.getInt(SaveKeys::Age)));
   // Stored numbers from an older or damaged store are kept inside what the screen can show.
   highlightOnly(GenderSelector, ClampIndex(s.getInt(SaveKeys::Gender), int(GenderSelector.size())));
   highlightOnly(DpSelector, ClampIndex(s.getInt(SaveKeys::Avatar), int(DpSelector.size())));

@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class Canvas;
 class Scene;
 class Object;
 struct UiDrawContext;
@@ -26,13 +27,15 @@ public:
 
   // Draws at the current eng::Screen size (tests, screenshots).
   void draw(Batch2D& batch);
+  // One canvas and its shown widgets, for an overlay that draws a canvas over every scene's.
+  static void drawCanvas(Batch2D& batch, Canvas& canvas);
 
   // Whether a pointer is over a widget (see Ui::isPointerOverUi); cameras ignore drags that start there.
   bool isPointerOverUi(int pointerId) const;
   bool pressStartedOnUi(int pointerId) const;
 
 private:
-  void drawTree(Object& o, const Object& root, UiDrawContext& ctx);
+  static void drawTree(Object& o, const Object& root, UiDrawContext& ctx);
   Scene& scene_;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/HeroRig.h"
 #include "scenes/Hud.h"
+#include "scenes/TurnPhoneCover.h"
 
 namespace gametest {
 namespace {
@@ -189,6 +190,30 @@ TEST_F(AdLayoutTest, NoAdLiesOverAControlOfAnyScreenAtAnyAspect) {
         ASSERT_EQ(eng::SafeArea::spots().size(), a == Ads::Strips ? 0u : 1u) << what;
         for (const std::string& c : coveredControls()) ADD_FAILURE() << c << " covered: " << what;
       }
+}
+
+// Held upright, a phone shows only the message to turn it: over every scene and its ads, taking
+// every press; turned back, the game is there again as it was.
+TEST_F(AdLayoutTest, APortraitScreenShowsOnlyTheTurnYourPhoneMessage) {
+  store().setString(SaveKeys::Name, "Ann");
+  store().setString(SaveKeys::LastClaimTime_UTC,
+                    PhoneServices::ToRoundTrip(PhoneServices::UtcNow() - std::chrono::hours(1)));
+  startAds();
+  for (const char* scene : {"Hud:touch", "MainMenu"}) {
+    SCOPED_TRACE(scene);
+    openScreen({scene, {}, {}, kStrips});
+    showAds(Ads::Both);
+    const char* control = std::string(scene) == "MainMenu" ? "Click_Settings" : "Button_Jump";
+    for (Size size : {Size{1080, 2340}, Size{600, 800}, Size{2340, 1080}}) {
+      eng::Screen::setSize(size.w, size.h);
+      step(2);
+      const bool portrait = size.h > size.w;
+      EXPECT_EQ(Scenes::TurnPhoneCover::install().shown(), portrait) << size.w << "x" << size.h;
+      eng::Graphic* top = eng::Ui::raycast({size.w * 0.5f, size.h * 0.5f});
+      EXPECT_EQ(top && top->object().name() == "Backdrop" && top->object().parent()->name() == "TurnPhoneCover", portrait);
+      EXPECT_EQ(eng::Ui::tap(control), !portrait) << control << " " << size.w << "x" << size.h;
+    }
+  }
 }
 
 }  // namespace
