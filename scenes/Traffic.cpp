@@ -19,7 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "scenes/CityLayout.h"
 #include "scenes/Explosion.h"
-#include "scenes/VehicleFixtures.h"
+#include "scenes/Vehicles.h"
 
 namespace Scenes {
 
