@@ -12,7 +12,17 @@ namespace cityframe {
 namespace {
 
 constexpr float kRestHeight = 0.6f;  // body origin above the road with the springs settled
-constexpr float kClearance = 9.0f;   // from other cars when placed
+constexpr float kClearance = 7.0f;   // from other cars in the lane when placed: a car and a gap
+constexpr float kLookAhead = 40.0f;  // the farthest car ahead worth following
+constexpr float kInLane = 1.6f;      // a car this far from the route (sideways) is in the way
+constexpr float kHeldBelow = 1.0f;   // m/s: a limit this low means the car is waiting, not stuck
+
+float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// The speed from which a comfortable brake stops in `room` metres, arriving at `endSpeed`.
+float stoppingSpeed(float room, float endSpeed) {
+  return std::sqrt(endSpeed * endSpeed + 2.0f * CarDriver::kComfortBrake * std::max(0.0f, room));
+}
 
 }  // namespace
 
@@ -23,39 +33,138 @@ float CarDriver::speed() const {
 
 float CarDriver::routeError() const {
   const glm::vec3 p = transform().position();
-  glm::vec3 q = route_.pointAt(route_.progress(p));
-  return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.z - q.z) * (p.z - q.z));
+  return flatDistance(p, route_.pointAt(route_.progress(p)));
 }
 
 void CarDriver::placeOnStreet() {
+  releaseCrossings();
+  if (onStreet_) lanes->leave(this, from_, to_);
   glm::vec3 spot(0.0f), dir(0, 0, 1);
-  for (int tries = 0; tries < 32; ++tries) {
+  // The room a car at `p` would have to the nearest car in the lane.
+  auto roomAt = [&](const glm::vec3& p) {
+    float room = kClearance;
+    for (const CarDriver* other : lanes->carsOn(from_, to_))
+      if (other != this) room = std::min(room, flatDistance(other->transform().position(), p));
+    return room;
+  };
+  auto spotAlong = [&](float along) {
+    dir = direction(from_, to_);
+    return glm::mix(from_.position(), to_.position(), along) + rightOf(dir) * LaneRoute::kLaneOffset;
+  };
+  bool clear = false;
+  for (int tries = 0; tries < 32 && !clear; ++tries) {
     from_ = randomCrossing();
     std::vector<Crossing> ways = neighbours(from_);
     to_ = ways[size_t(eng::Random::range(0, int(ways.size())))];
+    spot = spotAlong(eng::Random::range(0.25f, 0.75f));
+    clear = roomAt(spot) >= kClearance;
+  }
+  // A crowded grid: the first free place in order, or failing that the roomiest one (a grid
+  // fuller than its lanes hold has cars overlapping).
+  if (!clear) {
+    float best = -1.0f;
+    Crossing bestFrom = from_, bestTo = to_;
+    glm::vec3 bestSpot = spot;
+    for (int i = 0; i < kLineCount && best < kClearance; ++i)
+      for (int j = 0; j < kLineCount && best < kClearance; ++j)
+        for (const Crossing& to : neighbours({i, j})) {
+          from_ = {i, j};
+          to_ = to;
+          for (float along = 0.2f; along <= 0.801f && best < kClearance; along += 0.05f) {
+            const glm::vec3 p = spotAlong(along);
+            if (const float room = roomAt(p); room > best) {
+              best = room;
+              bestFrom = from_;
+              bestTo = to_;
+              bestSpot = p;
+            }
+          }
+          if (best >= kClearance) break;
+        }
+    from_ = bestFrom;
+    to_ = bestTo;
+    spot = bestSpot;
     dir = direction(from_, to_);
-    const float along = eng::Random::range(0.3f, 0.7f);
-    spot = glm::mix(from_.position(), to_.position(), along) + rightOf(dir) * LaneRoute::kLaneOffset;
-    bool clear = true;
-    if (fleet)
-      for (const CarDriver* other : *fleet)
-        if (other != this && glm::distance(other->transform().position(), spot) < kClearance) clear = false;
-    if (clear) break;
+    clear = best >= kClearance;
   }
   next_ = nextCrossing(from_, to_);
   route_ = LaneRoute(from_, to_, next_);
+  lanes->join(this, from_, to_);
+  onStreet_ = true;
   spot.y = kRestHeight;
   transform().setPositionAndRotation(spot, eng::lookRotation(dir));
   body->setVelocity(glm::vec3(0.0f));
   body->setAngularVelocity(glm::vec3(0.0f));
-  slowSeconds_ = 0.0f;
+  slowSeconds_ = heldSeconds_ = 0.0f;
+}
+
+void CarDriver::releaseCrossings() {
+  if (holdsBehind_) lanes->exit(this, from_);
+  if (holdsAhead_) lanes->exit(this, to_);
+  holdsBehind_ = holdsAhead_ = false;
 }
 
 void CarDriver::advance() {
+  lanes->leave(this, from_, to_);
+  if (holdsBehind_) lanes->exit(this, from_);
+  // The crossing it was heading for is the one it is in now.
+  holdsBehind_ = holdsAhead_;
+  holdsAhead_ = false;
   from_ = to_;
   to_ = next_;
   next_ = nextCrossing(from_, to_);
   route_ = LaneRoute(from_, to_, next_);
+  lanes->join(this, from_, to_);
+}
+
+LaneTraffic::Passage CarDriver::passage() const {
+  LaneTraffic::Passage way;
+  way.heading = direction(from_, to_);
+  way.turnsLeft = route_.turns() && glm::dot(direction(to_, next_), rightOf(way.heading)) < 0.0f;
+  way.exitTo = next_;
+  return way;
+}
+
+float CarDriver::followSpeed(float s) const {
+  float gap = kLookAhead, leaderSpeed = kCruiseSpeed;
+  auto look = [&](const std::vector<CarDriver*>& cars) {
+    for (const CarDriver* other : cars) {
+      if (other == this) continue;
+      const glm::vec3 p = other->transform().position();
+      const float at = route_.progress(p);
+      if (at <= s || at - s - kLength >= gap) continue;
+      if (flatDistance(p, route_.pointAt(at)) > kInLane) continue;
+      gap = at - s - kLength;
+      leaderSpeed = other->speed();
+    }
+  };
+  look(lanes->carsOn(from_, to_));
+  look(lanes->carsOn(to_, next_));
+  if (gap >= kLookAhead) return kCruiseSpeed;
+  const float room = gap - kFollowGap;
+  return room <= 0.0f ? 0.0f : stoppingSpeed(room, leaderSpeed);
+}
+
+bool CarDriver::exitHasRoom() const {
+  float first = kLookAhead;  // where the last car of the queue beyond stands (from the crossing's centre)
+  for (const CarDriver* other : lanes->carsOn(to_, next_))
+    first = std::min(first, other->route_.progress(other->transform().position()));
+  const int ahead = lanes->leavingToward(to_, next_);
+  return first - float(ahead + 1) * (kLength + kFollowGap) >= kClearOfCrossing;
+}
+
+float CarDriver::crossingSpeed(float s) {
+  if (holdsAhead_) return kCruiseSpeed;
+  const float toLine = route_.crossingAt() - kStopLineBack - s;
+  if (toLine > 10.0f) return kCruiseSpeed;
+  // Past the line already (placed there): it goes on rather than wait in the way.
+  const bool committed = toLine < -1.0f;
+  if (committed || (lanes->mayEnter(to_, passage(), eng::Time::fixedTime()) && exitHasRoom())) {
+    lanes->enter(this, to_, passage());
+    holdsAhead_ = true;
+    return kCruiseSpeed;
+  }
+  return toLine <= 0.0f ? 0.0f : stoppingSpeed(toLine, 0.0f);
 }
 
 void CarDriver::FixedUpdate() {
@@ -63,20 +172,27 @@ void CarDriver::FixedUpdate() {
   const eng::Transform& t = transform();
   const glm::vec3 pos = t.position();
 
-  const float v = speed();
-  slowSeconds_ = v < kStuckSpeed ? slowSeconds_ + dt : 0.0f;
-  if (slowSeconds_ >= kStuckSeconds || pos.y < -10.0f) {
-    ++counters->carResets;
-    placeOnStreet();
-    drive(0.0f, 0.0f);
-    return;
-  }
-
   // Round the turn (or through the crossing): the next block begins.
   float s = route_.progress(pos);
   if (s >= (route_.turns() ? route_.turnEnd() : route_.crossingAt())) {
     advance();
     s = route_.progress(pos);
+  }
+  if (holdsBehind_ && s >= kClearOfCrossing) {
+    lanes->exit(this, from_);
+    holdsBehind_ = false;
+  }
+  const float limit = std::min(followSpeed(s), crossingSpeed(s));
+
+  const float v = speed();
+  const bool held = limit < kHeldBelow;
+  slowSeconds_ = v < kStuckSpeed && !held ? slowSeconds_ + dt : 0.0f;
+  heldSeconds_ = v < kStuckSpeed && held ? heldSeconds_ + dt : 0.0f;
+  if (slowSeconds_ >= kStuckSeconds || heldSeconds_ >= kHeldSeconds || pos.y < -10.0f) {
+    ++counters->carResets;
+    placeOnStreet();
+    drive(0.0f, 0.0f);
+    return;
   }
 
   // Pure pursuit: steer the rear axle onto the arc through the route point `look` metres ahead.
@@ -93,7 +209,8 @@ void CarDriver::FixedUpdate() {
 
   const bool turning = route_.turns() && s >= route_.turnStart() - 1.0f;
   const bool slow = route_.crossingAt() - s < kSlowZone || turning || std::abs(steer) > 10.0f;
-  drive(slow ? kSlowSpeed : kCruiseSpeed, steer);
+  const float target = std::min(slow ? kSlowSpeed : kCruiseSpeed, limit);
+  drive(target < 0.3f ? 0.0f : target, steer);
 }
 
 void CarDriver::drive(float targetSpeed, float steerDegrees) {
