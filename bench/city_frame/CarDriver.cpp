@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kRestHeight = 0.6f;  // body origin above the road with the springs settled
 constexpr float kClearance = 7.0f;   // from other cars in the lane when placed: a car and a gap
+constexpr int kPlaceTries = 256;     // each looks at one lane block
 constexpr float kLookAhead = 40.0f;  // the farthest car ahead worth following
 constexpr float kInLane = 1.6f;      // a car this far from the route (sideways) is in the way
 constexpr float kHeldBelow = 1.0f;   // m/s: a limit this low means the car is waiting, not stuck
@@ -40,8 +41,10 @@ void CarDriver::placeOnStreet() {
   releaseCrossings();
   if (onStreet_) lanes->leave(this, from_, to_);
   glm::vec3 spot(0.0f), dir(0, 0, 1);
-  // The room a car at `p` would have to the nearest car in the lane.
+  // The room a car at `p` would have to the nearest car in the lane (none in a short block: it
+  // would stand in a crossing).
   auto roomAt = [&](const glm::vec3& p) {
+    if (flatDistance(from_.position(), to_.position()) < kShortBlock) return -1.0f;
     float room = kClearance;
     for (const CarDriver* other : lanes->carsOn(from_, to_))
       if (other != this) room = std::min(room, flatDistance(other->transform().position(), p));
@@ -51,42 +54,27 @@ void CarDriver::placeOnStreet() {
     dir = direction(from_, to_);
     return glm::mix(from_.position(), to_.position(), along) + rightOf(dir) * LaneRoute::kLaneOffset;
   };
-  bool clear = false;
-  for (int tries = 0; tries < 32 && !clear; ++tries) {
+  // Random places in random lanes until one has room; on a grid fuller than its lanes hold, the
+  // roomiest place drawn (overlapping).
+  float best = -1.0f;
+  Crossing bestFrom, bestTo;
+  glm::vec3 bestSpot(0.0f);
+  for (int tries = 0; tries < kPlaceTries && best < kClearance; ++tries) {
     from_ = randomCrossing();
     std::vector<Crossing> ways = neighbours(from_);
     to_ = ways[size_t(eng::Random::range(0, int(ways.size())))];
-    spot = spotAlong(eng::Random::range(0.25f, 0.75f));
-    clear = roomAt(spot) >= kClearance;
+    spot = spotAlong(eng::Random::range(0.2f, 0.8f));
+    if (const float room = roomAt(spot); room > best) {
+      best = room;
+      bestFrom = from_;
+      bestTo = to_;
+      bestSpot = spot;
+    }
   }
-  // A crowded grid: the first free place in order, or failing that the roomiest one (a grid
-  // fuller than its lanes hold has cars overlapping).
-  if (!clear) {
-    float best = -1.0f;
-    Crossing bestFrom = from_, bestTo = to_;
-    glm::vec3 bestSpot = spot;
-    for (int i = 0; i < kLineCount && best < kClearance; ++i)
-      for (int j = 0; j < kLineCount && best < kClearance; ++j)
-        for (const Crossing& to : neighbours({i, j})) {
-          from_ = {i, j};
-          to_ = to;
-          for (float along = 0.2f; along <= 0.801f && best < kClearance; along += 0.05f) {
-            const glm::vec3 p = spotAlong(along);
-            if (const float room = roomAt(p); room > best) {
-              best = room;
-              bestFrom = from_;
-              bestTo = to_;
-              bestSpot = p;
-            }
-          }
-          if (best >= kClearance) break;
-        }
-    from_ = bestFrom;
-    to_ = bestTo;
-    spot = bestSpot;
-    dir = direction(from_, to_);
-    clear = best >= kClearance;
-  }
+  from_ = bestFrom;
+  to_ = bestTo;
+  spot = bestSpot;
+  dir = direction(from_, to_);
   next_ = nextCrossing(from_, to_);
   route_ = LaneRoute(from_, to_, next_);
   lanes->join(this, from_, to_);
@@ -98,15 +86,28 @@ void CarDriver::placeOnStreet() {
   slowSeconds_ = heldSeconds_ = 0.0f;
 }
 
+Crossing CarDriver::junctionOf(Crossing c) const {
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const Crossing& n : neighbours(c))
+      if ((n.i < c.i || n.j < c.j) && flatDistance(n.position(), c.position()) < kShortBlock) {
+        c = n;
+        moved = true;
+        break;
+      }
+  }
+  return c;
+}
+
 void CarDriver::releaseCrossings() {
-  if (holdsBehind_) lanes->exit(this, from_);
-  if (holdsAhead_) lanes->exit(this, to_);
+  if (holdsBehind_) lanes->exit(this, junctionOf(from_));
+  if (holdsAhead_) lanes->exit(this, junctionOf(to_));
   holdsBehind_ = holdsAhead_ = false;
 }
 
 void CarDriver::advance() {
   lanes->leave(this, from_, to_);
-  if (holdsBehind_) lanes->exit(this, from_);
+  if (holdsBehind_) lanes->exit(this, junctionOf(from_));
   // The crossing it was heading for is the one it is in now.
   holdsBehind_ = holdsAhead_;
   holdsAhead_ = false;
@@ -115,6 +116,11 @@ void CarDriver::advance() {
   next_ = nextCrossing(from_, to_);
   route_ = LaneRoute(from_, to_, next_);
   lanes->join(this, from_, to_);
+  // The next crossing is part of the one it is in: its claim holds for both.
+  if (holdsBehind_ && junctionOf(to_) == junctionOf(from_)) {
+    lanes->enter(this, junctionOf(to_), passage());
+    holdsAhead_ = true;
+  }
 }
 
 LaneTraffic::Passage CarDriver::passage() const {
@@ -149,7 +155,7 @@ bool CarDriver::exitHasRoom() const {
   float first = kLookAhead;  // where the last car of the queue beyond stands (from the crossing's centre)
   for (const CarDriver* other : lanes->carsOn(to_, next_))
     first = std::min(first, other->route_.progress(other->transform().position()));
-  const int ahead = lanes->leavingToward(to_, next_);
+  const int ahead = lanes->leavingToward(junctionOf(to_), next_);
   return first - float(ahead + 1) * (kLength + kFollowGap) >= kClearOfCrossing;
 }
 
@@ -159,8 +165,9 @@ float CarDriver::crossingSpeed(float s) {
   if (toLine > 10.0f) return kCruiseSpeed;
   // Past the line already (placed there): it goes on rather than wait in the way.
   const bool committed = toLine < -1.0f;
-  if (committed || (lanes->mayEnter(to_, passage(), eng::Time::fixedTime()) && exitHasRoom())) {
-    lanes->enter(this, to_, passage());
+  const Crossing at = junctionOf(to_);
+  if (committed || (lanes->mayEnter(at, passage(), eng::Time::fixedTime()) && exitHasRoom())) {
+    lanes->enter(this, at, passage());
     holdsAhead_ = true;
     return kCruiseSpeed;
   }
@@ -179,7 +186,7 @@ void CarDriver::FixedUpdate() {
     s = route_.progress(pos);
   }
   if (holdsBehind_ && s >= kClearOfCrossing) {
-    lanes->exit(this, from_);
+    lanes->exit(this, junctionOf(from_));
     holdsBehind_ = false;
   }
   const float limit = std::min(followSpeed(s), crossingSpeed(s));

@@ -36,6 +36,7 @@ public:
   static constexpr float kStopLineBack = 8.0f;  // centre of a waiting car, before the crossing's centre
   static constexpr float kClearOfCrossing = 7.5f;  // past the crossing's centre line: out of it
   static constexpr float kHeldSeconds = 60.0f;
+  static constexpr float kShortBlock = 2.0f * kStopLineBack;  // no room to wait between its crossings
 
   eng::RigidBody* body = nullptr;
   std::array<eng::WheelCollider*, 4> wheels{};  // front left, front right, rear left, rear right
@@ -62,6 +63,8 @@ private:
   float crossingSpeed(float s);
   bool exitHasRoom() const;
   LaneTraffic::Passage passage() const;
+  // The crossing a claim on `c` is made for: crossings a short block apart count as one.
+  Crossing junctionOf(Crossing c) const;
   void releaseCrossings();
 
   Crossing from_, to_, next_;

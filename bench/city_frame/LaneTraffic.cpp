@@ -60,9 +60,10 @@ void LaneTraffic::enter(const CarDriver* car, const Crossing& at, const Passage&
 void LaneTraffic::exit(const CarDriver* car, const Crossing& at) {
   auto it = crossings_.find(key(at));
   if (it == crossings_.end()) return;
+  // One entry: a car passing two crossings that count as one is in it twice.
   auto& inside = it->second;
-  inside.erase(std::remove_if(inside.begin(), inside.end(), [&](const Inside& in) { return in.car == car; }),
-               inside.end());
+  auto mine = std::find_if(inside.begin(), inside.end(), [&](const Inside& in) { return in.car == car; });
+  if (mine != inside.end()) inside.erase(mine);
 }
 
 }  // namespace cityframe

@@ -1,7 +1,7 @@
 #pragma once
 // Who drives where on the street grid, so a car asks only about its neighbours: the cars on each
 // lane block (one direction of the street between two crossings), and who is inside each
-// crossing. Crossings take turns by axis like a traffic light (the streets along x, then those
+// crossing (crossings closer together than a car can wait between are one, named by the drivers). Crossings take turns by axis like a traffic light (the streets along x, then those
 // along z, each for a few seconds), and within a turn a car turning left and the oncoming traffic
 // do not share the crossing. Every query looks at one block or one crossing, never at the fleet,
 // so a car's cost does not grow with the number of cars.
