@@ -44,15 +44,15 @@ void CarDriver::placeOnStreet() {
   // The room a car at `p` would have to the nearest car in the lane (none in a short block: it
   // would stand in a crossing).
   auto roomAt = [&](const glm::vec3& p) {
-    if (flatDistance(from_.position(), to_.position()) < kShortBlock) return -1.0f;
+    if (flatDistance(grid->position(from_), grid->position(to_)) < kShortBlock) return -1.0f;
     float room = kClearance;
     for (const CarDriver* other : lanes->carsOn(from_, to_))
       if (other != this) room = std::min(room, flatDistance(other->transform().position(), p));
     return room;
   };
   auto spotAlong = [&](float along) {
-    dir = direction(from_, to_);
-    return glm::mix(from_.position(), to_.position(), along) + rightOf(dir) * LaneRoute::kLaneOffset;
+    dir = grid->direction(from_, to_);
+    return glm::mix(grid->position(from_), grid->position(to_), along) + rightOf(dir) * LaneRoute::kLaneOffset;
   };
   // Random places in random lanes until one has room; on a grid fuller than its lanes hold, the
   // roomiest place drawn (overlapping).
@@ -60,8 +60,8 @@ void CarDriver::placeOnStreet() {
   Crossing bestFrom, bestTo;
   glm::vec3 bestSpot(0.0f);
   for (int tries = 0; tries < kPlaceTries && best < kClearance; ++tries) {
-    from_ = randomCrossing();
-    std::vector<Crossing> ways = neighbours(from_);
+    from_ = grid->randomCrossing();
+    std::vector<Crossing> ways = grid->neighbours(from_);
     to_ = ways[size_t(eng::Random::range(0, int(ways.size())))];
     spot = spotAlong(eng::Random::range(0.2f, 0.8f));
     if (const float room = roomAt(spot); room > best) {
@@ -74,9 +74,9 @@ void CarDriver::placeOnStreet() {
   from_ = bestFrom;
   to_ = bestTo;
   spot = bestSpot;
-  dir = direction(from_, to_);
-  next_ = nextCrossing(from_, to_);
-  route_ = LaneRoute(from_, to_, next_);
+  dir = grid->direction(from_, to_);
+  next_ = grid->nextCrossing(from_, to_);
+  route_ = LaneRoute(*grid, from_, to_, next_);
   lanes->join(this, from_, to_);
   onStreet_ = true;
   spot.y = kRestHeight;
@@ -89,8 +89,8 @@ void CarDriver::placeOnStreet() {
 Crossing CarDriver::junctionOf(Crossing c) const {
   for (bool moved = true; moved;) {
     moved = false;
-    for (const Crossing& n : neighbours(c))
-      if ((n.i < c.i || n.j < c.j) && flatDistance(n.position(), c.position()) < kShortBlock) {
+    for (const Crossing& n : grid->neighbours(c))
+      if ((n.i < c.i || n.j < c.j) && flatDistance(grid->position(n), grid->position(c)) < kShortBlock) {
         c = n;
         moved = true;
         break;
@@ -113,8 +113,8 @@ void CarDriver::advance() {
   holdsAhead_ = false;
   from_ = to_;
   to_ = next_;
-  next_ = nextCrossing(from_, to_);
-  route_ = LaneRoute(from_, to_, next_);
+  next_ = grid->nextCrossing(from_, to_);
+  route_ = LaneRoute(*grid, from_, to_, next_);
   lanes->join(this, from_, to_);
   // The next crossing is part of the one it is in: its claim holds for both.
   if (holdsBehind_ && junctionOf(to_) == junctionOf(from_)) {
@@ -125,8 +125,8 @@ void CarDriver::advance() {
 
 LaneTraffic::Passage CarDriver::passage() const {
   LaneTraffic::Passage way;
-  way.heading = direction(from_, to_);
-  way.turnsLeft = route_.turns() && glm::dot(direction(to_, next_), rightOf(way.heading)) < 0.0f;
+  way.heading = grid->direction(from_, to_);
+  way.turnsLeft = route_.turns() && glm::dot(grid->direction(to_, next_), rightOf(way.heading)) < 0.0f;
   way.exitTo = next_;
   return way;
 }

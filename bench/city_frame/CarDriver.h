@@ -41,6 +41,7 @@ public:
   eng::RigidBody* body = nullptr;
   std::array<eng::WheelCollider*, 4> wheels{};  // front left, front right, rear left, rear right
   WorkCounters* counters = nullptr;
+  const StreetGrid* grid = nullptr;
   LaneTraffic* lanes = nullptr;  // the neighbours: to follow them, and to keep clear when placed
 
   // Puts the car at rest on a random street segment, in its lane, facing along it.
