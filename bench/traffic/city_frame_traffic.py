@@ -3,11 +3,14 @@
 per car, for each fleet size beside the same run without cars, interleaved so the machine's load
 falls on all of them alike.
 
-    bench/traffic/city_frame_traffic.py BUILD/bench/city_frame/city_frame [--runs 3] [--area-per 100]
+    bench/traffic/city_frame_traffic.py BUILD/bench/city_frame/city_frame [--runs 3]
+        [--fleets 100@1,300@3,1000@10,100@10]
 
-Each fleet of N cars drives on N / area-per times the benchmark city's area (--area, at least 1),
-without walkers or falling boxes, so the density stays the same from 100 to 1,000 cars.
-Per car = (frame with the cars - frame without) / N, from the mean frame of 1,500 frames.
+Each fleet N@A is N cars on A times the benchmark city's area (--area), without walkers or
+falling boxes: 100 cars an area is the density of the default fleets, from 100 to 1,000 cars, and
+100@10 splits what the larger city costs from what the larger fleet does. Per car = (frame with
+the cars - frame without, on the same area) / N, from the mean frame of 1,500 frames; the ratio
+is against the first fleet.
 """
 import argparse
 import json
@@ -27,17 +30,16 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("exe")
     p.add_argument("--runs", type=int, default=3)
-    p.add_argument("--area-per", type=int, default=100, help="cars per benchmark-city area")
-    p.add_argument("--fleets", default="100,300,1000")
+    p.add_argument("--fleets", default="100@1,300@3,1000@10,100@10")
     a = p.parse_args()
-    fleets = [int(n) for n in a.fleets.split(",")]
-    rows = {n: {"empty": [], "full": [], "resets": [], "speed": []} for n in fleets}
+    fleets = [tuple(int(v) for v in f.split("@")) for f in a.fleets.split(",")]
+    rows = {f: {"empty": [], "full": [], "resets": [], "speed": []} for f in fleets}
     for _ in range(a.runs):
-        for n in fleets:
-            area = max(1, n // a.area_per)
+        for f in fleets:
+            n, area = f
             empty = run(a.exe, 0, area)
             full = run(a.exe, n, area)
-            r = rows[n]
+            r = rows[f]
             r["empty"].append(empty["frame_ms"]["total"]["mean"])
             r["full"].append(full["frame_ms"]["total"]["mean"])
             r["resets"].append(full["counters"]["car_resets"])
@@ -45,11 +47,12 @@ def main():
     print("| cars | area | frame without / with cars (ms) | per car (µs) | resets | mean speed (m/s) |")
     print("|---|---|---|---|---|---|")
     base = None
-    for n in fleets:
-        r = rows[n]
+    for f in fleets:
+        n, area = f
+        r = rows[f]
         per = [(f - e) * 1000.0 / n for f, e in zip(r["full"], r["empty"])]
         base = base if base is not None else min(per)
-        print(f"| {n} | {max(1, n // a.area_per)} | {min(r['empty']):.3f}–{max(r['empty']):.3f} / "
+        print(f"| {n} | {area} | {min(r['empty']):.3f}–{max(r['empty']):.3f} / "
               f"{min(r['full']):.3f}–{max(r['full']):.3f} | {min(per):.2f}–{max(per):.2f} "
               f"({min(per) / base:.2f}×) | {max(r['resets'])} | {min(r['speed']):.2f}–{max(r['speed']):.2f} |")
     return 0
