@@ -79,6 +79,7 @@ void CarDriver::placeOnStreet() {
   route_ = LaneRoute(*grid, from_, to_, next_);
   lanes->join(this, from_, to_);
   onStreet_ = true;
+  settleOnRoute();
   spot.y = kRestHeight;
   transform().setPositionAndRotation(spot, eng::lookRotation(dir));
   body->setVelocity(glm::vec3(0.0f));
@@ -99,9 +100,15 @@ Crossing CarDriver::junctionOf(Crossing c) const {
   return c;
 }
 
+void CarDriver::settleOnRoute() {
+  lane_ = &lanes->carsOn(from_, to_);
+  nextLane_ = &lanes->carsOn(to_, next_);
+  junctionAhead_ = junctionOf(to_);
+}
+
 void CarDriver::releaseCrossings() {
   if (holdsBehind_) lanes->exit(this, junctionOf(from_));
-  if (holdsAhead_) lanes->exit(this, junctionOf(to_));
+  if (holdsAhead_) lanes->exit(this, junctionAhead_);
   holdsBehind_ = holdsAhead_ = false;
 }
 
@@ -116,9 +123,10 @@ void CarDriver::advance() {
   next_ = grid->nextCrossing(from_, to_);
   route_ = LaneRoute(*grid, from_, to_, next_);
   lanes->join(this, from_, to_);
+  settleOnRoute();
   // The next crossing is part of the one it is in: its claim holds for both.
-  if (holdsBehind_ && junctionOf(to_) == junctionOf(from_)) {
-    lanes->enter(this, junctionOf(to_), passage());
+  if (holdsBehind_ && junctionAhead_ == junctionOf(from_)) {
+    lanes->enter(this, junctionAhead_, passage());
     holdsAhead_ = true;
   }
 }
@@ -144,8 +152,8 @@ float CarDriver::followSpeed(float s) const {
       leaderSpeed = other->speed();
     }
   };
-  look(lanes->carsOn(from_, to_));
-  look(lanes->carsOn(to_, next_));
+  look(*lane_);
+  look(*nextLane_);
   if (gap >= kLookAhead) return kCruiseSpeed;
   const float room = gap - kFollowGap;
   return room <= 0.0f ? 0.0f : stoppingSpeed(room, leaderSpeed);
@@ -153,9 +161,9 @@ float CarDriver::followSpeed(float s) const {
 
 bool CarDriver::exitHasRoom() const {
   float first = kLookAhead;  // where the last car of the queue beyond stands (from the crossing's centre)
-  for (const CarDriver* other : lanes->carsOn(to_, next_))
+  for (const CarDriver* other : *nextLane_)
     first = std::min(first, other->route_.progress(other->transform().position()));
-  const int ahead = lanes->leavingToward(junctionOf(to_), next_);
+  const int ahead = lanes->leavingToward(junctionAhead_, next_);
   return first - float(ahead + 1) * (kLength + kFollowGap) >= kClearOfCrossing;
 }
 
@@ -165,9 +173,8 @@ float CarDriver::crossingSpeed(float s) {
   if (toLine > 10.0f) return kCruiseSpeed;
   // Past the line already (placed there): it goes on rather than wait in the way.
   const bool committed = toLine < -1.0f;
-  const Crossing at = junctionOf(to_);
-  if (committed || (lanes->mayEnter(at, passage(), eng::Time::fixedTime()) && exitHasRoom())) {
-    lanes->enter(this, at, passage());
+  if (committed || (lanes->mayEnter(junctionAhead_, passage(), eng::Time::fixedTime()) && exitHasRoom())) {
+    lanes->enter(this, junctionAhead_, passage());
     holdsAhead_ = true;
     return kCruiseSpeed;
   }

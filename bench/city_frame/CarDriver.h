@@ -67,6 +67,8 @@ private:
   // The crossing a claim on `c` is made for: crossings a short block apart count as one.
   Crossing junctionOf(Crossing c) const;
   void releaseCrossings();
+  // What the route's crossings and lanes are, looked up once per block.
+  void settleOnRoute();
 
   Crossing from_, to_, next_;
   LaneRoute route_;
@@ -75,6 +77,9 @@ private:
   bool holdsAhead_ = false;   // this car may cross `to_`
   bool holdsBehind_ = false;  // still inside `from_`
   bool onStreet_ = false;     // joined its lane block
+  const std::vector<CarDriver*>* lane_ = nullptr;      // the cars on from_ → to_
+  const std::vector<CarDriver*>* nextLane_ = nullptr;  // ... and on to_ → next_
+  Crossing junctionAhead_;                             // what a claim on to_ is made for
 };
 
 }  // namespace cityframe

@@ -14,10 +14,8 @@ float phaseOffset(const Crossing& c) { return float((c.i * 3 + c.j * 5) % 4) * 0
 
 }  // namespace
 
-const std::vector<CarDriver*>& LaneTraffic::carsOn(const Crossing& from, const Crossing& to) const {
-  static const std::vector<CarDriver*> kNone;
-  auto it = lanes_.find(key(from, to));
-  return it == lanes_.end() ? kNone : it->second;
+const std::vector<CarDriver*>& LaneTraffic::carsOn(const Crossing& from, const Crossing& to) {
+  return lanes_[key(from, to)];  // the map's elements stay where they are as it grows
 }
 
 void LaneTraffic::join(CarDriver* car, const Crossing& from, const Crossing& to) {

@@ -21,8 +21,9 @@ class LaneTraffic {
 public:
   static constexpr float kPhaseSeconds = 8.0f;  // how long one axis has the crossing
 
-  // The cars on the lane block from `from` to `to` (unordered; an empty list for none).
-  const std::vector<CarDriver*>& carsOn(const Crossing& from, const Crossing& to) const;
+  // The cars on the lane block from `from` to `to`, in the order they joined. The list lives as
+  // long as this object, so a driver keeps it for as long as it drives that block.
+  const std::vector<CarDriver*>& carsOn(const Crossing& from, const Crossing& to);
   void join(CarDriver* car, const Crossing& from, const Crossing& to);
   void leave(CarDriver* car, const Crossing& from, const Crossing& to);
 
