@@ -16,6 +16,7 @@ constexpr float kClearance = 7.0f;   // from other cars in the lane when placed:
 constexpr int kPlaceTries = 256;     // each looks at one lane block
 constexpr float kLookAhead = 40.0f;  // the farthest car ahead worth following
 constexpr float kInLane = 1.6f;      // a car this far from the route (sideways) is in the way
+constexpr float kClaimReach = 10.0f;  // m before the stop line: asks for the crossing
 constexpr float kHeldBelow = 1.0f;   // m/s: a limit this low means the car is waiting, not stuck
 
 float flatDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
@@ -100,6 +101,21 @@ Crossing CarDriver::junctionOf(Crossing c) const {
   return c;
 }
 
+Crossing CarDriver::pickNext() const {
+  const Crossing drawn = grid->nextCrossing(from_, to_);
+  auto isShort = [&](const Crossing& a, const Crossing& b) {
+    return flatDistance(grid->position(a), grid->position(b)) < kShortBlock;
+  };
+  // No turn into a short block or out of one: the car could not settle in its lane before the
+  // next crossing. Straight on where the street goes on.
+  const glm::vec3 along = grid->direction(from_, to_);
+  const bool turns = glm::dot(grid->direction(to_, drawn), along) < 0.5f;
+  if (!turns || !(isShort(from_, to_) || isShort(to_, drawn))) return drawn;
+  for (const Crossing& n : grid->neighbours(to_))
+    if (glm::dot(grid->direction(to_, n), along) > 0.5f) return n;
+  return drawn;
+}
+
 void CarDriver::settleOnRoute() {
   lane_ = &lanes->carsOn(from_, to_);
   nextLane_ = &lanes->carsOn(to_, next_);
@@ -120,7 +136,7 @@ void CarDriver::advance() {
   holdsAhead_ = false;
   from_ = to_;
   to_ = next_;
-  next_ = grid->nextCrossing(from_, to_);
+  next_ = pickNext();
   route_ = LaneRoute(*grid, from_, to_, next_);
   lanes->join(this, from_, to_);
   settleOnRoute();
@@ -170,7 +186,8 @@ bool CarDriver::exitHasRoom() const {
 float CarDriver::crossingSpeed(float s) {
   if (holdsAhead_) return kCruiseSpeed;
   const float toLine = route_.crossingAt() - kStopLineBack - s;
-  if (toLine > 10.0f) return kCruiseSpeed;
+  // Far out it only plans the stop, so that it can still make one when its claim is refused.
+  if (toLine > kClaimReach) return stoppingSpeed(toLine, 0.0f);
   // Past the line already (placed there): it goes on rather than wait in the way.
   const bool committed = toLine < -1.0f;
   if (committed || (lanes->mayEnter(junctionAhead_, passage(), eng::Time::fixedTime()) && exitHasRoom())) {

@@ -67,6 +67,9 @@ private:
   // The crossing a claim on `c` is made for: crossings a short block apart count as one.
   Crossing junctionOf(Crossing c) const;
   void releaseCrossings();
+  // The crossing after `to_`: a random one, never back (straight on rather than turn into or
+  // out of a short block).
+  Crossing pickNext() const;
   // What the route's crossings and lanes are, looked up once per block.
   void settleOnRoute();
 
