@@ -189,7 +189,10 @@ void GameCanvas_Controller::Update_ProfileDetails(const std::string& name,
   if (Text_Name)
     if (auto* t = Text_Name->getComponentInChildren<eng::Text>(true)) t->setText(name);
   // No picture keeps the scene's own placeholder.
-  if (Image_Profile && profileImage) Image_Profile->sprite = eng::Sprite(profileImage);
+  if (Image_Profile && profileImage) {
+    Image_Profile->sprite = eng::Sprite(profileImage);
+    Image_Profile->color = glm::vec4(1.0f);  // the placeholder's tint would darken the face
+  }
 }
 
 void GameCanvas_Controller::ShowInteractionText(const std::string& text) {
