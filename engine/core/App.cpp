@@ -53,6 +53,7 @@ void App::forEachSystem(const std::function<void(SceneSystem&)>& fn) {
 void App::frame(double unscaledSeconds) {
   int steps = Time::beginFrame(unscaledSeconds);
   Time::State& t = Time::state();
+  forEachSystem([](SceneSystem& s) { s.beforeBehaviours(); });
   using Stage = FrameStage;
   timed(Stage::Behaviours, [&] { world_->runStarts(); });
   for (int i = 0; i < steps; ++i) {

@@ -19,7 +19,6 @@
 #include "Game/Scripts/VehicleCameraSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/input/InputAction.h"
 
 namespace eng {
 class Object;
@@ -69,8 +68,6 @@ public:
   eng::Transform* cameraTransform = nullptr;
   float fCamShakeImpulse = 0.0f;
   static AdvancedTPSCamera* Instance;
-  eng::InputAction mouseDeltaAction;
-  eng::InputAction mouseRightAction;  // also the gamepad's left trigger
   float cameraAngleChangeSpeed = 3.0f;
   eng::Ref<VehicleCameraSettings> currentVehicleSettings;
   std::vector<float> distances;
@@ -79,11 +76,6 @@ public:
   bool aimingMode = false;
   float lastDistance = 6.0f;
 
-  // Pads and keyboards: the gamepad's right stick turns the camera as the mouse does, and the
-  // viewpoint switch has a key (C) and a pad button (right stick press), since the keyboard
-  // scheme keeps the cursor locked away from the on-screen button.
-  eng::InputAction gamepadLookAction;
-  eng::InputAction cameraAngleAction;
   // Displacement the shake added this frame (zero without a shake), for the state report.
   glm::vec3 shakeOffset{0.0f};
 

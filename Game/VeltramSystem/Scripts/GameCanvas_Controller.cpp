@@ -150,13 +150,13 @@ void GameCanvas_Controller::Update() {
 }
 
 void GameCanvas_Controller::keyboardShortcuts() {
-  GameManager* gm = GameManager::Instance;
-  if (!gm) return;
-  if (gm->escapeAction.wasPressedThisFrame()) {
+  if (!GameManager::Instance) return;
+  const PlayerInput& in = GameManager::Controls();
+  if (in.pause.pressed) {
     if (shown(Panel_Settings)) Click_Close_Settings();
     else if (!shown(Panel_Inventory)) isPaused ? Click_Continue() : Click_Pause();
     else Click_CloseInventory();
-  } else if (!isPaused && gm->inventoryAction.wasPressedThisFrame() && !bigMapShown()) {  // the scan only on a key press
+  } else if (!isPaused && in.inventory.pressed && !bigMapShown()) {  // the scan only on a key press
     shown(Panel_Inventory) ? Click_CloseInventory() : Show_Inventory();
   }
 }

@@ -57,10 +57,6 @@ void HeroController::Awake() {
   Animator = getComponent<eng::Animator>();
   Coin = StoredNumbers::Coins();
   cold = getComponent<eng::CharacterController>();
-  _mouseAction = eng::InputAction("fire", eng::InputAction::Type::Button);
-  _mouseAction.addBinding("<Mouse>/leftButton");
-  _mouseAction.addBinding("<Gamepad>/rightTrigger");  // the pad's fire button
-  _mouseAction.enable();
 }
 
 void HeroController::Start() {
@@ -148,10 +144,11 @@ void HeroController::Update() {
 
   GameManager* gm = GameManager::Instance;
   if (gm && gm->controllerType == ControllerType::KeyboardMouse) {
-    if (gm->interactAction.wasReleasedThisFrame()) CheckInteractionInputs();
+    const PlayerInput& in = GameManager::Controls();
+    if (in.interact.released) CheckInteractionInputs();
     CheckWeaponSwitchInputs();
     bool blocked = hud() && (hud()->isPaused || (hud()->Panel_Inventory && hud()->Panel_Inventory->activeInHierarchy()));
-    if (_mouseAction.isPressed() && !blocked) CheckWeaponHitInputs();
+    if (in.fire.held && !blocked) CheckWeaponHitInputs();
   }
 
   if (auto* swim = audioSourceSwim.get()) {

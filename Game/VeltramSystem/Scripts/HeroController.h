@@ -15,7 +15,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
-#include "engine/input/InputAction.h"
 #include "engine/ui/Sprite.h"
 
 namespace eng {
@@ -73,7 +72,6 @@ public:
   // its missiles through its named operation "Fire_Missile".
   eng::Ref<eng::Component> currentHelicopterController;
   eng::Ref<eng::Component> currentAirplaneController;
-  eng::InputAction _mouseAction;
   glm::vec3 previousVelocity{0.0f};
   bool isFalling = false;
   bool isHitting = false;
