@@ -14,7 +14,7 @@
 #include "engine/services/ServiceHub.h"
 #include "engine/store/Store.h"
 
-AdsManager* AdsManager::instance = nullptr;
+AdsManager* AdsManager::instance_ = nullptr;
 bool AdsManager::isInitialized = false;
 
 namespace {
@@ -50,18 +50,18 @@ void capped(List& list) {
 }  // namespace
 
 AdsManager* AdsManager::Instance() {
-  if (!instance) {
+  if (!instance_) {
     eng::Object* o = eng::App::current().scenes().persistent().createObject("AdsManager");
     AdsManager* m = o->addComponent<AdsManager>();
-    m->publishInstance(instance);
+    m->publishInstance(instance_);
     // One manager per App: a new App (a test) has fresh networks to initialise.
     isInitialized = false;
   }
-  return instance;
+  return instance_;
 }
 
 void AdsManager::OnDestroy() {
-  if (instance == this) isInitialized = false;
+  if (instance_ == this) isInitialized = false;
 }
 
 bool AdsManager::adsRemoved() const { return eng::Store::global().getInt(SaveKeys::RemoveAds, 0) != 0; }

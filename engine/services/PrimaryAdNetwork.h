@@ -3,7 +3,9 @@
 // at anchors, and loads of the full-screen formats (interstitial, rewarded, rewarded
 // interstitial, app open). Loads answer after the delay SimSettings gives their format; every
 // event reaches the game through the hub's queue on the main thread, never inside the call.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +136,8 @@ private:
     Ref<Object> object;  // removed by the network once the view is released
   };
   std::vector<Banner> banners_;
+  mutable std::optional<std::uint64_t> cacheKey_;  // of the last reservation
+  mutable Reservation cached_;
 };
 
 // Delay of a load as its behaviour gives it, posted on the hub.

@@ -166,6 +166,20 @@ struct AdLayoutTest : MenuFixture {
       }
     }
     EXPECT_GT(reachable, 0) << "no control reachable at all";
+    // The headings of the cards and title bars read whole: inside the safe area, under no ad (the
+    // title art of a screen behind a dialog is no heading of it).
+    eng::Rect safe = eng::SafeArea::rect();
+    for (const auto& o : eng::World::current().objects()) {
+      if (o->isDestroying() || !o->activeInHierarchy() || (o->name() != "Title" && o->name() != "ScreenTitle") ||
+          (o->parent() && o->parent()->name() == "TitleArt"))
+        continue;
+      eng::Rect t = o->getComponent<eng::RectTransform>()->screenRect();
+      bool inside = t.x >= safe.x - 0.5f && t.y >= safe.y - 0.5f && t.x + t.width <= safe.x + safe.width + 0.5f &&
+                    t.y + t.height <= safe.y + safe.height + 0.5f;
+      bool underAd = false;
+      for (const eng::Rect& spot : eng::SafeArea::spots()) underAd = underAd || eng::overlaps(t, spot);
+      if (!inside || underAd) covered.push_back("heading " + o->getComponent<eng::Text>()->text());
+    }
     return covered;
   }
 };

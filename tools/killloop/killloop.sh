@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Kill loop: starts the game on a store, lets the player buy a skin, move a settings slider or
-# remap a key, SIGKILLs the process right after (within 0-50 ms), then starts it again and checks
-# that the file holds what the player did and opens as a good store (nothing lost, nothing torn).
+# Kill loop: starts the game on a store, lets the player buy a skin, move a settings slider,
+# remap a key or answer the profile wizard, SIGKILLs the process right after (within 0-50 ms),
+# then starts it again and checks that the file holds what the player did and opens as a good
+# store (nothing lost, nothing torn).
 #
-#   tools/killloop/killloop.sh [--kills N] [--minutes M] [--build DIR] [--work DIR]
+#   tools/killloop/killloop.sh [--kills N] [--minutes M] [--only SCENARIO] [--build DIR] [--work DIR]
 #
+# Scenarios: purchase, settings, remap, profile (by default a random one each round).
 # Defaults: 500 kills, no time limit, build/, a fresh temporary work folder. For a long soak:
 # --kills 0 --minutes 60. Prints one line per failure and a summary; exits 1 if anything was lost
 # or torn. A failure keeps its scripts and store in <work>/failures/<n>/ for replay.
@@ -15,13 +17,15 @@ minutes=0
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build"
 work=""
+only=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --kills) kills="$2"; shift 2 ;;
     --minutes) minutes="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
     --work) work="$2"; shift 2 ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    --only) only="$2"; shift 2 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) echo "killloop: unknown option '$1'" >&2; exit 2 ;;
   esac
 done
@@ -65,17 +69,28 @@ write_scenario() {
       printf 'storefile %s\nstart MainMenu\nexpect disk[Key_Jump].value == "%s"\nprint kept\n' \
         "$store" "$(echo "$key" | tr a-z A-Z)" > "$check"
       ;;
+    profile)
+      local name="P$RANDOM" gender=$((RANDOM % 2)) country=$((RANDOM % 8))
+      local avatar=$((gender * 3 + RANDOM % 3))  # each gender has its own three faces
+      printf 'storefile %s\nstart Profile\nplatform online false\nwait frames 2\ntap Accept\ntap _name\ntype "%s"\ntap SelectGender_%d\ntap ProfileToAvatar\nwait until menu.visiblePanels contains "Panel_2" timeout 10\ntap SelectAvatar_%d\ntap AvatarToFlag\ntap SelectCountry_%d\nprint done\nwait 100000\n' \
+        "$store" "$name" "$gender" "$avatar" "$country" > "$first"
+      printf 'storefile %s\nstart Garage\nexpect disk[Name].value == "%s"\nexpect disk[Gender].value == %d\nexpect disk[Avatar].value == %d\nexpect disk[Country].value == %d\nprint kept\n' \
+        "$store" "$name" "$gender" "$avatar" "$country" > "$check"
+      ;;
   esac
 }
 
-scenarios=(purchase settings remap)
+scenarios=(purchase settings remap profile)
+if [ -n "$only" ]; then
+  case " ${scenarios[*]} " in *" $only "*) scenarios=("$only") ;; *) echo "killloop: no scenario '$only'" >&2; exit 2 ;; esac
+fi
 start=$(date +%s)
 n=0 lost=0 torn=0 unkilled=0
 declare -A per
 while :; do
   [ "$kills" -gt 0 ] && [ "$n" -ge "$kills" ] && break
   [ "$minutes" -gt 0 ] && [ $(( $(date +%s) - start )) -ge $((minutes * 60)) ] && break
-  scenario=${scenarios[$((RANDOM % 3))]}
+  scenario=${scenarios[$((RANDOM % ${#scenarios[@]}))]}
   rm -f "$store" "$store"-* "$out"
   write_scenario "$scenario"
   "$game" --headless --script "$first" > "$out" 2>&1 &
@@ -114,6 +129,6 @@ while :; do
   echo "kill $n ($scenario): $what: $(echo "$result" | grep -v '^\[' | tail -1)" >&2
 done
 elapsed=$(( $(date +%s) - start ))
-echo "kill loop: $n SIGKILLs in ${elapsed} s (purchase ${per[purchase]:-0}, settings ${per[settings]:-0}, remap ${per[remap]:-0}): $lost lost, $torn torn, $unkilled runs that never reached their action"
+echo "kill loop: $n SIGKILLs in ${elapsed} s (purchase ${per[purchase]:-0}, settings ${per[settings]:-0}, remap ${per[remap]:-0}, profile ${per[profile]:-0}): $lost lost, $torn torn, $unkilled runs that never reached their action"
 echo "work folder: $work"
 [ $((lost + torn + unkilled)) -eq 0 ]
