@@ -7,6 +7,7 @@
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
+#include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
@@ -132,7 +133,10 @@ void refreshInventory() {
 
 }  // namespace
 
-void GameCanvas_Controller::Awake() { publishInstance(instance); }
+void GameCanvas_Controller::Awake() {
+  publishInstance(instance);
+  PlayerInputSampler::of(scene());  // the pad's game-over answers work with or without a game manager
+}
 
 void GameCanvas_Controller::Start() {
   Update_Health_Bar();
@@ -164,12 +168,12 @@ void GameCanvas_Controller::keyboardShortcuts() {
 // A gamepad has no pointer for the game-over buttons: A restarts, B goes back to the menu.
 void GameCanvas_Controller::gamepadShortcuts() {
   if (!shown(Panel_GameOver)) return;
-  const eng::Gamepad& pad = eng::Input::gamepad();
+  const PlayerInput& in = PlayerInputSampler::of(*this);
   // Their hint only makes sense with a pad plugged in.
-  if (eng::Object* hint = Panel_GameOver->find("Card/PadHint"); hint && hint->activeSelf() != pad.connected())
-    hint->setActive(pad.connected());
-  if (pad.wasPressedThisFrame(eng::GamepadButton::South)) Click_Restart();
-  else if (pad.wasPressedThisFrame(eng::GamepadButton::East)) Click_BacktoMenu();
+  if (eng::Object* hint = Panel_GameOver->find("Card/PadHint"); hint && hint->activeSelf() != in.padConnected)
+    hint->setActive(in.padConnected);
+  if (in.padConfirm.pressed) Click_Restart();
+  else if (in.padBack.pressed) Click_BacktoMenu();
 }
 
 // --- Called by other components.

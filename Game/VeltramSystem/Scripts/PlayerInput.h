@@ -52,6 +52,10 @@ struct PlayerInput {
   PlayerButton map;         // M / d-pad up
   PlayerButton inventory;   // I / select
   PlayerButton pause;       // Escape / start
+  // The pad's own answers where there is no pointer (the game-over card): A / south, B / east.
+  PlayerButton padConfirm;
+  PlayerButton padBack;
+  bool padConnected = false;
 
   // Whether any look input came this frame (mouse, right stick or touchpad).
   bool looking() const {

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
@@ -40,7 +41,7 @@ PlayerButton read(const eng::InputAction& a) {
 
 struct PlayerInputSampler::Actions {
   eng::InputAction interact, weaponDraw, sprint, jump, inventory, horn, map, pause;
-  eng::InputAction weapon1, weapon2, weapon3, fire, missile, aim, cameraAngle;
+  eng::InputAction weapon1, weapon2, weapon3, fire, missile, aim, cameraAngle, padConfirm, padBack;
   eng::InputAction move, mouseLook, stickLook;
 
   explicit Actions(const GameplayKeys& k)
@@ -59,6 +60,8 @@ struct PlayerInputSampler::Actions {
         missile(button("missile", "<Mouse>/leftButton")),
         aim(button("cameraAim", "<Mouse>/rightButton", {"<Gamepad>/leftTrigger"})),
         cameraAngle(button("cameraAngle", "<Keyboard>/c", {"<Gamepad>/rightStickPress"})),
+        padConfirm(button("padConfirm", "", {"<Gamepad>/buttonSouth"})),
+        padBack(button("padBack", "", {"<Gamepad>/buttonEast"})),
         move("move", eng::InputAction::Type::Value),
         mouseLook(value("cameraLook", "<Mouse>/delta")),
         stickLook(value("cameraLookPad", "<Gamepad>/rightStick")) {
@@ -102,6 +105,9 @@ PlayerInput PlayerInputSampler::sample() const {
   in.map = read(a.map);
   in.inventory = read(a.inventory);
   in.pause = read(a.pause);
+  in.padConfirm = read(a.padConfirm);
+  in.padBack = read(a.padBack);
+  in.padConnected = eng::Input::gamepad().connected();
   in.mouseLook = a.mouseLook.readVec2();
   in.stickLook = a.stickLook.readVec2();
   in.zoom = eng::Input::mouse().scroll().y;
