@@ -11,6 +11,7 @@
 #include "app/ExecutableFolder.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
+#include "app/RunSummary.h"
 #include "app/demo/DemoCity.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -24,7 +25,6 @@
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlHost.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
 #ifdef VELTRAM_HAVE_STORE
 #include "engine/store/Store.h"
@@ -40,20 +40,6 @@ namespace {
 double millisecondsSinceStart() {
   static const auto start = std::chrono::steady_clock::now();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void report(eng::App& app, const eng::HostStats& st, const std::string& scene, bool passes) {
-  const eng::RenderStats& r = st.last;
-  std::printf("scene %s: %zu objects, %zu renderers enabled; %s\n", scene.c_str(), app.world().objects().size(),
-              eng::MeshRenderer::all().size(), scene.rfind("Demo", 0) == 0 ? demo::lastCityCounts().text().c_str() : "");
-  std::printf("last frame: %d cameras, %d draw calls (3D %d, shadow %d, sky %d, particles %d, 2D %d), %d of %d renderers drawn, "
-              "%d instances, %lld triangles, %lld vertices, %d particles, %d point lights, shadows %s, quality %s\n",
-              r.cameras, r.drawCalls, r.drawCalls3D, r.shadowDrawCalls, r.skyDrawCalls, r.particleDrawCalls, r.drawCalls2D,
-              r.renderersVisible, r.renderers, r.instances, r.triangles, r.vertices, r.particles, r.pointLights, r.shadows ? "on" : "off",
-              eng::Quality::current().name.c_str());
-  std::printf("%s%s\n", st.summary().c_str(), scene.rfind("Demo", 0) == 0 ? "; physics 0 ms (the demo has none)" : "");
-  std::printf("%s\n", app.timings().summary().c_str());
-  if (passes) std::printf("%s\n", st.passSummary().c_str());
 }
 
 // The store's folder under the player's data folder, and the variable that names another file.
@@ -116,7 +102,7 @@ int runHeadless(eng::App& app, const app::Options& opt, const std::string& start
   }
   if (!shot && !writeScreenshot(host, opt.screenshot)) code = 1;
   std::printf("headless run, %s\n", host.hasGL() ? host.renderer().glDescription().c_str() : "no GL (culling and batching only)");
-  report(app, host.stats(), start, opt.passTiming);
+  app::printRunSummary(app, host.stats(), start, opt.passTiming);
   host.shutdown();
   return code;
 }
@@ -142,7 +128,7 @@ int runWindow(eng::App& app, const app::Options& opt, const std::string& start, 
   int code = host.run();
   recorder.finish(eng::Time::frameCount());
   std::printf("window run, %s\n", host.renderer().glDescription().c_str());
-  report(app, host.stats(), start, opt.passTiming);
+  app::printRunSummary(app, host.stats(), start, opt.passTiming);
   return code;
 }
 

@@ -11,7 +11,7 @@ struct Devices {
   Gamepad gamepad;
   Touchscreen touchscreen;
   std::int64_t frame = 0;
-  bool cursorLocked = false;
+  CursorLock cursorLock = CursorLock::None;
   bool cursorVisible = true;
 };
 Devices& devices() {
@@ -42,16 +42,18 @@ void Input::reset() {
   d.gamepad.clear();
   d.touchscreen.clear();
   d.frame = 0;
-  d.cursorLocked = false;
+  d.cursorLock = CursorLock::None;
   d.cursorVisible = true;
   detail::resetActions();
 }
 
 std::int64_t Input::frame() { return devices().frame; }
 
-void Input::setCursorLocked(bool locked) { devices().cursorLocked = locked; }
+void Input::setCursorLock(CursorLock lock) { devices().cursorLock = lock; }
+CursorLock Input::cursorLock() { return devices().cursorLock; }
+void Input::setCursorLocked(bool locked) { devices().cursorLock = locked ? CursorLock::Locked : CursorLock::None; }
 void Input::setCursorVisible(bool visible) { devices().cursorVisible = visible; }
-bool Input::cursorLocked() { return devices().cursorLocked; }
+bool Input::cursorLocked() { return devices().cursorLock == CursorLock::Locked; }
 bool Input::cursorVisible() { return devices().cursorVisible; }
 
 const std::vector<std::string>& Input::controlPaths() { return eng::controlPaths(); }

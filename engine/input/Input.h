@@ -14,6 +14,10 @@
 
 namespace eng {
 
+// What the cursor is held to: free, locked (captured at the window centre, hidden) or confined
+// (free to move but kept inside the window).
+enum class CursorLock { None, Locked, Confined };
+
 class Input {
 public:
   static Keyboard& keyboard();
@@ -29,10 +33,13 @@ public:
   // Number of update() calls since start or reset().
   static std::int64_t frame();
 
-  // Cursor requests; the host applies them (hidden and locked to the window centre while locked).
+  // Cursor requests; the host applies them (hidden and locked to the window centre while locked,
+  // kept inside the window while confined). setCursorLocked(false) frees a confined cursor too.
+  static void setCursorLock(CursorLock lock);
+  static CursorLock cursorLock();
   static void setCursorLocked(bool locked);
   static void setCursorVisible(bool visible);
-  static bool cursorLocked();
+  static bool cursorLocked();  // Locked, not Confined
   static bool cursorVisible();
 
   // Every binding path, canonical spelling ("<Keyboard>/e", "<Gamepad>/dpad/up", ...).

@@ -274,6 +274,12 @@ void SdlHost::applyPlatformRequests() {
     SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     if (locked) Input::mouse().setPosition({float(drawW_) * 0.5f, float(drawH_) * 0.5f});
   }
+  // Confined: the pointer moves freely but cannot leave the window (SDL's window grab).
+  bool confined = Input::cursorLock() == CursorLock::Confined;
+  if (confined != cursorConfined_ && window_.window()) {
+    cursorConfined_ = confined;
+    SDL_SetWindowGrab(window_.window(), confined ? SDL_TRUE : SDL_FALSE);
+  }
   if (!locked && visible != cursorVisible_) {
     cursorVisible_ = visible;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

@@ -89,7 +89,7 @@ private:
   bool minimized_ = false;
   bool screenshotDone_ = false;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
-  bool cursorLocked_ = false, cursorVisible_ = true;
+  bool cursorLocked_ = false, cursorVisible_ = true, cursorConfined_ = false;
   int sleepTimeout_ = 0x7fffffff;
   bool textInput_ = false;
   void* controller_ = nullptr;
