@@ -139,6 +139,8 @@ void HeroController::returnToSafeGround() {
 }
 
 void HeroController::Update() {
+  if (ThirdPersonController* legs = getComponent<ThirdPersonController>(); legs && legs->started() && legs->enabled())
+    legs->Step();
   if (Health <= 0 || _gettingHit) return;
   if (!InteractedItem && hud()) hud()->HideInteractionText(false);
 

@@ -34,7 +34,7 @@ void ThirdPersonController::Start() {
   _fallTimeoutDelta = FallTimeout;
 }
 
-void ThirdPersonController::Update() {
+void ThirdPersonController::Step() {
   HeroController* hero = HeroController::instance;
   if (!hero || hero->Health < 1) return;
   JumpAndGravity();
