@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "_Ads/AppopenManager.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -315,6 +315,9 @@ void AdsManager::InitializeAds() {
   auto& net = hub().primary();
   net.setPauseWhileFullScreen(true);
   net.setRaiseEventsOnMainThread(true);
+  // The rewarded units pay the game's coins (the amount the game grants is its own).
+  net.setReward(myQuendoRewardedID, {"coins", 1});
+  net.setReward(QuendoRewardedIntersID, {"coins", 1});
   net.initialize([](const std::vector<eng::AdapterStatus>& adapters) {
     eng::Log::debug("Ads Initialised !!");
     for (const auto& a : adapters)

@@ -70,7 +70,7 @@ void AppopenManager::attachHandlers(const std::shared_ptr<eng::PrimaryAd>& ad) {
 
 void AppopenManager::ShowAdIfAvailable() {
   eng::Scene* scene = eng::App::current().scenes().active();
-  bool inCity = scene && scene->buildIndex() == kNoAppOpenBuildIndex;
+  bool inCity = scene && !NoAppOpenScene.empty() && scene->name() == NoAppOpenScene;
   if (appOpenAd && appOpenAd->canShow() && !inCity) {
     eng::Log::debug("Showing app open ad.");
     appOpenAd->show();

@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -26,14 +27,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlHost.h"
 #include "engine/render/Quality.h"
-#ifdef VELTRAM_HAVE_STORE
 #include "engine/store/Store.h"
-#endif
-#ifdef VELTRAM_HAVE_GAME_SCENES
 #include "app/GameScenes.h"
 #include "app/ScriptMode.h"
 #include "scenes/LaunchSettings.h"
-#endif
 
 namespace {
 
@@ -43,15 +40,16 @@ double millisecondsSinceStart() {
 }
 
 // The store's folder under the player's data folder, and the variable that names another file.
-// (Players' saves are in this folder: keep it.)
-constexpr const char* kStoreFolder = "veltram";
-constexpr const char* kStoreVariable = "VELTRAM_STORE";
+// The game's name: its window title, and its folders ("veltram") and variables ("VELTRAM_...").
+// (Players' saves are in the folder it names: keep it.)
+constexpr const char* kProductName = "Veltram";
 
 // Opens the player's store (or --store) and makes it reach the disk on pause and quit. False
 // with a message when the path cannot be a store.
 bool openStore(eng::App& app, const app::Options& opt) {
-#ifdef VELTRAM_HAVE_STORE
-  std::string storePath = opt.store.empty() ? eng::Store::defaultPath(kStoreFolder, kStoreVariable) : opt.store;
+  std::string storePath =
+      opt.store.empty() ? eng::Store::defaultPath(eng::Product::folderName(), eng::Product::environmentPrefix() + "_STORE")
+                        : opt.store;
   if (std::string why = app::storePathProblem(storePath); !why.empty()) {
     std::fprintf(stderr, "veltram: %s\n", why.c_str());
     return false;
@@ -62,10 +60,6 @@ bool openStore(eng::App& app, const app::Options& opt) {
     if (paused) eng::Store::global().flush();
   });
   app.addQuitHook([] { eng::Store::global().flush(); });
-#else
-  (void)app;
-  if (!opt.store.empty()) eng::Log::warning("--store ignored: this build has no store");
-#endif
   return true;
 }
 
@@ -151,7 +145,6 @@ bool startRecording(app::Recorder& recorder, const app::Options& opt, const std:
 
 // Script and monkey runs bring their own store and launches; nullopt for an ordinary run.
 std::optional<int> runScripted(const app::Options& opt) {
-#ifdef VELTRAM_HAVE_GAME_SCENES
   if (opt.monkey && !opt.headless) {
     std::fprintf(stderr, "veltram: --monkey runs headless; add --headless\n");
     return 2;
@@ -167,12 +160,6 @@ std::optional<int> runScripted(const app::Options& opt) {
   // The city's control scheme: touch with --touch (a phone build sets it from its device).
   Scenes::LaunchSettings::current().scheme =
       opt.touch ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
-#else
-  if (!opt.script.empty()) {
-    std::fprintf(stderr, "veltram: this build has no game scenes to script\n");
-    return 2;
-  }
-#endif
   return std::nullopt;
 }
 
@@ -181,9 +168,7 @@ int runGame(const app::Options& opt) {
   eng::App app;
   if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
   if (!openStore(app, opt)) return 2;
-#ifdef VELTRAM_HAVE_GAME_SCENES
   registerGameScenes(app.scenes());
-#endif
   demo::registerDemoScenes(app.scenes());
 
   if (opt.listScenes) {
@@ -207,6 +192,7 @@ int main(int argc, char** argv) {
   // Ctrl-C or a kill ends any run as a normal quit does (store flushed, temporary files gone);
   // installed before anything is opened so an early signal is not lost either.
   eng::Platform::installStopSignals();
+  eng::Product::setName(kProductName);
   app::Options opt;
   std::string error;
   if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
@@ -222,10 +208,8 @@ int main(int argc, char** argv) {
   eng::Platform::setHeadless(opt.headless);
   // The game's sounds are made when first needed and warmed on worker threads meanwhile.
   Clips::LoadGameClips();
-#ifdef VELTRAM_HAVE_GAME_SCENES
   // Navigation meshes baked when the game was built sit beside the executable.
   eng::NavMeshBuilder::setBundledDirectory(app::executableFolder(argv[0]) / "data" / "navmesh");
-#endif
   if (std::optional<int> code = runScripted(opt)) return *code;
   return runGame(opt);
 }

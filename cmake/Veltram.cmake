@@ -56,13 +56,33 @@ function(veltram_bench name)
   veltram_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# Subfolders of a tree that have their own CMakeLists.txt join the build.
-function(veltram_add_subdirs base)
+# veltram_add_required(folder ...): adds each folder (relative to the current source folder) to
+# the build, in order. A folder without its CMakeLists.txt stops the configure with its name:
+# a part of the game never drops out of the build because a file went missing.
+function(veltram_add_required)
+  foreach(folder ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt is missing: "
+                          "every folder named in the build is required")
+    endif()
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
+
+# veltram_no_stray_folders([IN folder] NAMED folder ...): stops the configure when a subfolder of
+# the current source folder (or of its subfolder IN) has a CMakeLists.txt but is not among the
+# NAMED ones, so a new part is added to its list on purpose rather than left out unseen.
+function(veltram_no_stray_folders)
+  cmake_parse_arguments(ARG "" "IN" "NAMED" ${ARGN})
+  set(base ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_IN)
+    set(base ${base}/${ARG_IN})
+  endif()
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${base} ${base}/*)
-  list(SORT children)
   foreach(child ${children})
-    if(IS_DIRECTORY ${base}/${child} AND EXISTS ${base}/${child}/CMakeLists.txt)
-      add_subdirectory(${base}/${child})
+    if(EXISTS ${base}/${child}/CMakeLists.txt AND NOT child IN_LIST ARG_NAMED)
+      message(FATAL_ERROR "${base}/${child} has a CMakeLists.txt that the build does not "
+                          "name: add it to ${CMAKE_CURRENT_LIST_FILE}")
     endif()
   endforeach()
 endfunction()

@@ -11,6 +11,9 @@ class Scene;
 class SceneSystem {
 public:
   virtual ~SceneSystem() = default;
+  // First in every frame, before any behaviour runs: input latches what the devices were fed,
+  // then the UI routes pointers, so a click's handler runs before the frame's Update.
+  virtual void beginFrame() {}
   // Once per frame, after the frame's clock has advanced and before any component's FixedUpdate
   // or Update: the place to take values every behaviour of the frame reads alike.
   virtual void beforeBehaviours() {}

@@ -1,5 +1,9 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/input/ActionRegistry.h"
 #include "engine/input/Control.h"
 
@@ -14,10 +18,17 @@ struct Devices {
   CursorLock cursorLock = CursorLock::None;
   bool cursorVisible = true;
 };
-Devices& devices() {
-  static Devices d;
-  return d;
-}
+// The devices belong to the app: a system of its persistent scene holds them and latches them
+// first in every frame, so a new app starts with nothing held.
+struct InputState : SceneSystem {
+  explicit InputState(Scene&) {}
+  void beginFrame() override { Input::update(); }
+  int order() const override { return system_order::kInput; }
+  FrameStage stage() const override { return FrameStage::Input; }
+  Devices devices;
+};
+
+Devices& devices() { return App::current().scenes().persistent().system<InputState>().devices; }
 }  // namespace
 
 Keyboard& Input::keyboard() { return devices().keyboard; }

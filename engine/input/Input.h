@@ -1,7 +1,7 @@
 #pragma once
-// The process-wide input devices. Each frame: the host (SDL, or a test script) feeds events into
-// the devices, then calls Input::update() once before any game code runs; every query in the
-// frame then sees the same latched state, and input actions are evaluated there.
+// The app's input devices. Each frame: the host (SDL, or a test script) feeds events into the
+// devices, then App::frame latches them once before any game code runs; every query in the frame
+// then sees the same latched state, and input actions are evaluated there. Needs an App.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,7 +25,8 @@ public:
   static Gamepad& gamepad();
   static Touchscreen& touchscreen();
 
-  // Latches everything fed since the previous update and evaluates every input action.
+  // Latches everything fed since the previous update and evaluates every input action. App::frame
+  // calls it; tests of the devices alone may too.
   static void update();
   // Back to a fresh start (tests): devices released and cleared, cursor unlocked and visible,
   // frame count 0, actions keep their bindings but forget their state, warnings may repeat.

@@ -41,8 +41,8 @@ void postAfterLoadDelay(ServiceHub& hub, const AdBehaviour& b, std::function<voi
 
 // --- Full-screen ads.
 
-PrimaryAd::PrimaryAd(ServiceHub& hub, AdFormat format, std::string unitId)
-    : hub_(hub), format_(format), unitId_(std::move(unitId)) {}
+PrimaryAd::PrimaryAd(ServiceHub& hub, AdFormat format, std::string unitId, AdReward reward)
+    : hub_(hub), format_(format), unitId_(std::move(unitId)), reward_(std::move(reward)) {}
 
 std::string PrimaryAd::responseInfo() const {
   return "{ \"network\": \"simulated\", \"format\": \"" + std::string(toString(format_)) + "\", \"unit\": \"" +
@@ -83,7 +83,7 @@ void PrimaryAd::show() {
     show.behaviour = b;
     show.onEarned = [self] {
       self->fire([self] {
-        if (self->onRewardEarned) self->onRewardEarned("coins", 1);
+        if (self->onRewardEarned) self->onRewardEarned(self->reward_.type, self->reward_.amount);
       });
     };
     show.onClosed = [self](bool) { self->fire([self] { if (self->onClosed) self->onClosed(); }); };
@@ -276,7 +276,8 @@ void PrimaryAdNetwork::load(AdFormat format, const std::string& unitId, const st
     if (!PlatformServices::online()) return done(nullptr, "Network error: the device is offline.");
     if (b.load == AdLoadResult::NoFill) return done(nullptr, "No fill.");
     if (b.load == AdLoadResult::Error) return done(nullptr, "Internal error (simulated).");
-    done(std::make_shared<PrimaryAd>(hub_, format, unitId), "");
+    auto reward = rewards_.find(unitId);
+    done(std::make_shared<PrimaryAd>(hub_, format, unitId, reward == rewards_.end() ? AdReward{} : reward->second), "");
   });
 }
 

@@ -24,7 +24,7 @@ namespace ScriptedPlay {
 class ScriptHost {
 public:
   virtual ~ScriptHost() = default;
-  // One whole frame: scripted input latched (Input::update), the app's frame, rendering.
+  // One whole frame: the app's frame (which latches the scripted input first), rendering.
   virtual void stepFrame() = 0;
   // Writes a PNG of the last frame; false when there is no picture (headless without GL).
   virtual bool screenshot(const std::string& path) = 0;

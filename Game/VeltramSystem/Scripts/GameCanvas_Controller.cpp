@@ -10,7 +10,7 @@
 #include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/App.h"
