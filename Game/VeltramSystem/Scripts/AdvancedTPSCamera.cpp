@@ -133,6 +133,21 @@ void AdvancedTPSCamera::toggleAimMode() {
   else startAiming();
 }
 
+bool AdvancedTPSCamera::takesAimButton() const {
+  if (!started() || !enabled() || !object().activeInHierarchy() || !viewTarget) return false;
+  return eng::Time::timeScale() > 0.0f && !PlayerInputSampler::of(*this).touch;
+}
+
+void AdvancedTPSCamera::AimButton(const PlayerButton& aim) {
+  if (!takesAimButton()) return;
+  HeroController* hero = HeroController::instance;
+  if (aim.released) {
+    if (aimingMode && hero && hero->WeaponsOnHands && heroGrounded(*hero)) endAiming();
+  } else if (aim.pressed) {
+    if (!aimingMode && canAim(hero)) startAiming();
+  }
+}
+
 void AdvancedTPSCamera::DisableAimMode() {
   aimingMode = false;
   setViewTargetOffset(0.0f);
@@ -196,12 +211,6 @@ void AdvancedTPSCamera::LateUpdate() {
       h += look.x * horizontalRotationSpeed * 0.5f * s;
       v -= look.y * verticalRotationSpeed * 0.5f * s;
       if (in.cameraAngle.pressed) SwitchCameraAngle();
-      HeroController* hero = HeroController::instance;
-      if (in.aim.released) {
-        if (aimingMode && hero && hero->WeaponsOnHands && heroGrounded(*hero)) endAiming();
-      } else if (in.aim.pressed) {
-        if (!aimingMode && canAim(hero)) startAiming();
-      }
     }
   }
 

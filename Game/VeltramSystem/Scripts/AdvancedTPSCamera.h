@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Game/Scripts/VehicleCameraSettings.h"
+#include "Game/VeltramSystem/Scripts/PlayerInput.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -81,6 +82,10 @@ public:
 
   void toggleAimMode();
   void DisableAimMode();
+  // The keyboard scheme's aim button (held to aim), as the hero passes it on at the end of its
+  // Update: aiming starts and ends there, before the camera follows the frame's pose. Ignored
+  // while the camera is off, has nothing to follow, the game is frozen or played by touch.
+  void AimButton(const PlayerButton& aim);
   void SwitchCameraAngle();
   void shakeCamera();
 
@@ -93,6 +98,7 @@ public:
   void LateUpdate() override;
 
 private:
+  bool takesAimButton() const;
   // Whether this frame's mouse movement is the cursor's jump to the window centre on being
   // captured, which window hosts may report as motion.
   bool cursorJustCaptured();

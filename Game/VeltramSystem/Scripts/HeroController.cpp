@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "Game/SaveKeys/SaveKeys.h"
+#include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
+#include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "Game/Scripts/StoredNumbers.h"
@@ -141,7 +143,13 @@ void HeroController::returnToSafeGround() {
 void HeroController::Update() {
   if (ThirdPersonController* legs = getComponent<ThirdPersonController>(); legs && legs->started() && legs->enabled())
     legs->Step();
-  if (Health <= 0 || _gettingHit) return;
+  if (Health > 0 && !_gettingHit) updateActions();
+  // Last, once weapons and the ground are settled for the frame: the camera's aiming view and
+  // the gun pose follow the aim button.
+  if (AdvancedTPSCamera* cam = AdvancedTPSCamera::Instance) cam->AimButton(PlayerInputSampler::of(*cam).aim);
+}
+
+void HeroController::updateActions() {
   if (!InteractedItem && hud()) hud()->HideInteractionText(false);
 
   GameManager* gm = GameManager::Instance;

@@ -131,6 +131,8 @@ private:
   static GameCanvas_Controller* hud();
   void loadKeys();
   void loadPosition();
+  // Update's work while alive and not reeling from a hit: input, swimming sound, falls.
+  void updateActions();
   bool belowWorld() const;
   void returnToSafeGround();
   eng::Sequence hitReaction();
