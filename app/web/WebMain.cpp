@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 
 #include "Game/Clips/GameClips.h"
+#include "Game/Scripts/ScriptedPlay/StateSections.h"
 #include "app/GameScenes.h"
 #include "app/Options.h"
 #include "app/ScriptMode.h"
@@ -105,6 +106,8 @@ int main() {
   eng::Font::setAssetDirectory("/assets");
   bool touch = web_touch_device() != 0;
   eng::Platform::setTouchScheme(touch);
+  // The page can read the state report too (WebProbe.cpp), as a play script does.
+  ScriptedPlay::InstallStateSections();
 
   if (std::string script = scriptPath(); !script.empty()) {
     app::Options opt;
