@@ -10,6 +10,16 @@
   Module['veltramReadFile'] = function (path) {
     try { return FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; }
   };
+  // The game's answers (WebProbe.cpp), called straight: ccall would wait for a play script's
+  // pause between frames to end, taking it for a pause of its own.
+  function ask(fn, arg) {
+    var n = lengthBytesUTF8(arg) + 1;
+    var p = _malloc(n);
+    stringToUTF8(arg, p, n);
+    try { return UTF8ToString(Module[fn](p)); } finally { _free(p); }
+  }
+  Module['veltramState'] = function (keys) { return JSON.parse(ask('_veltram_state', keys)); };
+  Module['veltramWidget'] = function (name) { return JSON.parse(ask('_veltram_widget', name)); };
   Module['veltramScriptDone'] = function (code) {
     Module['veltramScriptResult'] = code;
     console.log('veltram: script finished with exit code ' + code);

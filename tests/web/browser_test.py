@@ -196,9 +196,8 @@ class Page:
         return r.get("result", {}).get("value")
 
     def state(self, keys):
-        text = self.eval("typeof Module !== 'undefined' && Module.calledRun ? "
-                         "Module.ccall('veltram_state', 'string', ['string'], [%s]) : '{}'" % json.dumps(keys))
-        return json.loads(text or "{}")
+        return self.eval("typeof Module !== 'undefined' && Module.calledRun ? Module.veltramState(%s) : {}"
+                         % json.dumps(keys)) or {}
 
     def part(self, key, timeout=10):
         """One top-level part of the state report, once the game reports it."""
@@ -234,7 +233,7 @@ class Page:
 
     def widget_css(self, name):
         """A shown widget's centre in CSS pixels, or None."""
-        w = json.loads(self.eval("Module.ccall('veltram_widget', 'string', ['string'], [%s])" % json.dumps(name)) or "null")
+        w = self.eval("Module.veltramWidget(%s)" % json.dumps(name))
         if not w:
             return None
         css_w, css_h = self.eval("[window.innerWidth, window.innerHeight]")
