@@ -20,6 +20,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WebHost.h"
+#include "engine/render/Quality.h"
 #include "engine/store/Store.h"
 #include "engine/store/WebStoreSync.h"
 #include "engine/ui/Font.h"
@@ -40,9 +41,22 @@ EM_JS(int, web_touch_device, (), {
   if (q !== null) return q !== "0" ? 1 : 0;
   return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0;
 });
+// `?scene=NAME` starts there instead of the splash, `?quality=0..2` sets the graphics quality.
+EM_JS(int, web_param, (const char* name, char* out, int size), {
+  var v = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
+  if (out && size > 0) stringToUTF8(v, out, size);
+  return lengthBytesUTF8(v);
+});
 EM_JS(void, web_started, (), { if (Module["veltramStarted"]) Module["veltramStarted"](); });
 EM_JS(void, web_script_done, (int code), { if (Module["veltramScriptDone"]) Module["veltramScriptDone"](code); });
 // clang-format on
+
+std::string param(const char* name) {
+  std::string s(size_t(web_param(name, nullptr, 0)) + 1, '\0');
+  web_param(name, s.data(), int(s.size()));
+  s.resize(s.size() - 1);
+  return s;
+}
 
 std::string scriptPath() {
   std::string s(size_t(web_script_path(nullptr, 0)) + 1, '\0');
@@ -59,7 +73,7 @@ void registerScenes(eng::SceneManager& scenes) {
 // The game as a player opens it: lives for the rest of the page.
 class WebGame {
 public:
-  bool start(bool touch) {
+  bool start(bool touch, const std::string& scene) {
     eng::Store& store = eng::Store::global();
     store.open(eng::WebStoreSync::storePath());
     // Leaving the page (hidden, closed) saves now: no frame may come after it.
@@ -77,7 +91,10 @@ public:
     registerScenes(app_.scenes());
     eng::SdlHostOptions so;
     so.touchFromMouse = false;
-    if (!app_.scenes().loadNow(app_.scenes().nameAt(0))) return false;
+    if (!app_.scenes().loadNow(scene.empty() ? app_.scenes().nameAt(0) : scene)) {
+      std::fprintf(stderr, "veltram: no scene named '%s'\n", scene.c_str());
+      return false;
+    }
     host_ = std::make_unique<eng::WebHost>(app_, so);
     if (!host_->open()) return false;
     host_->start([this] { betweenFrames(); }, [] { std::printf("the game has quit\n"); });
@@ -108,10 +125,13 @@ int main() {
   eng::Platform::setTouchScheme(touch);
   // The page can read the state report too (WebProbe.cpp), as a play script does.
   ScriptedPlay::InstallStateSections();
+  int quality = -1;
+  if (std::string q = param("quality"); q.size() == 1 && q[0] >= '0' && q[0] <= '2') quality = q[0] - '0';
 
   if (std::string script = scriptPath(); !script.empty()) {
     app::Options opt;
     opt.script = script;
+    opt.quality = quality;
     int code = app::runScript(opt, registerScenes);
     std::printf("script %s: exit code %d\n", script.c_str(), code);
     std::fflush(stdout);
@@ -121,8 +141,9 @@ int main() {
 
   if (!eng::WebStoreSync::loaded()) eng::Log::warning("store: starting from an empty store");
   auto* game = new WebGame();  // the page keeps it: frames go on after main returns
-  if (!game->start(touch)) {
-    std::fprintf(stderr, "veltram: this browser gives no WebGL 2 context\n");
+  if (quality >= 0) eng::Quality::setLevel(quality);
+  if (!game->start(touch, param("scene"))) {
+    std::fprintf(stderr, "veltram: the game could not start (see the lines above)\n");
     delete game;
     return 1;
   }
