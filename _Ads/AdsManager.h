@@ -22,7 +22,7 @@ public:
   // Configuration, copied in by the start-up (InitializeAdsManager) before InitializeAds.
   eng::AdAnchor Banner_Position = eng::AdAnchor::Top;
   eng::AdAnchor AdaptiveBanner_Position = eng::AdAnchor::Top;
-  eng::AdAnchor RectBanner_Position = eng::AdAnchor::Top;
+  eng::AdAnchor RectBanner_Position = eng::AdAnchor::Right;  // beside the cards, below a top banner
   std::string QuendoBannerID;
   std::string QuendoAdaptiveBannerID;
   std::string RectBannerID;

@@ -17,7 +17,7 @@ public:
   std::string AdaptiveBannerID = "test-banner-adaptive";
   eng::AdAnchor AdaptiveBannerPosition = eng::AdAnchor::Top;
   std::string RectBannerID = "test-banner-300x250";
-  eng::AdAnchor RectBannerPosition = eng::AdAnchor::Top;
+  eng::AdAnchor RectBannerPosition = eng::AdAnchor::Right;
   std::string InterstitialID = "test-interstitial";
   std::string RewardedID = "test-rewarded";
   std::string RewardedInterstitialID = "test-rewarded-interstitial";

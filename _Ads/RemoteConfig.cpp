@@ -1,7 +1,8 @@
 #include "_Ads/RemoteConfig.h"
 
+#include <memory>
+
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
-#include "engine/core/App.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/Store.h"
 
@@ -9,30 +10,26 @@ namespace {
 eng::RemoteConfigService& service() { return eng::ServiceHub::current().remoteConfig(); }
 }
 
+// The task holds nothing of its scene: the service (the app's) carries it to the end.
 void RemoteConfig::Start() {
-  if (!service().internetReachable()) return Fetch();
-  eng::Ref<RemoteConfig> self = this;
-  service().initialize([self](const std::string& error) {
-    if (!self || !error.empty()) return;
-    if (service().isSignedIn()) return self->Fetch();
-    service().signInAnonymously([self](const std::string& signInError) {
-      if (self && signInError.empty()) self->Fetch();
+  if (!service().internetReachable()) return Fetch(userAttributes, appAttributes);
+  service().initialize([user = userAttributes, app = appAttributes](const std::string& error) {
+    if (!error.empty()) return;
+    if (service().isSignedIn()) return Fetch(user, app);
+    service().signInAnonymously([user, app](const std::string& signInError) {
+      if (signInError.empty()) Fetch(user, app);
     });
   });
 }
 
-void RemoteConfig::Fetch() {
-  eng::Ref<RemoteConfig> self = this;
-  if (fetchHandler_ == 0)
-    fetchHandler_ = service().addFetchCompleted([self](const eng::RemoteFetchResponse& r) {
-      if (self) self->ChangeIDs(r);
-    });
+void RemoteConfig::Fetch(const Attributes& userAttributes, const Attributes& appAttributes) {
+  // Subscribed for this fetch's answer only, so starting the scene again adds no second writer.
+  auto id = std::make_shared<int>(0);
+  *id = service().addFetchCompleted([id](const eng::RemoteFetchResponse& r) {
+    service().removeFetchCompleted(*id);
+    ChangeIDs(r);
+  });
   service().fetchConfigs(userAttributes, appAttributes);
-}
-
-void RemoteConfig::OnDestroy() {
-  if (fetchHandler_ != 0 && eng::App::exists()) service().removeFetchCompleted(fetchHandler_);
-  fetchHandler_ = 0;
 }
 
 void RemoteConfig::ChangeIDs(const eng::RemoteFetchResponse& response) {

@@ -1,7 +1,9 @@
 #pragma once
-// The remote ad switch: fetches the app configuration when its scene starts and copies its
-// boolean "RemoveAds" into the store, where every ad operation reads it. A fetch that fails
-// (offline, unreachable) leaves the stored switch as it was.
+// The remote ad switch: when its scene starts, fetches the app configuration and copies its
+// boolean "RemoveAds" into the store, where every ad operation reads it. The fetch outlives the
+// scene that asked for it (the splash hands over long before a slow network answers): the answer
+// is written whichever scene is showing. A fetch that fails (offline, unreachable) leaves the
+// stored switch as it was.
 #include <map>
 #include <string>
 
@@ -14,10 +16,10 @@ public:
   std::map<std::string, std::string> appAttributes;
 
   void Start() override;
-  void OnDestroy() override;
-  void ChangeIDs(const eng::RemoteFetchResponse& response);
+  // The answer to a fetch: the store's switch from the configuration delivered.
+  static void ChangeIDs(const eng::RemoteFetchResponse& response);
 
 private:
-  void Fetch();
-  int fetchHandler_ = 0;
+  using Attributes = eng::RemoteConfigService::Attributes;
+  static void Fetch(const Attributes& userAttributes, const Attributes& appAttributes);
 };

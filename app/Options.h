@@ -11,7 +11,7 @@ struct Options {
   std::string store;            // empty: the store's default path
   std::string screenshot;       // PNG path
   double screenshotAt = 1.0;    // seconds (game time headless, real time in a window)
-  double seconds = 0;           // 0: until quit (windowed) / 10 s (headless)
+  double seconds = 0;           // unset: until quit (windowed) / 10 s (headless); given: above 0
   int width = 0, height = 0;    // 0: 1280 × 720 windowed, 1920 × 1080 headless
   bool touch = false;
   int quality = -1;             // -1: the app's default
@@ -25,7 +25,9 @@ struct Options {
   std::string record;           // write the play as a script
 };
 
-// False with a message in `error` for an unknown option or a bad value.
+// False with a message in `error` for an unknown option or a bad value: a missing value (an
+// option is never taken as one), an empty path or a folder where a file is meant, a number
+// that is not plain decimal or out of its range.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 std::string usage();
 

@@ -38,6 +38,7 @@ public:
   void stepFrame() override { host_.step(); }
   bool screenshot(const std::string& path) override { return host_.hasGL() && host_.screenshot(path); }
   bool interrupted() override { return eng::Platform::stopRequested(); }
+  const eng::RenderStats* renderStats() const override { return &host_.renderer().stats(); }
 
 private:
   eng::HeadlessHost& host_;
@@ -53,6 +54,7 @@ public:
   }
   bool screenshot(const std::string& path) override { return host_.renderer().screenshot(path); }
   bool interrupted() override { return eng::Platform::stopRequested(); }
+  const eng::RenderStats* renderStats() const override { return &host_.renderer().stats(); }
 
 private:
   eng::SdlHost& host_;
@@ -237,10 +239,7 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
         int ignored = 0;
         return launch->begin(storePath, store, ignored) ? &launch->host() : nullptr;
       });
-      if (auto bad = runner.validateNames()) {
-        std::fprintf(stderr, "veltram: %s: %s\n", options.script.c_str(), bad->c_str());
-        code = 2;
-      } else if (options.monkey) {
+      if (options.monkey) {
         ScriptedPlay::MonkeyOptions mo;
         mo.seed = options.monkeySeed;
         mo.seconds = options.seconds > 0 ? options.seconds : 60;

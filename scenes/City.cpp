@@ -216,7 +216,7 @@ private:
     flatLook("Grass_East", {city.max.x, -0.2f, land.min.y}, {land.max.x, 0.0f, q}, kGrass, g);
     flatLook("Grass_South", {city.min.x, -0.2f, land.min.y}, {city.max.x, 0.0f, city.min.y}, kGrass, g);
     // Rolling hills along the edge of the land hide where the world ends.
-    MergedMesh hills;
+    MergedMesh hills = MergedMesh::withLowDetail();
     auto hill = [&](glm::vec2 at, std::uint32_t h) {
       float r = 45.0f + 35.0f * unit(h);
       hills.ellipsoid({at.x, -4.0f, at.y}, {r * 1.3f, r * (0.35f + 0.2f * unit(h + 7u)), r}, shade(kGrass, 0.78f + 0.2f * unit(h + 3u)), 16);

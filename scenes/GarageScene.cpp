@@ -1,5 +1,6 @@
 // The garage: the hero on a turntable under a spotlight, the skin strip with prices, buy and
 // select, the rewarded bonus, and the dialogs of a purchase.
+#include <algorithm>
 #include <string>
 
 #include "Game/Scripts/Garage.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -41,6 +43,24 @@ HumanoidLook lookOf(const GarageSkins::Skin& skin) {
   look.hair = skin.hair;
   return look;
 }
+
+// The garage's camera draws into the band between the title bar (below a banner) and the strip
+// of skins, so the figure is framed whole at any aspect instead of losing its head under them.
+class FrameBetweenBars : public eng::Component {
+public:
+  eng::Ref<eng::RectTransform> top, bottom;
+  void LateUpdate() override {
+    auto* cam = getComponent<eng::Camera>();
+    eng::RectTransform* t = top.get();
+    eng::RectTransform* b = bottom.get();
+    float screen = float(eng::Screen::height());
+    if (!cam || !t || !b || screen <= 0) return;
+    float y0 = std::clamp((b->screenRect().y + b->screenRect().height) / screen, 0.0f, 0.6f);
+    float y1 = std::clamp(t->screenRect().y / screen, y0 + 0.3f, 1.0f);
+    eng::Rect band{0, y0, 1, y1 - y0};
+    if (cam->rect.y != band.y || cam->rect.height != band.height) cam->rect = band;
+  }
+};
 
 // The stage: a lit disc the hero stands on, a dark room around it.
 Object* stage(eng::Scene& scene) {
@@ -98,7 +118,6 @@ void BuildGarage(eng::Scene& scene) {
   main->find("Back")->getComponent<Button>()->onClick.addCall(g, "Back");
 
   Image* strip = pin(box(main, "SkinStrip", {0.03f, 0.04f, 0.07f, 0.85f}), kBottom, {0, 0}, {4000, 300});
-  (void)strip;
   const int n = GarageSkins::Count();
   for (int i = 0; i < n; ++i) {
     const auto& skin = GarageSkins::All()[size_t(i)];
@@ -167,10 +186,14 @@ void BuildGarage(eng::Scene& scene) {
   g->GangsterMat = GarageSkins::GangsterMat();
   g->GangsterSkin = GarageSkins::Textures();
 
-  // The camera looks at the hero from the front, a little above his waist.
+  // The camera looks at the hero from the front, at his waist, the whole figure filling the band
+  // it draws into.
   ui.camera->transform().setPosition({0, 2.6f, -5.6f});
-  ui.camera->transform().setEulerAngles({17, 0, 0});
-  ui.camera->getComponent<eng::Camera>()->fieldOfView = 40.0f;
+  ui.camera->transform().setEulerAngles({15, 0, 0});
+  ui.camera->getComponent<eng::Camera>()->fieldOfView = 26.0f;
+  auto* frame = ui.camera->addComponent<FrameBetweenBars>();
+  frame->top = rt(main->find("TopBar"));
+  frame->bottom = rt(strip);
 }
 
 }  // namespace Scenes

@@ -5,10 +5,11 @@
 // helicopter and airplane controls, radar and big map, objective, speech, inventory, settings)
 // are built here, hidden, with their widgets, so those systems only wire them.
 //
-// Layout: a 1920 x 1080 reference scaled by the canvas (half width, half height in log space), with
-// every group pinned to a corner or an edge, so it reads on a 16:9 window and on a tall phone
-// (1080 x 2340 gives a 978 x 2120 canvas; nothing relies on more than 960 units of width). Its
-// palette and building blocks are the screens' shared kit (scenes/UiKit.h).
+// Layout: a 1920 x 1080 reference scaled by the canvas (half width, half height in log space) in
+// the safe area a docked banner leaves, with every group pinned to a corner or an edge, so it reads
+// from 4:3 to 22:9 (a 22:9 phone under a banner leaves a canvas about 890 units tall). Each panel
+// has its own builder below. Its palette and building blocks are the screens' shared kit
+// (scenes/UiKit.h).
 #include "Game/VeltramSystem/Scripts/ControllerType.h"
 #include "scenes/UiKit.h"  // HudPicture, which the hero's gun look also uses
 

@@ -42,7 +42,7 @@ const glm::vec4 kMenuSlate{0.2f, 0.24f, 0.32f, 0.95f};  // the main menu's darke
 
 // The profile card at the top left: avatar, name, age, gender mark and flag.
 void profileCard(Object* root) {
-  Image* card = pin(box(root, "Card_Profile", {0.10f, 0.12f, 0.16f, 0.95f}), kTopLeft, {24, -24 - kTopBannerRoom}, {440, 120});
+  Image* card = pin(box(root, "Card_Profile", {0.10f, 0.12f, 0.16f, 0.95f}), kTopLeft, {24, -24}, {440, 120});
   Object* c = &card->object();
   auto* show = c->addComponent<ShowProfile>();
   Image* avatar = pin(box(c, "Card_Avatar", kWhite), kTopLeft, {12, -12}, {96, 96});
@@ -94,8 +94,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
                      eng::Sprite(MenuPicture("dayOther"))};
 
   Overlay cal = overlay(o, "popupPanel", {920, 880}, "DAILY REWARD");
-  centreAt(rt(cal.card), kCentre, {0, -kTopBannerRoom / 2}, {920, 880});
-  for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 7; ++i) {
     // Four tiles on the first row, three on the second, the seventh day's the big one.
     int row = i < 4 ? 0 : 1, col = i < 4 ? i : i - 4;
     float w = i == 6 ? 416.0f : 200.0f;
@@ -124,7 +123,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
   pin(toClaim, kBottom, {0, 36}, {380, 96});
   toClaim->onClick.addCall(daily, "ClaimNow");
   daily->toClaimBtn = toClaim;
-  Button* close = roundButton(cal.card, "closeButton", "disc", "X", kTopRight, {-20, -20}, 80, {0.8f, 0.25f, 0.25f, 0.95f});
+  Button* close = roundButton(cal.card, "closeButton", "disc", "X", kTopRight, {-52, -52}, 80, {0.8f, 0.25f, 0.25f, 0.95f});
   daily->closeButton = close;
   daily->popupPanel = &cal.panel->object();
   cal.panel->object().setActive(false);
@@ -224,24 +223,26 @@ void BuildMainMenu(eng::Scene& scene) {
   pin(exit, kTop, {144, -354}, {272, 90});
   wire(exit, "Click_Exit");
 
-  // Round buttons along the bottom: daily reward, free coins, share.
+  // Round buttons in a column at the left: daily reward, free coins, share. Beside the menu's
+  // column rather than under it, so a wide phone under a banner (a canvas under 900 units tall)
+  // has room for both; on the left, clear of the rectangle ad at the right.
   // An icon over a caption, both inside the disc.
-  auto bigRound = [&](const std::string& name, const std::string& icon, const std::string& caption, float x, glm::vec4 tint) {
-    Button* b = roundButton(main, name, "disc", "", kBottom, {x, 120}, 132, tint);
+  auto bigRound = [&](const std::string& name, const std::string& icon, const std::string& caption, float y, glm::vec4 tint) {
+    Button* b = roundButton(main, name, "disc", "", kLeft, {140, y}, 132, tint);
     Image* i = centreAt(box(&b->object(), "Icon", kWhite), kCentre, {0, 14}, {62, 62});
     i->sprite = eng::Sprite(MenuPicture(icon));
     i->raycastTarget = false;
     pin(label(&b->object(), "Caption", caption, 19, kWhite, TextAnchor::MiddleCenter, true), kBottom, {0, 16}, {120, 26});
     return b;
   };
-  Button* dailyButton = bigRound("openPopupButton", "gift", "DAILY", -200, {0.95f, 0.55f, 0.15f, 1});
+  Button* dailyButton = bigRound("openPopupButton", "gift", "DAILY", 180, {0.95f, 0.55f, 0.15f, 1});
   Text* extraTimer = label(main, "extraTimer", "", 24, kAccent, TextAnchor::MiddleCenter, true);
-  pin(extraTimer, kBottom, {-200, 12}, {220, 34});
+  centreAt(extraTimer, kLeft, {140, 90}, {220, 34});
   wire(bigRound("WatchRewardedVideo", "film", "+500", 0, {0.2f, 0.6f, 0.35f, 1}), "WatchRewardedVideo");
-  wire(bigRound("ShareGame", "share", "SHARE", 200, {0.25f, 0.45f, 0.85f, 1}), "ShareGame");
+  wire(bigRound("ShareGame", "share", "SHARE", -180, {0.25f, 0.45f, 0.85f, 1}), "ShareGame");
 
   profileCard(main);
-  Image* coins = pin(box(main, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -24 - kTopBannerRoom}, {260, 80});
+  Image* coins = pin(box(main, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -24}, {260, 80});
   pin(box(&coins->object(), "Image_Coin", kWhite), {0, 0.5f}, {12, 0}, {56, 56})->sprite = eng::Sprite(HudPicture("coin"));
   Text* total = label(&coins->object(), "totalCoins", "0", 40, kAccent, TextAnchor::MiddleRight, true);
   rt(total)->stretch(76, 0, 16, 0);
@@ -251,21 +252,29 @@ void BuildMainMenu(eng::Scene& scene) {
   // opening the settings brings up on a wide screen.
   Overlay set = Dialog(root, "Panel_Settings", {880, 440}, "SETTINGS");
   auto row = [&](const std::string& name, const std::string& caption, float top) {
-    pin(label(set.card, name + "_Label", caption, 26, kDim, TextAnchor::MiddleLeft), kTopLeft, {40, top}, {300, 60});
+    pin(label(set.card, name + "_Label", caption, 26, kDim, TextAnchor::MiddleLeft), kTopLeft, {40, top}, {290, 60});
+  };
+  // A slider's value between its caption and its track.
+  auto valueOf = [&](eng::Slider* s, float top) {
+    Text* t = fitNumber(label(set.card, s->object().name() + "_Value", "", 26, kAccent, TextAnchor::MiddleRight, true));
+    pin(t, kTopLeft, {330, top}, {84, 60});
+    showValue(s, t);
   };
   row("Slider_Mouse", "Camera sensitivity", -110);
   eng::Slider* mouse = UiFactory::slider(set.card, "Slider_Mouse", 0.1f, 5.0f, 2.0f);
   mouse->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
-  pin(mouse, kTopRight, {-40, -114}, {480, 52});
+  pin(mouse, kTopRight, {-40, -114}, {400, 52});
+  valueOf(mouse, -110);
   row("DropDown_Quality", "Graphics quality", -184);
   const bool prefilled = LaunchSettings::current().variant == "Quality_Prefilled";
   eng::Dropdown* quality = UiFactory::dropdown(set.card, "DropDown_Quality",
                                                prefilled ? std::vector<std::string>{"Custom A", "Custom B"} : std::vector<std::string>{});
-  pin(quality, kTopRight, {-40, -184}, {480, 60});
+  pin(quality, kTopRight, {-40, -184}, {400, 60});
   row("Slider_SoundFX", "Volume", -258);
   eng::Slider* volume = UiFactory::slider(set.card, "Slider_SoundFX", 0.0f, 1.0f, 0.5f);
   volume->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
-  pin(volume, kTopRight, {-40, -262}, {480, 52});
+  pin(volume, kTopRight, {-40, -262}, {400, 52});
+  valueOf(volume, -258);
   auto* settingsScript = set.panel->object().addComponent<VeltramSystem::SettingsScript>();
   settingsScript->Slider_Mouse = mouse;
   settingsScript->DropDown_Quality = quality;

@@ -1,4 +1,5 @@
 #include "scenes/MenuArt.h"
+#include "scenes/TurnPhoneCover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,6 +237,7 @@ std::shared_ptr<eng::Texture> MenuPicture(const std::string& name) {
 }
 
 MenuCanvasParts BuildMenuCanvas(eng::Scene& scene, const std::string& name, bool backdrop) {
+  TurnPhoneCover::install();
   eng::Object* cam = scene.createObject("MainCamera");
   cam->setTag("MainCamera");
   auto* c = cam->addComponent<eng::Camera>();
@@ -268,23 +270,21 @@ eng::Object* TitleArt(eng::Object* parent, glm::vec2 offset, float scale) {
 }
 
 UiKit::Overlay Dialog(eng::Object* parent, const std::string& name, glm::vec2 cardSize, const std::string& title) {
-  Overlay o = overlay(parent, name, cardSize, title);
-  centreAt(rt(o.card), kBottom, {0, cardSize.y / 2 + 36}, cardSize);
-  return o;
+  return overlay(parent, name, cardSize, title);
 }
 
 eng::Text* TopBar(eng::Object* root, const std::string& title, const std::string& backName, const std::string& coinText) {
-  pin(box(root, "TopBar", {0.03f, 0.04f, 0.07f, 0.85f}), kTop, {0, 0}, {4000, 130 + kTopBannerRoom});
+  pin(box(root, "TopBar", {0.03f, 0.04f, 0.07f, 0.85f}), kTop, {0, 0}, {4000, 130});
   if (!backName.empty()) {
-    Button* back = roundButton(root, backName, "disc", "", kTopLeft, {84, -65 - kTopBannerRoom}, 96, {0.25f, 0.3f, 0.38f, 0.95f});
+    Button* back = roundButton(root, backName, "disc", "", kTopLeft, {84, -65}, 96, {0.25f, 0.3f, 0.38f, 0.95f});
     Image* arrow = centreAt(box(&back->object(), "Icon", kWhite), kCentre, {-4, 0}, {48, 48});
     arrow->sprite = eng::Sprite(MenuPicture("back"));
     arrow->raycastTarget = false;
   }
-  pin(label(root, "ScreenTitle", title, 54, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -18 - kTopBannerRoom},
+  pin(label(root, "ScreenTitle", title, 54, kWhite, TextAnchor::MiddleCenter, true), kTop, {0, -18},
       {560, 94});
   if (coinText.empty()) return nullptr;
-  Image* coins = pin(box(root, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -27 - kTopBannerRoom}, {230, 76});
+  Image* coins = pin(box(root, "Panel_Coin", {0.10f, 0.12f, 0.16f, 0.95f}), kTopRight, {-24, -27}, {230, 76});
   pin(box(&coins->object(), "Image_Coin", kWhite), {0, 0.5f}, {12, 0}, {52, 52})->sprite = eng::Sprite(HudPicture("coin"));
   Text* t = label(&coins->object(), coinText, "0", 38, kAccent, TextAnchor::MiddleRight, true);
   rt(t)->stretch(70, 0, 16, 0);

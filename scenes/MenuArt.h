@@ -30,12 +30,8 @@ constexpr int kAvatarCount = 6;
 constexpr int kFlagCount = 8;
 const char* FlagName(int index);
 
-// Room kept free along the top for the ad network's standard banner (50 dp tall at the densities
-// of phones, about 130 pixels), in canvas units.
-constexpr float kTopBannerRoom = 140.0f;
-
-// A dialog: the kit's overlay with its card low on the screen, clear of the medium rectangle ad
-// that the screens show at the top while a dialog is open.
+// A dialog: the kit's overlay (its card steps aside for the medium rectangle ad the screens show
+// while a dialog is open). The canvases lay out below a docked banner on their own.
 UiKit::Overlay Dialog(eng::Object* parent, const std::string& name, glm::vec2 cardSize, const std::string& title);
 
 struct MenuCanvasParts {

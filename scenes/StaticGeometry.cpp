@@ -127,6 +127,13 @@ std::shared_ptr<eng::Material> cityMaterial(CityMaterial kind) {
 
 struct MergedMesh::Impl {
   eng::MeshBuilder builder;
+  std::unique_ptr<eng::MeshBuilder> low;  // the lighter version, when asked for
+  // Adds a part to both; the lighter version gets `lowPart` in its place.
+  void add(const eng::Mesh& part, const eng::Mesh& lowPart, const glm::vec3& at, const glm::quat& rotation,
+           const glm::vec3& scale, const glm::vec4& color) {
+    builder.add(part, at, rotation, scale, color);
+    if (low) low->add(lowPart, at, rotation, scale, color);
+  }
   // Primitive parts at unit size, made once and scaled into place.
   static const eng::Mesh& cylinder(int segments) {
     static std::shared_ptr<eng::Mesh> cache[33];
@@ -149,29 +156,35 @@ struct MergedMesh::Impl {
 };
 
 MergedMesh::MergedMesh() : impl_(std::make_unique<Impl>()) {}
+
+MergedMesh MergedMesh::withLowDetail() {
+  MergedMesh m;
+  m.impl_->low = std::make_unique<eng::MeshBuilder>();
+  return m;
+}
 MergedMesh::~MergedMesh() = default;
 MergedMesh::MergedMesh(MergedMesh&&) noexcept = default;
 MergedMesh& MergedMesh::operator=(MergedMesh&&) noexcept = default;
 
 void MergedMesh::box(const glm::vec3& center, const glm::vec3& size, const glm::vec4& color, const glm::quat& rotation) {
-  impl_->builder.add(*unitBox(), center, rotation, size, color);
+  impl_->add(*unitBox(), *unitBox(), center, rotation, size, color);
 }
 
 void MergedMesh::cylinder(const glm::vec3& base, float radius, float height, const glm::vec4& color, int segments) {
-  impl_->builder.add(Impl::cylinder(segments), base + glm::vec3(0, height * 0.5f, 0), glm::quat(1, 0, 0, 0),
-                     glm::vec3(radius * 2, height, radius * 2), color);
+  impl_->add(Impl::cylinder(segments), Impl::cylinder(segments / 2), base + glm::vec3(0, height * 0.5f, 0), glm::quat(1, 0, 0, 0),
+             glm::vec3(radius * 2, height, radius * 2), color);
 }
 
 void MergedMesh::sphere(const glm::vec3& center, float radius, const glm::vec4& color, int segments) {
-  impl_->builder.add(Impl::sphere(segments), center, glm::quat(1, 0, 0, 0), glm::vec3(radius * 2), color);
+  impl_->add(Impl::sphere(segments), Impl::sphere(segments / 2), center, glm::quat(1, 0, 0, 0), glm::vec3(radius * 2), color);
 }
 
 void MergedMesh::ellipsoid(const glm::vec3& center, const glm::vec3& radii, const glm::vec4& color, int segments) {
-  impl_->builder.add(Impl::sphere(segments), center, glm::quat(1, 0, 0, 0), radii * 2.0f, color);
+  impl_->add(Impl::sphere(segments), Impl::sphere(segments / 2), center, glm::quat(1, 0, 0, 0), radii * 2.0f, color);
 }
 
 void MergedMesh::cone(const glm::vec3& base, float radius, float height, const glm::vec4& color, int segments) {
-  impl_->builder.add(Impl::cone(segments), base, glm::quat(1, 0, 0, 0), glm::vec3(radius * 2, height, radius * 2), color);
+  impl_->add(Impl::cone(segments), Impl::cone(segments / 2), base, glm::quat(1, 0, 0, 0), glm::vec3(radius * 2, height, radius * 2), color);
 }
 
 void MergedMesh::quad(const glm::vec3& center, const glm::vec3& normal, const glm::vec2& size, const glm::vec4& color,
@@ -189,6 +202,7 @@ void MergedMesh::quad(const glm::vec3& center, const glm::vec3& normal, const gl
   t[3] = glm::vec4(center, 1);
   if (color == topColor && uvRect == glm::vec4(0, 0, 1, 1)) {
     impl_->builder.add(*unitPlane(), t, color);
+    if (impl_->low) impl_->low->add(*unitPlane(), t, color);
     return;
   }
   // A two-tone pane: the upper edge takes `topColor` (sky reflected in glass); its texture
@@ -201,16 +215,24 @@ void MergedMesh::quad(const glm::vec3& center, const glm::vec3& normal, const gl
     v.uv = {glm::mix(uvRect.x, uvRect.z, v.uv.x), glm::mix(uvRect.y, uvRect.w, v.uv.y)};
   }
   impl_->builder.add(pane, t);
+  if (impl_->low) impl_->low->add(pane, t);
 }
 
 void MergedMesh::tiledBox(const glm::vec3& center, const glm::vec3& size, const glm::vec4& color, float uvPerMetre) {
   auto part = eng::Mesh::box(glm::abs(size), uvPerMetre);
-  impl_->builder.add(*part, center, glm::quat(1, 0, 0, 0), glm::vec3(1.0f), color);
+  impl_->add(*part, *part, center, glm::quat(1, 0, 0, 0), glm::vec3(1.0f), color);
 }
 
 bool MergedMesh::empty() const { return impl_->builder.vertexCount() == 0; }
 size_t MergedMesh::vertexCount() const { return impl_->builder.vertexCount(); }
-std::shared_ptr<eng::Mesh> MergedMesh::build(const std::string& name) const { return impl_->builder.build(name); }
+std::shared_ptr<eng::Mesh> MergedMesh::build(const std::string& name) const {
+  auto mesh = impl_->builder.build(name);
+  if (impl_->low) {
+    auto light = impl_->low->build(name + "_Light");
+    if (light->triangleCount() < mesh->triangleCount()) mesh->lowDetail = std::move(light);
+  }
+  return mesh;
+}
 
 // --- StaticGeometry
 

@@ -96,6 +96,9 @@ struct WaterDesc {
 class MergedMesh {
 public:
   MergedMesh();
+  // One that also builds a lighter version (rounded parts with half their segments) for lower
+  // quality levels (eng::Mesh::lowDetail): for meshes made mostly of rounded parts (hills).
+  static MergedMesh withLowDetail();
   ~MergedMesh();
   MergedMesh(MergedMesh&&) noexcept;
   MergedMesh& operator=(MergedMesh&&) noexcept;

@@ -1,5 +1,6 @@
 #include "scenes/TutorialSetup.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -9,8 +10,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 
@@ -38,6 +41,53 @@ const Step kSteps[] = {
     {"Button_Jump", 0, "<Keyboard>/space", "JUMP", "PRESS SPACE TO JUMP"},
 };
 
+// The hint bubble of a tutorial step stands beside its button, never over it or its caption (an
+// icon button's caption hangs under it): above when the screen has room there, else below, to the
+// left or to the right, and always inside the canvas (clear of a banner, the screen's edges).
+class HintPlacement : public eng::Component {
+public:
+  static constexpr float kGap = 8.0f;  // canvas units between the button (and caption) and the bubble
+
+  void OnEnable() override { place(); }
+  void LateUpdate() override { place(); }
+
+  void place() {
+    auto* rt = getComponent<eng::RectTransform>();
+    eng::Object* button = object().parent();
+    eng::Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!button || !canvas) return;
+    eng::Rect area = canvas->area();
+    float s = canvas->scaleFactor();
+    // The button with everything drawn of it (a caption under an icon included).
+    eng::Rect b = button->getComponent<eng::RectTransform>()->screenRect();
+    if (eng::Object* caption = button->find("Text"))
+      if (auto* t = caption->getComponent<eng::Text>(); t && !t->text().empty())
+        b = unite(b, caption->getComponent<eng::RectTransform>()->screenRect());
+    glm::vec2 size = rt->size() * s;
+    const glm::vec2 centre{b.x + b.width / 2, b.y + b.height / 2};
+    const glm::vec2 tries[] = {{centre.x, b.y + b.height + kGap * s + size.y / 2},
+                               {centre.x, b.y - kGap * s - size.y / 2},
+                               {b.x - kGap * s - size.x / 2, centre.y},
+                               {b.x + b.width + kGap * s + size.x / 2, centre.y}};
+    for (glm::vec2 c : tries) {
+      // Slid along the button's side to stay on the screen; taken when it then fits.
+      c.x = std::clamp(c.x, area.x + size.x / 2, std::max(area.x + size.x / 2, area.x + area.width - size.x / 2));
+      c.y = std::clamp(c.y, area.y + size.y / 2, std::max(area.y + size.y / 2, area.y + area.height - size.y / 2));
+      eng::Rect r{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+      if (eng::overlaps(r, b)) continue;
+      rt->setScreenPosition(c + (rt->pivot() - glm::vec2(0.5f)) * size);
+      return;
+    }
+  }
+
+private:
+  static eng::Rect unite(const eng::Rect& a, const eng::Rect& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+};
+
 // The hint must be the button's first child: add it, then move the others behind it.
 void addHint(eng::Button& button, const char* caption) {
   eng::Object& b = button.object();
@@ -47,12 +97,15 @@ void addHint(eng::Button& button, const char* caption) {
   auto* rt = bubble->getComponent<eng::RectTransform>();
   rt->place({0.5f, 1.0f}, {0.0f, 34.0f}, {190.0f, 44.0f});
   bubble->raycastTarget = false;
+  bubble->object().addComponent<HintPlacement>();
   eng::Text* t = eng::UiFactory::text(&bubble->object(), "Text", caption);
   t->color = {0.08f, 0.09f, 0.12f, 1.0f};
   t->fontSize = 22.0f;
   t->fontStyle = eng::Text::FontStyle::Bold;
   t->alignment = eng::TextAnchor::MiddleCenter;
   t->getComponent<eng::RectTransform>()->stretch(0, 0, 0, 0);
+  // As wide as its caption needs.
+  rt->setSizeDelta({std::max(190.0f, t->preferredSize().x + 28.0f), 44.0f});
   for (eng::Object* o : others) {
     o->transform().setParent(nullptr, false);
     o->transform().setParent(&b.transform(), false);

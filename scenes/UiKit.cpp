@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeepClear.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -230,6 +231,7 @@ Overlay overlay(Object* parent, const std::string& name, glm::vec2 cardSize, con
   Image* panel = UiFactory::panel(parent, name, backdrop);
   Image* card = box(&panel->object(), "Card", kCard);
   centreAt(card, kCentre, {0, 0}, cardSize);
+  card->object().addComponent<eng::KeepClear>();  // never under a rectangle ad
   Image* stripe = box(&card->object(), "Stripe", kAccent);
   pin(stripe, kTop, {0, 0}, {cardSize.x, 8});
   if (!title.empty()) pin(label(&card->object(), "Title", title, 52, kWhite, TextAnchor::MiddleCenter, true), kTop,
@@ -271,6 +273,13 @@ Slider* verticalSlider(Object* parent, const std::string& name, float min, float
   return s;
 }
 
+void showValue(Slider* s, Text* t) {
+  s->valueText = t;
+  // A 0..1 setting (a volume) reads as a percentage.
+  if (s->minValue() == 0.0f && s->maxValue() == 1.0f) s->valueFormat = Slider::ValueFormat::Percent;
+  s->updateVisuals();
+}
+
 // A labelled horizontal setting row of the settings card.
 Slider* settingSlider(Object* card, const std::string& name, const std::string& caption, float min, float max,
                       float value, float top, float width) {
@@ -278,6 +287,9 @@ Slider* settingSlider(Object* card, const std::string& name, const std::string& 
   Slider* s = UiFactory::slider(card, name, min, max, value);
   s->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
   pin(s, kTop, {0, top - 44}, {width, 52});
+  Text* shown = label(card, name + "_Value", "", 28, kAccent, TextAnchor::MiddleRight, true);
+  pin(shown, kTop, {0, top}, {width, 40});
+  showValue(s, shown);
   return s;
 }
 

@@ -4,8 +4,9 @@
 // cards, button columns, sliders). The HUD and the menus share them so they look like one game.
 //
 // Layout convention: screens use a 1920 x 1080 reference canvas (half width, half height in log
-// space) and pin each group to a corner or an edge, so they read on a 16:9 window and on a tall
-// phone (1080 x 2340 gives a 978 x 2120 canvas).
+// space) laid out in the safe area a docked banner leaves, and pin each group to a corner or an
+// edge, so they read from 4:3 to 22:9 (a 22:9 phone under a banner leaves about 890 units of
+// height; nothing may need more). Dialog cards step aside for the rectangle ad (KeepClear).
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,7 +39,7 @@ namespace UiKit {
 
 // --- Palette.
 inline const glm::vec4 kPanel{0.05f, 0.07f, 0.10f, 0.72f};
-inline const glm::vec4 kCard{0.10f, 0.12f, 0.16f, 0.97f};
+inline const glm::vec4 kCard{0.10f, 0.12f, 0.16f, 1.0f};  // opaque: nothing reads through a dialog
 inline const glm::vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.62f};
 inline const glm::vec4 kAccent{1.0f, 0.74f, 0.20f, 1.0f};
 inline const glm::vec4 kSlate{0.25f, 0.30f, 0.38f, 1.0f};  // plain buttons beside an accent one
@@ -128,7 +129,10 @@ void buttonColumn(eng::Object* card, eng::Component* handlers,
 eng::Slider* verticalSlider(eng::Object* parent, const std::string& name, float min, float max, glm::vec2 anchor,
                             glm::vec2 offset, glm::vec2 size);
 
-// A labelled horizontal setting row of a settings card.
+// `t` reads the slider's value from now on (a 0..1 range as a percentage).
+void showValue(eng::Slider* s, eng::Text* t);
+
+// A labelled horizontal setting row of a settings card, its value at the right of the caption.
 eng::Slider* settingSlider(eng::Object* card, const std::string& name, const std::string& caption, float min,
                            float max, float value, float top, float width);
 

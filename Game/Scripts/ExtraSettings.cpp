@@ -60,10 +60,12 @@ void Remap(const std::string& action, eng::Key key, eng::Key current) {
     if (other != action && KeyFor(other, DefaultKey(other)) == key)
       store().setString(SaveKeys::KeyBinding(other), std::string(eng::Keyboard::codeName(current)));
   store().setString(SaveKeys::KeyBinding(action), std::string(eng::Keyboard::codeName(key)));
+  store().flush();
 }
 
 void ResetKeys() {
   for (const auto& a : Actions()) store().deleteKey(SaveKeys::KeyBinding(a));
+  store().flush();
 }
 
 void ApplyKeyBindings(VeltramSystem::GameManager& gm) {
@@ -101,7 +103,11 @@ void ExtraSettingsPanel::Start() {
   auto bind = [&store](eng::Slider* s, const char* key, float value) {
     if (!s) return;
     s->setValueWithoutNotify(value);
-    s->onValueChanged.add([&store, key](float v) { store.setFloat(key, v); });
+    // Saved as the player sets it (a flush that changes nothing costs nothing).
+    s->onValueChanged.add([&store, key](float v) {
+      store.setFloat(key, v);
+      store.flush();
+    });
   };
   bind(Slider_PadLook, SaveKeys::PadLookSensitivity, ExtraSettings::PadLookSensitivity());
   bind(Slider_DeadZone, SaveKeys::PadDeadZone, ExtraSettings::PadDeadZone());

@@ -8,6 +8,7 @@
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
@@ -46,7 +47,7 @@ void Garage::Start() {
   Menu::fromMenu = false;
   if (!store().hasKey(SaveKeys::MySkin)) store().setInt(SaveKeys::MySkin, 0);
   store().setInt(SaveKeys::Skin(0), 1);
-  if (CashInHand) CashInHand->setText(std::to_string(store().getInt(SaveKeys::Coin, 0)));
+  if (CashInHand) CashInHand->setText(std::to_string(StoredNumbers::Coins()));
   SetSkin();
 }
 
@@ -63,12 +64,13 @@ void Garage::SetSkin() {
   }
   for (eng::Object* o : Selector) SetShown(o, false);
   if (s < int(Selector.size())) SetShown(Selector[size_t(s)], true);
-  if (CashInHand) CashInHand->setText(std::to_string(store().getInt(SaveKeys::Coin, 0)));
+  if (CashInHand) CashInHand->setText(std::to_string(StoredNumbers::Coins()));
   showTexture(s);
 }
 
 void Garage::ChangeSkin(int skinIndex) {
   store().setInt(SaveKeys::MySkin, skinIndex);
+  store().flush();
   SetSkin();
   PlayMenuClick();
 }
@@ -76,12 +78,14 @@ void Garage::ChangeSkin(int skinIndex) {
 void Garage::Buy() {
   int s = selected();
   if (!owned(s) && s < int(SkinPrice.size())) {
-    int coins = store().getInt(SaveKeys::Coin, 0);
+    int coins = StoredNumbers::Coins();
     if (coins < SkinPrice[size_t(s)]) {
       ShowOnly(Panel, 1);
     } else {
       store().setInt(SaveKeys::Coin, coins - SkinPrice[size_t(s)]);
       store().setInt(SaveKeys::Skin(s), 1);
+      // Paid for is owned, even if the game dies the next moment.
+      store().flush();
       showTexture(s);
       ShowOnly(Panel, 2);
     }
@@ -126,8 +130,9 @@ void Garage::WatchRewardedVideo() {
       ShowOnly(Panel, 3);
       SetShown(Gangster, false);
     } else if (r == AdsResult::Finished) {
-      store().setInt(SaveKeys::Coin, CoinMath::Add(store().getInt(SaveKeys::Coin, 0), 500));
-      if (CashInHand) CashInHand->setText(std::to_string(store().getInt(SaveKeys::Coin, 0)));
+      store().setInt(SaveKeys::Coin, CoinMath::Add(StoredNumbers::Coins(), 500));
+      store().flush();
+      if (CashInHand) CashInHand->setText(std::to_string(StoredNumbers::Coins()));
       ShowOnly(Panel, 0);
       SetShown(Gangster, true);
     }

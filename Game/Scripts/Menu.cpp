@@ -29,13 +29,16 @@ void Menu::Start() {
   MenuScreen::Begin(true);
   fromMenu = true;
   if (SoundManager::Instance) SoundManager::Instance->PlayMenuMusic();
+  // A volume never stored (a fresh install) leaves the sound manager's as it is: a missing key is
+  // not a muted one. The sliders show what is heard.
   auto& store = eng::Store::global();
-  float music = store.getFloat(SaveKeys::MusicVolume);
-  float sound = store.getFloat(SaveKeys::SoundVolume);
-  if (musicSlider) musicSlider->setValueWithoutNotify(music);
-  if (auto* s = musicSource()) s->setVolume(music);
-  if (soundSlider) soundSlider->setValueWithoutNotify(sound);
-  if (auto* s = clickSource()) s->setVolume(sound);
+  auto shown = [&store](const char* key, eng::AudioSource* source, eng::Slider* slider) {
+    if (store.hasKey(key) && source) source->setVolume(store.getFloat(key));
+    float heard = source ? source->volume() : store.getFloat(key, 1.0f);
+    if (slider) slider->setValueWithoutNotify(store.hasKey(key) ? store.getFloat(key) : heard);
+  };
+  shown(SaveKeys::MusicVolume, musicSource(), musicSlider);
+  shown(SaveKeys::SoundVolume, clickSource(), soundSlider);
 }
 
 void Menu::Play() {

@@ -66,12 +66,15 @@ void Profile::Start() {
   MenuScreen::Begin(true);
   auto& s = store();
   if (!s.hasKey(SaveKeys::Name)) s.setString(SaveKeys::Name, "");
-  if (!s.hasKey(SaveKeys::Age)) s.setInt(SaveKeys::Age, 1);
+  // A first visit leaves the age field empty for the player to fill (its placeholder asks);
+  // the store still starts at 1.
+  const bool ageNeverGiven = !s.hasKey(SaveKeys::Age);
+  if (ageNeverGiven) s.setInt(SaveKeys::Age, 1);
   if (!s.hasKey(SaveKeys::Gender)) s.setInt(SaveKeys::Gender, 0);
   if (!s.hasKey(SaveKeys::Avatar)) s.setInt(SaveKeys::Avatar, 0);
   if (!s.hasKey(SaveKeys::Country)) s.setInt(SaveKeys::Country, 0);
   if (_name) _name->setTextWithoutNotify(s.getString(SaveKeys::Name));
-  if (age) age->setTextWithoutNotify(std::to_string(s.getInt(SaveKeys::Age)));
+  if (age) age->setTextWithoutNotify(ageNeverGiven ? "" : std::to_string(s.getInt(SaveKeys::Age)));
   // Stored numbers from an older or damaged store are kept inside what the screen can show.
   highlightOnly(GenderSelector, ClampIndex(s.getInt(SaveKeys::Gender), int(GenderSelector.size())));
   highlightOnly(DpSelector, ClampIndex(s.getInt(SaveKeys::Avatar), int(DpSelector.size())));
@@ -110,6 +113,7 @@ void Profile::No() {
 
 void Profile::Name() {
   if (_name) store().setString(SaveKeys::Name, _name->text());
+  store().flush();
 }
 
 void Profile::SelectAge() {
@@ -118,10 +122,12 @@ void Profile::SelectAge() {
   int value = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
   if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) store().setInt(SaveKeys::Age, value);
+  store().flush();
 }
 
 void Profile::SelectGender(int g) {
   store().setInt(SaveKeys::Gender, g);
+  store().flush();
   highlightOnly(GenderSelector, g);
   PlayMenuClick();
 }
@@ -167,6 +173,7 @@ void Profile::ProfileToPrivacy() {
 
 void Profile::SelectAvatar(int a) {
   store().setInt(SaveKeys::Avatar, a);
+  store().flush();
   showAvatar(a);
   PlayMenuClick();
 }
@@ -184,6 +191,7 @@ void Profile::AvatarToProfile() {
 
 void Profile::SelectCountry(int c) {
   store().setInt(SaveKeys::Country, c);
+  store().flush();
   showSprite(FlagBox, Flag, c);
   eng::Log::debug(std::to_string(c));
   highlightOnly(FlagSelector, c);

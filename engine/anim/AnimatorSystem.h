@@ -18,6 +18,7 @@ public:
 
   void preLateUpdate(float dt) override;
   int order() const override { return system_order::kAnimation; }
+  FrameStage stage() const override { return FrameStage::Animation; }
 
   void add(AnimComponent& c);
   void remove(AnimComponent& c);

@@ -13,6 +13,7 @@ public:
   explicit AudioSystem(Scene&) {}
   void postLateUpdate(float dt) override;
   int order() const override { return system_order::kAudio; }
+  FrameStage stage() const override { return FrameStage::Audio; }
   // Makes sure the system exists (no-op without an app).
   static void ensure();
 };

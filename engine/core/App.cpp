@@ -42,30 +42,38 @@ App& App::current() {
 bool App::exists() { return g_current != nullptr; }
 
 void App::forEachSystem(const std::function<void(SceneSystem&)>& fn) {
-  scenes_->persistent().forEachSystem(fn);
-  if (Scene* s = scenes_->active()) s->forEachSystem(fn);
+  auto timed = [&](SceneSystem& s) {
+    FrameTimings::Scope t(timings_, s.stage());
+    fn(s);
+  };
+  scenes_->persistent().forEachSystem(timed);
+  if (Scene* s = scenes_->active()) s->forEachSystem(timed);
 }
 
 void App::frame(double unscaledSeconds) {
   int steps = Time::beginFrame(unscaledSeconds);
   Time::State& t = Time::state();
-  world_->runStarts();
+  using Stage = FrameStage;
+  timed(Stage::Behaviours, [&] { world_->runStarts(); });
   for (int i = 0; i < steps; ++i) {
     t.inFixedStep = true;
-    world_->runFixedUpdate();
     float dt = float(t.fixedDeltaTime);
+    forEachSystem([dt](SceneSystem& s) { s.preFixedUpdate(dt); });
+    timed(Stage::Behaviours, [&] { world_->runFixedUpdate(); });
     forEachSystem([dt](SceneSystem& s) { s.fixedStep(dt); });
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = false;
   }
-  world_->runStarts();
-  world_->runUpdate();
-  world_->runSequencesAndInvokes();
+  timed(Stage::Behaviours, [&] {
+    world_->runStarts();
+    world_->runUpdate();
+    world_->runSequencesAndInvokes();
+  });
   float dt = float(t.deltaTime);
   forEachSystem([dt](SceneSystem& s) { s.preLateUpdate(dt); });
-  world_->runLateUpdate();
+  timed(Stage::Behaviours, [&] { world_->runLateUpdate(); });
   forEachSystem([dt](SceneSystem& s) { s.postLateUpdate(dt); });
-  world_->runEndOfFrame();
+  timed(Stage::Behaviours, [&] { world_->runEndOfFrame(); });
   scenes_->endOfFrame();
 }
 

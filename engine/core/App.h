@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameTimings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/core/World.h"
@@ -23,6 +24,14 @@ public:
 
   World& world() { return *world_; }
   SceneManager& scenes() { return *scenes_; }
+  // Where the frames' time went; hosts open each frame, the frame's steps fill it.
+  FrameTimings& timings() { return timings_; }
+  // Runs fn, its time counted under the stage.
+  template <typename F>
+  void timed(FrameStage stage, F&& fn) {
+    FrameTimings::Scope scope(timings_, stage);
+    fn();
+  }
 
   // One frame of `unscaledSeconds`: fixed steps, updates, sequences, late updates, removals, loads.
   void frame(double unscaledSeconds);
@@ -41,8 +50,10 @@ public:
   int sleepTimeout = -1;  // -1 never sleep, -2 system setting, otherwise seconds
 
 private:
+  // Each call timed under the system's stage.
   void forEachSystem(const std::function<void(SceneSystem&)>& fn);
 
+  FrameTimings timings_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::function<void(bool)>> pauseHooks_;

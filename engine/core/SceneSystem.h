@@ -1,6 +1,7 @@
 #pragma once
 // A per-scene service that takes part in the frame (physics world, navigation crowd, animators,
 // audio, renderer). The engine core knows nothing of what it does.
+#include "engine/core/FrameTimings.h"
 #include "engine/core/SystemOrder.h"
 
 namespace eng {
@@ -10,6 +11,8 @@ class Scene;
 class SceneSystem {
 public:
   virtual ~SceneSystem() = default;
+  // Before FixedUpdate of every component, once per fixed step (the fixed step's view of the world).
+  virtual void preFixedUpdate(float /*dt*/) {}
   // After FixedUpdate of every component, once per fixed step (physics steps and contacts here).
   virtual void fixedStep(float /*dt*/) {}
   // After Update and the timed sequences, before LateUpdate (animators advance here).
@@ -18,6 +21,8 @@ public:
   virtual void postLateUpdate(float /*dt*/) {}
   // Order among systems of a scene (lower first): one of engine/core/SystemOrder.h.
   virtual int order() const { return system_order::kDefault; }
+  // Whose time its work is in the frame's timings.
+  virtual FrameStage stage() const { return FrameStage::Other; }
 };
 
 }  // namespace eng

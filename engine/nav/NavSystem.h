@@ -65,6 +65,7 @@ public:
 
   void preLateUpdate(float dt) override;
   int order() const override { return system_order::kNavigation; }
+  FrameStage stage() const override { return FrameStage::Navigation; }
 
   // Counters for benchmarks and state dumps.
   std::uint64_t pathQueries() const { return pathQueries_; }

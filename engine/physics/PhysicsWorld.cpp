@@ -498,8 +498,15 @@ void PhysicsWorld::rebuildBody(RigidBody& b) {
     weighted += cs.localInBody.position * v;
     volume += v;
   }
-  if (b.hasCustomCenterOfMass()) bs.com = b.centerOfMass();
-  else bs.com = volume > 0.0f ? weighted / volume : glm::vec3(0.0f);
+  if (b.hasCustomCenterOfMass()) bs.massCentre = b.centerOfMass();
+  else bs.massCentre = volume > 0.0f ? weighted / volume : glm::vec3(0.0f);
+  // Frozen axes stop the simulated centre. Were that the centre of mass, a body whose centre of
+  // mass lies off its origin (a car's, lowered for grip) would swing its position round it
+  // when struck; centred on the origin it holds its position and still turns freely. Only a
+  // body frozen on all three axes: one still free to move along an axis needs its centre of
+  // mass to move right.
+  const bool pinned = (b.constraints() & RigidbodyConstraints::FreezePosition) == RigidbodyConstraints::FreezePosition;
+  bs.com = pinned ? glm::vec3(0.0f) : bs.massCentre;
 
   auto compound = std::make_unique<btCompoundShape>(true, int(bs.children.size()));
   for (Collider* c : bs.children) {
@@ -802,6 +809,22 @@ void PhysicsWorld::fixedStep(float dt) {
   contacts_->scan(bt_->dispatcher, events);
   querySynced_ = false;
   contacts_->deliver(events);
+}
+
+void PhysicsWorld::preFixedUpdate(float) {
+  // An interpolated body shows a pose between its last two steps. The fixed step sees the pose
+  // it simulates instead: a behaviour that reads it or turns the body (tilting it for show)
+  // would otherwise put the body back where it was shown, losing part of every step's motion.
+  for (RigidBody* b : bodies_) {
+    if (b->interpolation() != Interpolation::Interpolate || b->isKinematic()) continue;
+    BodyState& bs = b->physicsState();
+    if (!bs.inWorld) continue;
+    Transform& t = b->transform();
+    if (t.worldStamp() != bs.stamp) continue;  // game code placed it: that is where it goes
+    if (t.position() == bs.curPose.position && t.rotation() == bs.curPose.rotation) continue;
+    t.setPositionAndRotation(bs.curPose.position, bs.curPose.rotation);
+    bs.stamp = t.worldStamp();
+  }
 }
 
 void PhysicsWorld::preLateUpdate(float) {

@@ -36,9 +36,11 @@ public:
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld() override;
 
+  void preFixedUpdate(float dt) override;
   void fixedStep(float dt) override;
   void preLateUpdate(float dt) override;
   int order() const override { return system_order::kPhysics; }
+  FrameStage stage() const override { return FrameStage::Physics; }
 
   Scene& scene() const { return scene_; }
   glm::vec3 gravity() const;

@@ -74,7 +74,7 @@ void RigidBody::setCollisionDetection(CollisionDetection mode) {
   propertiesChanged();
 }
 
-glm::vec3 RigidBody::centerOfMass() const { return centerOfMassSet_ ? centerOfMass_ : state_->com; }
+glm::vec3 RigidBody::centerOfMass() const { return centerOfMassSet_ ? centerOfMass_ : state_->massCentre; }
 
 void RigidBody::setCenterOfMass(const glm::vec3& local) {
   if (!finite(local)) return;
@@ -89,7 +89,10 @@ void RigidBody::resetCenterOfMass() {
 }
 
 glm::vec3 RigidBody::worldCenterOfMass() const {
-  if (state_->inWorld) return toGlm(state_->body->getWorldTransform().getOrigin());
+  if (state_->inWorld) {
+    Pose p = state_->objectPose();
+    return p.position + p.rotation * state_->massCentre;
+  }
   return transform().transformPoint(centerOfMass());
 }
 

@@ -56,10 +56,11 @@ HeadlessHost::~HeadlessHost() {
 bool HeadlessHost::step() {
   double t0 = now();
   if (stats_.frames == 0) started_ = t0;
+  app_.timings().beginFrame();
   if (hook_) hook_(stats_.frames);
-  Input::update();
+  app_.timed(FrameStage::Input, [] { Input::update(); });
 #ifdef VELTRAM_HAVE_UI
-  Ui::update();
+  app_.timed(FrameStage::Ui, [] { Ui::update(); });
 #endif
   double t1 = now();
   app_.frame(options_.frameTime);

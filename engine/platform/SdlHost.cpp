@@ -303,11 +303,12 @@ bool SdlHost::frame() {
              : stats_.frames == 0            ? 1.0 / 60.0
                                              : std::clamp(t0 - lastFrame_, 0.0, 0.25);
   lastFrame_ = t0;
+  app_.timings().beginFrame();
   poll();
   if (hook_) hook_(stats_.frames);
-  Input::update();
+  app_.timed(FrameStage::Input, [] { Input::update(); });
 #ifdef VELTRAM_HAVE_UI
-  Ui::update();
+  app_.timed(FrameStage::Ui, [] { Ui::update(); });
 #endif
   double t1 = now();
   app_.frame(dt);

@@ -258,6 +258,8 @@ unsigned Mesh::glVertexArray() const {
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     gl::EnableVertexAttribArray(3);
     gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    gl::EnableVertexAttribArray(13);
+    gl::VertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, paletteSlot)));
   } else {
     gl::BindVertexArray(vao_);
   }
@@ -287,6 +289,7 @@ void MeshBuilder::add(const Mesh& part, const glm::mat4& t, const glm::vec4& col
     float l = glm::length(n);
     o.normal = l > 0 ? n / l : v.normal;
     o.color = v.color * color;
+    if (slot_ >= 0) o.paletteSlot = float(slot_);
     vertices_.push_back(o);
   }
   for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
@@ -301,6 +304,8 @@ void MeshBuilder::add(const Mesh& part, glm::vec3 position, glm::quat rotation, 
   glm::mat4 t = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(glm::mat4(1.0f), scale);
   add(part, t, color);
 }
+
+void MeshBuilder::setPaletteSlot(int slot) { slot_ = slot < 0 ? -1 : std::min(slot, 3); }
 
 std::shared_ptr<Mesh> MeshBuilder::build(std::string name) const {
   auto m = std::make_shared<Mesh>(std::move(name));

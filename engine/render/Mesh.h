@@ -20,6 +20,9 @@ struct MeshVertex {
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec2 uv{0.0f};
   glm::vec4 color{1.0f};
+  // Which of the renderer's palette colours multiplies this vertex's colour (0..3; see
+  // MeshRenderer::setPaletteColor). A palette left white changes nothing.
+  float paletteSlot = 0.0f;
 };
 
 class Mesh {
@@ -51,6 +54,10 @@ public:
   // Geometry. After editing the arrays call changed() so bounds and the GL copy follow.
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
+  // The same shape with fewer triangles (rounded parts with fewer segments), drawn in its place
+  // where the quality level asks (QualityLevel::lowDetailDistance); null: none. Renderers of
+  // one mesh share its lighter version, so they still draw instanced.
+  std::shared_ptr<Mesh> lowDetail;
   void changed();
   // Drops triangles whose indices are out of range (logged) and refreshes bounds.
   bool validate();
@@ -89,12 +96,16 @@ public:
            glm::quat rotation = glm::quat(1, 0, 0, 0), glm::vec3 scale = glm::vec3(1.0f)) {
     if (part) add(*part, position, rotation, scale, color);
   }
+  // Parts added from now on take this palette slot (0..3), so one compound mesh can be shared
+  // by renderers that colour its regions differently (a shirt, the skin); -1 keeps each part's own.
+  void setPaletteSlot(int slot);
   size_t vertexCount() const { return vertices_.size(); }
   std::shared_ptr<Mesh> build(std::string name) const;
 
 private:
   std::vector<MeshVertex> vertices_;
   std::vector<std::uint32_t> indices_;
+  int slot_ = -1;
 };
 
 }  // namespace eng

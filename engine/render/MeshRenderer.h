@@ -3,7 +3,6 @@
 // transform. Renderers sharing a mesh and material are drawn together in one instanced call.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,14 +17,31 @@ class Mesh;
 class Transform;
 
 // World matrices of transforms, each made once until clear(); the renderer fills it while it
-// collects a frame and clears it before the next, when transforms may have moved.
+// collects a frame and clears it before the next, when transforms may have moved. An open
+// table kept from frame to frame: clearing is a generation bump, so a frame allocates nothing.
 class SharedWorldMatrices {
 public:
   glm::mat4 of(const Transform& t);
-  void clear() { matrices_.clear(); }
+  void clear() {
+    if (++generation_ == 0) {  // wrapped: empty slots would read as this frame's
+      slots_.clear();
+      generation_ = 1;
+    }
+  }
 
 private:
-  std::unordered_map<const Transform*, glm::mat4> matrices_;
+  struct Slot {
+    const Transform* key = nullptr;
+    std::uint32_t generation = 0;
+    glm::mat4 matrix{1.0f};
+  };
+  const Slot* find(const Transform* t) const;
+  void insert(const Transform* t, const glm::mat4& m);
+  void place(const Transform* t, const glm::mat4& m);
+  std::vector<Slot> slots_;
+  std::uint32_t generation_ = 1;
+  size_t used_ = 0;           // slots of this generation
+  std::uint32_t usedGeneration_ = 0;
 };
 
 class MeshRenderer : public Component {
@@ -41,6 +57,14 @@ public:
   // Per-renderer colour multiplier (keeps instancing: a street of buildings in many colours with
   // one material).
   glm::vec4 tint{1.0f};
+  // Colours for the mesh's palette slots (MeshBuilder::setPaletteSlot), white until set: the
+  // parts of a person share one mesh with everyone and take their shirt, skin and hair from
+  // here, so a crowd draws in a few instanced calls. Kept to 8 bits a channel.
+  static constexpr int kPaletteSlots = 4;
+  void setPaletteColor(int slot, const glm::vec4& color);
+  glm::vec4 paletteColor(int slot) const;
+  // The four colours packed for the GPU (each channel 0..255 in 8 bits of an exact float).
+  const glm::vec4& packedPalette() const { return palette_; }
 
   // The material asset as set (shared with every renderer that uses it).
   const std::shared_ptr<Material>& sharedMaterial() const;
@@ -83,6 +107,7 @@ public:
 
 private:
   std::vector<std::shared_ptr<Material>> materials_;
+  glm::vec4 palette_{16777215.0f};
   bool instanced_ = false;
   long long visibleFrame_ = -2;
   mutable World world_;

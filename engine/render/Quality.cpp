@@ -11,9 +11,9 @@ const std::vector<QualityLevel>& Quality::levels() {
   static const std::vector<QualityLevel> l = {
       // Each level a visible step: Low has no shadows and the least detail; Medium has the sun's
       // shadows near the camera on a smaller map and details to middle distance; High all.
-      {"Low", 0.6f, false, 0, 0.0f, 200.0f, 2, 0.35f},
-      {"Medium", 0.8f, true, 1024, 50.0f, 320.0f, 4, 0.5f},
-      {"High", 1.0f, true, 2048, 90.0f, 800.0f, 8, 1.0f},
+      {"Low", 0.6f, false, 0, 0.0f, 200.0f, 2, 0.35f, 0.0f},
+      {"Medium", 0.8f, true, 1024, 50.0f, 320.0f, 4, 0.5f, 30.0f},
+      {"High", 1.0f, true, 2048, 90.0f, 800.0f, 8, 1.0f, -1.0f},
   };
   return l;
 }

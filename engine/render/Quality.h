@@ -17,6 +17,9 @@ struct QualityLevel {
   // Multiplies every renderer's own cull distance (details: bands, kerbs, props, people), so a
   // lower level drops small things nearer the camera, in the picture and in the shadow map.
   float detailDistanceScale;
+  // Beyond this distance from the camera a renderer draws its mesh's lighter version
+  // (Mesh::lowDetail) where it has one; negative: never (High draws every mesh as made).
+  float lowDetailDistance;
 };
 
 class Quality {

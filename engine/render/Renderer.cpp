@@ -44,16 +44,20 @@ struct Instance {
   // a pixel loops over its own few lamps only (software GL runs every iteration of a loop for
   // every pixel, wanted or not).
   glm::vec4 normal[3];
+  glm::vec4 palette;  // MeshRenderer::packedPalette
 };
 
 struct LightList {
   float count = 0, packed = 0;
 };
 
+// One renderer × material of a camera's picture (or a shadow caster): small, so sorting moves
+// little; its instance data is made from the renderer's entry when batches are filled.
 struct DrawItem {
   const Material* material;
   const Mesh* mesh;
-  Instance instance;
+  std::uint32_t entry;  // into Work::entries
+  LightList lights;
   int queue;
   float distance;
 };
@@ -363,6 +367,13 @@ struct Renderer::GLState {
                                 reinterpret_cast<void*>(base + offsetof(Instance, normal) + size_t(i) * sizeof(glm::vec4)));
         gl::VertexAttribDivisor(GLuint(9 + i), 1);
       }
+      if (depthOnly) {
+        gl::DisableVertexAttribArray(12);
+      } else {
+        gl::EnableVertexAttribArray(12);
+        gl::VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, palette)));
+        gl::VertexAttribDivisor(12, 1);
+      }
       if (!depthOnly && b.material != bound) {
         bound = b.material;
         const Material::Resolved& r = b.material->resolved();
@@ -416,6 +427,7 @@ struct Renderer::GLState {
 struct RendererEntry {
   MeshRenderer* renderer;
   const Mesh* mesh;
+  const Mesh* lowMesh;  // the mesh's lighter version, or null
   const MeshRenderer::World* world;
   unsigned layer;
   std::uint32_t firstMaterial, materialCount;  // into Work::materials
@@ -433,11 +445,10 @@ struct Renderer::Work {
   std::vector<MaterialEntry> materials;
   SharedWorldMatrices parents;
   std::vector<std::pair<float, Light*>> nearLights;
-  std::vector<DrawItem> items;
-  std::vector<const DrawItem*> opaque;
+  std::vector<DrawItem> items;   // transparent ones (the blended list points into it)
+  std::vector<DrawItem> opaque;
   std::vector<BlendEntry> blended;
   std::vector<DrawItem> casters;
-  std::vector<const DrawItem*> casterOrder;
   std::vector<Instance> instances;
   std::vector<Batch> batches;
   std::vector<Batch> blendBatches;
@@ -458,17 +469,27 @@ struct Renderer::Work {
   bool scaled = false, screenDrawn = false;
   size_t streamIndex = 0;
 
-  // Fills `batches` and `instances` from sorted items; consecutive equal pairs merge.
-  void makeBatches(const std::vector<const DrawItem*>& list) {
+  Instance instanceOf(const DrawItem& it) const {
+    const RendererEntry& e = entries[it.entry];
+    const glm::vec3* n = e.world->normal;
+    return {e.world->model, e.renderer->tint,
+            {glm::vec4(n[0], it.lights.count), glm::vec4(n[1], it.lights.packed), glm::vec4(n[2], 0)},
+            e.renderer->packedPalette()};
+  }
+
+  // Fills `batches` and `instances` from sorted items; consecutive equal pairs merge. Shadow
+  // casters need only their model matrix.
+  void makeBatches(const std::vector<DrawItem>& list, bool casters) {
     batches.clear();
     instances.clear();
-    for (const DrawItem* it : list) {
-      if (!batches.empty() && batches.back().material == it->material && batches.back().mesh == it->mesh) {
+    for (const DrawItem& it : list) {
+      if (!batches.empty() && batches.back().material == it.material && batches.back().mesh == it.mesh) {
         ++batches.back().count;
       } else {
-        batches.push_back({it->material, it->mesh, instances.size(), 1, it->queue, it->distance});
+        batches.push_back({it.material, it.mesh, instances.size(), 1, it.queue, it.distance});
       }
-      instances.push_back(it->instance);
+      if (casters) instances.push_back({entries[it.entry].world->model, glm::vec4(1), {}, {}});
+      else instances.push_back(instanceOf(it));
     }
   }
 };
@@ -559,15 +580,19 @@ void Renderer::render(App& app, int width, int height) {
   if (passTiming_ && gl_) gl::Finish();
   passMark_ = std::chrono::steady_clock::now();
 
-  collect(width, height);
+  using Stage = FrameStage;
+  app.timed(Stage::RenderCollect, [&] { collect(width, height); });
   Work& w = *work_;
   for (Camera* cam : w.cameras) {
     View v = viewOf(*cam);
-    gatherLights(v);
-    cull(v);
-    if (wantsShadow(v)) shadowPass(v);
-    batchOpaque(v);
+    app.timed(Stage::RenderCull, [&] {
+      gatherLights(v);
+      cull(v);
+    });
+    if (wantsShadow(v)) app.timed(Stage::RenderSubmit, [&] { shadowPass(v); });
+    app.timed(Stage::RenderSort, [&] { batchOpaque(v); });
     if (!gl_) continue;
+    FrameTimings::Scope submit(app.timings(), Stage::RenderSubmit);
     endPass(stats_.passMs.culling);
     bindTarget(v);
     opaquePass(v);
@@ -579,8 +604,10 @@ void Renderer::render(App& app, int width, int height) {
     gl::Disable(GL_SCISSOR_TEST);
     endPass(v.toTexture ? stats_.passMs.targets : stats_.passMs.transparent);
   }
-  overlayPass(app, width, height);
-  endPass(stats_.passMs.overlay);
+  app.timed(Stage::RenderSubmit, [&] {
+    overlayPass(app, width, height);
+    endPass(stats_.passMs.overlay);
+  });
 
   stats_.drawCalls = stats_.drawCalls3D + stats_.shadowDrawCalls + stats_.particleDrawCalls + stats_.drawCalls2D + stats_.skyDrawCalls;
   stats_.shadows = w.shadow.on;
@@ -642,6 +669,8 @@ void Renderer::collect(int width, int height) {
     RendererEntry e;
     e.renderer = r;
     e.mesh = r->mesh.get();
+    const Mesh* low = r->mesh->lowDetail.get();
+    e.lowMesh = low && low != e.mesh && !low->indices.empty() ? low : nullptr;
     e.world = &r->world(&w.parents);
     e.layer = unsigned(r->object().layer());
     e.firstMaterial = std::uint32_t(w.materials.size());
@@ -695,6 +724,12 @@ void Renderer::gatherLights(const View& v) {
   stats_.pointLights = lights.count;
 }
 
+// The mesh a renderer draws at distance d from the camera: its lighter version where the level
+// asks for it.
+const Mesh* meshAt(const RendererEntry& e, float d, const QualityLevel& q) {
+  return e.lowMesh && q.lowDetailDistance >= 0 && d >= q.lowDetailDistance ? e.lowMesh : e.mesh;
+}
+
 // Culls the frame's renderers for one camera into draw items: opaque ones sorted into batch order,
 // transparent meshes and particle systems back to front.
 void Renderer::cull(const View& v) {
@@ -711,7 +746,9 @@ void Renderer::cull(const View& v) {
   };
   const Camera& cam = *v.cam;
   w.items.clear();
-  for (const RendererEntry& e : w.entries) {
+  w.opaque.clear();
+  for (std::uint32_t index = 0; index < std::uint32_t(w.entries.size()); ++index) {
+    const RendererEntry& e = w.entries[index];
     if (!((cam.cullingMask >> e.layer) & 1u)) continue;
     ++stats_.renderers;
     MeshRenderer& r = *e.renderer;
@@ -725,33 +762,29 @@ void Renderer::cull(const View& v) {
     }
     if (e.materialCount == 0) continue;
     LightList ll = lightList(bounds);
-    const glm::vec3* n = e.world->normal;
-    Instance inst{e.world->model, r.tint, {glm::vec4(n[0], ll.count), glm::vec4(n[1], ll.packed), glm::vec4(n[2], 0)}};
     float centre = glm::length(bounds.center() - v.pos);
+    const Mesh* mesh = meshAt(e, d, *w.quality);
     for (std::uint32_t k = 0; k < e.materialCount; ++k) {
       const MaterialEntry& m = w.materials[e.firstMaterial + k];
-      w.items.push_back({m.material, e.mesh, inst, m.queue, centre});
+      (m.queue < Material::Transparent ? w.opaque : w.items).push_back({m.material, mesh, index, ll, m.queue, centre});
     }
     ++stats_.renderersVisible;
     r.markVisible(frame_);
   }
-  w.opaque.clear();
   w.blended.clear();
-  for (const DrawItem& it : w.items) {
-    if (it.queue < Material::Transparent) w.opaque.push_back(&it);
-    else w.blended.push_back({it.distance, &it, nullptr});
-  }
+  for (const DrawItem& it : w.items) w.blended.push_back({it.distance, &it, nullptr});
   for (ParticleSystem* ps : ParticleSystem::all()) {
     if (ps->particleCount() == 0 || !inMask(cam, ps->object())) continue;
     Bounds pb = ps->bounds();
     if (!v.frustum.intersects(pb) || distanceToBounds(v.pos, pb) > v.drawDistance) continue;
     w.blended.push_back({glm::length(ps->transform().position() - v.pos), nullptr, ps});
   }
-  std::sort(w.opaque.begin(), w.opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-    if (a->queue != b->queue) return a->queue < b->queue;
-    if (a->material != b->material) return a->material < b->material;
-    if (a->mesh != b->mesh) return a->mesh < b->mesh;
-    return a->distance < b->distance;  // front to back inside a batch: early depth rejects
+  std::sort(w.opaque.begin(), w.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.distance != b.distance) return a.distance < b.distance;  // front to back inside a batch: early depth rejects
+    return a.entry < b.entry;
   });
   std::stable_sort(w.blended.begin(), w.blended.end(), [](const BlendEntry& a, const BlendEntry& b) { return a.distance > b.distance; });
 }
@@ -793,18 +826,19 @@ void Renderer::shadowPass(const View& v) {
   shadow.on = true;
 
   w.casters.clear();
-  for (const RendererEntry& e : w.entries) {
+  for (std::uint32_t index = 0; index < std::uint32_t(w.entries.size()); ++index) {
+    const RendererEntry& e = w.entries[index];
     if (!e.caster) continue;
     float cull = e.renderer->cullDistance * w.quality->detailDistanceScale;
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
-    if (cull > 0 && distanceToBounds(v.pos, e.world->bounds) > cull) continue;
+    float d = distanceToBounds(v.pos, e.world->bounds);
+    if (cull > 0 && d > cull) continue;
     if (!shadow.frustum.intersects(e.world->bounds)) continue;
-    w.casters.push_back({nullptr, e.mesh, Instance{e.world->model, glm::vec4(1), {}}, 0, 0});
+    w.casters.push_back({nullptr, meshAt(e, d, *w.quality), index, {}, 0, 0});
   }
-  w.casterOrder.clear();
-  for (const DrawItem& c : w.casters) w.casterOrder.push_back(&c);
-  std::sort(w.casterOrder.begin(), w.casterOrder.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
-  w.makeBatches(w.casterOrder);
+  std::sort(w.casters.begin(), w.casters.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.mesh != b.mesh ? a.mesh < b.mesh : a.entry < b.entry; });
+  w.makeBatches(w.casters, true);
   stats_.shadowDrawCalls += int(w.batches.size());
   for (const Batch& b : w.batches) stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
   GLState* g = gl_.get();
@@ -836,7 +870,7 @@ void Renderer::shadowPass(const View& v) {
 // it is shaded) and counts the camera's work.
 void Renderer::batchOpaque(const View& v) {
   Work& w = *work_;
-  w.makeBatches(w.opaque);
+  w.makeBatches(w.opaque, false);
   std::stable_sort(w.batches.begin(), w.batches.end(), [](const Batch& a, const Batch& b) {
     return a.queue != b.queue ? a.queue < b.queue : a.nearest < b.nearest;
   });
@@ -853,6 +887,7 @@ void Renderer::batchOpaque(const View& v) {
       stats_.particles += e.particles->particleCount();
     } else {
       ++stats_.drawCalls3D;
+      ++stats_.transparentDrawCalls;
       ++stats_.instances;
       stats_.triangles += (long long)e.item->mesh->triangleCount();
     }
@@ -947,7 +982,7 @@ void Renderer::opaquePass(View& v) {
   for (size_t i = 0; i < w.blended.size(); ++i)
     if (const DrawItem* it = w.blended[i].item) {
       w.blendBatches[i] = {it->material, it->mesh, w.instances.size(), 1, it->queue, w.blended[i].distance};
-      w.instances.push_back(it->instance);
+      w.instances.push_back(w.instanceOf(*it));
     }
   v.instanceVbo = upload(w.instances.data(), w.instances.size() * sizeof(Instance));
   g->drawMeshBatches(v.instanceVbo, w.batches.data(), w.batches.size(), false);

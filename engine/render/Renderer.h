@@ -26,6 +26,7 @@ struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;        // every draw call of the frame: 3D, shadow, sky, particles, 2D
   int drawCalls3D = 0;      // mesh batches
+  int transparentDrawCalls = 0;  // of those, blended meshes drawn one by one after the sky
   int shadowDrawCalls = 0;
   int particleDrawCalls = 0;
   int drawCalls2D = 0;

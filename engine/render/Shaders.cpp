@@ -18,6 +18,8 @@ layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iN0;   // w: how many point lights reach this instance
 layout(location = 10) in vec4 iN1;  // w: their indices, 3 bits each
 layout(location = 11) in vec3 iN2;
+layout(location = 12) in vec4 iPalette;  // four colours, 8 bits a channel packed in each
+layout(location = 13) in float aSlot;    // which of them colours this vertex
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
 out vec3 vWorld;
@@ -34,7 +36,9 @@ void main() {
   vLightCount = int(iN0.w);
   vLightList = int(iN1.w);
   vUV = aUV * uMainST.xy + uMainST.zw;
-  vColor = aColor * iTint;
+  float p = aSlot < 0.5 ? iPalette.x : aSlot < 1.5 ? iPalette.y : aSlot < 2.5 ? iPalette.z : iPalette.w;
+  vec3 pc = vec3(floor(p / 65536.0), mod(floor(p / 256.0), 256.0), mod(p, 256.0)) / 255.0;
+  vColor = aColor * vec4(pc, 1.0) * iTint;
   gl_Position = uViewProj * w;
 }
 )";

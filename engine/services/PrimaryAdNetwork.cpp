@@ -24,6 +24,8 @@ const char* toString(AdAnchor anchor) {
     case AdAnchor::BottomLeft: return "bottomLeft";
     case AdAnchor::BottomRight: return "bottomRight";
     case AdAnchor::Center: return "center";
+    case AdAnchor::Left: return "left";
+    case AdAnchor::Right: return "right";
   }
   return "?";
 }
@@ -163,11 +165,21 @@ glm::vec2 BannerView::pixelSize() const {
   return {0, 0};
 }
 
-void BannerView::layout() {
-  Object* o = object_.get();
-  if (!o) return;
-  if (o->activeSelf() != drawn()) o->setActive(drawn());
-  if (!drawn()) return;
+bool BannerView::isStrip() const {
+  if (size_ == BannerSize::MediumRectangle) return false;
+  switch (anchor_) {
+    case AdAnchor::Top: case AdAnchor::TopLeft: case AdAnchor::TopRight:
+    case AdAnchor::Bottom: case AdAnchor::BottomLeft: case AdAnchor::BottomRight: return true;
+    default: return false;
+  }
+}
+
+Rect BannerView::screenRect(const ScreenInsets& strips) const {
+  glm::vec2 screen{float(Screen::width()), float(Screen::height())};
+  // Strips dock at the screen's edge; everything else stays inside what the strips leave.
+  Rect area{0, 0, screen.x, screen.y};
+  if (!isStrip()) area = {strips.left, strips.bottom, screen.x - strips.left - strips.right,
+                          screen.y - strips.bottom - strips.top};
   glm::vec2 at{0.5f, 1.0f};
   switch (anchor_) {
     case AdAnchor::Top: at = {0.5f, 1.0f}; break;
@@ -177,8 +189,21 @@ void BannerView::layout() {
     case AdAnchor::BottomLeft: at = {0.0f, 0.0f}; break;
     case AdAnchor::BottomRight: at = {1.0f, 0.0f}; break;
     case AdAnchor::Center: at = {0.5f, 0.5f}; break;
+    case AdAnchor::Left: at = {0.0f, 0.5f}; break;
+    case AdAnchor::Right: at = {1.0f, 0.5f}; break;
   }
-  o->getComponent<RectTransform>()->place(at, {0, 0}, pixelSize());
+  glm::vec2 size = pixelSize();
+  glm::vec2 corner = glm::vec2(area.x, area.y) + at * glm::vec2(area.width, area.height) - at * size;
+  return {std::round(corner.x), std::round(corner.y), size.x, size.y};
+}
+
+void BannerView::layout(const ScreenInsets& strips) {
+  Object* o = object_.get();
+  if (!o) return;
+  if (o->activeSelf() != drawn()) o->setActive(drawn());
+  if (!drawn()) return;
+  Rect r = screenRect(strips);
+  o->getComponent<RectTransform>()->place({0, 0}, {r.x, r.y}, {r.width, r.height});
 }
 
 // --- The network.
@@ -189,9 +214,27 @@ PrimaryAdNetwork::PrimaryAdNetwork(ServiceHub& hub) : hub_(hub) {
       if (b.view.expired())
         if (Object* o = b.object.get()) o->destroy();
     std::erase_if(banners_, [](const Banner& b) { return b.view.expired(); });
+    ScreenInsets strips = reservation().strips;
     for (auto& b : banners_)
-      if (auto v = b.view.lock()) v->layout();
+      if (auto v = b.view.lock()) v->layout(strips);
   });
+}
+
+Reservation PrimaryAdNetwork::reservation() const {
+  Reservation out;
+  std::vector<std::shared_ptr<BannerView>> drawn;
+  for (auto& b : banners_)
+    if (auto v = b.view.lock(); v && v->drawn()) drawn.push_back(v);
+  float top = float(Screen::height()) * 0.5f;
+  for (auto& v : drawn) {
+    if (!v->isStrip()) continue;
+    Rect r = v->screenRect({});
+    if (r.y + r.height * 0.5f >= top) out.strips.top = std::max(out.strips.top, r.height);
+    else out.strips.bottom = std::max(out.strips.bottom, r.height);
+  }
+  for (auto& v : drawn)
+    if (!v->isStrip()) out.spots.push_back(v->screenRect(out.strips));
+  return out;
 }
 
 float PrimaryAdNetwork::density() {

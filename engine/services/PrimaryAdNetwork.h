@@ -11,14 +11,17 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/render/Batch2D.h"
 #include "engine/services/SimSettings.h"
+#include "engine/ui/SafeArea.h"
 
 namespace eng {
 
 class Object;
 class ServiceHub;
 
-enum class AdAnchor { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+// Left and Right are the middles of those sides.
+enum class AdAnchor { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center, Left, Right };
 enum class BannerSize { Standard, AdaptiveAnchored, MediumRectangle };
 const char* toString(AdAnchor anchor);
 
@@ -51,7 +54,10 @@ private:
 };
 
 // A banner view: hidden or shown, filled once its load answers. Drawn as a rectangle of the
-// format's size (density-independent pixels scaled to the screen) at its anchor.
+// format's size (density-independent pixels scaled to the screen) at its anchor. A standard or
+// adaptive banner docked at the top or bottom edge is a strip: the game's canvases lay out below
+// (above) it. Any other banner (the medium rectangle, a centred one) is placed in what the strips
+// leave and is a spot the game's controls keep clear of.
 class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
   BannerView(ServiceHub& hub, std::string unitId, BannerSize size, AdAnchor anchor);
@@ -69,12 +75,15 @@ public:
   const std::string& unitId() const { return unitId_; }
   // Its size on the current screen, pixels.
   glm::vec2 pixelSize() const;
+  bool isStrip() const;
+  // Where it is drawn (pixels, origin bottom-left) when the strips take `strips` of the screen.
+  Rect screenRect(const ScreenInsets& strips) const;
   std::string objectName() const;
 
   std::function<void()> onLoaded;
   std::function<void(const std::string& error)> onFailedToLoad;
 
-  void layout();  // per frame, by the network
+  void layout(const ScreenInsets& strips);  // per frame, by the network
   Object* object() const { return object_.get(); }
 
 private:
@@ -99,6 +108,9 @@ public:
 
   // Screen pixels per density-independent pixel (a phone-like 411 dp across the short side).
   static float density();
+
+  // What the drawn banners take of the screen: strips at the edges, spots over the rest.
+  Reservation reservation() const;
 
   void setPauseWhileFullScreen(bool pause) { pauseWhileFullScreen_ = pause; }  // not honoured on the desktop
   void setRaiseEventsOnMainThread(bool on) { mainThread_ = on; }

@@ -5,6 +5,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/services/ConsentService.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiFactory.h"
 
 namespace eng {
@@ -25,7 +27,14 @@ ServiceHub::ServiceHub(Scene& persistentScene)
       fallback_(std::make_unique<FallbackAdNetwork>(*this)),
       consent_(std::make_unique<ConsentService>(*this)),
       remote_(std::make_unique<RemoteConfigService>(*this)),
-      fullScreen_(std::make_unique<FullScreenAdView>(*this)) {}
+      fullScreen_(std::make_unique<FullScreenAdView>(*this)) {
+  // The game lays out around the banners: the reserver finds the hub anew at every ask, so it
+  // never outlives it.
+  SafeArea::addReserver([] {
+    ServiceHub* hub = App::exists() ? App::current().scenes().persistent().findSystem<ServiceHub>() : nullptr;
+    return hub ? hub->primary().reservation() : Reservation{};
+  });
+}
 
 ServiceHub::~ServiceHub() = default;
 
@@ -40,6 +49,7 @@ Object& ServiceHub::overlayRoot() {
   if (!canvas_) {
     Canvas* c = UiFactory::canvas(scene_, "ServicesOverlay", {float(Screen::width()), float(Screen::height())},
                                   0.5f, kSortOrder);
+    c->honoursSafeArea = false;  // the banners are what the safe area leaves out
     canvas_ = c;
   }
   return canvas_->object();

@@ -42,15 +42,15 @@ Store& Store::global() {
   return store;
 }
 
-std::string Store::defaultPath() {
+std::string Store::defaultPath(const std::string& appFolder, const std::string& overrideVariable) {
   fs::path p;
-  if (std::string s = env("VELTRAM_STORE"); !s.empty()) {
+  if (std::string s = overrideVariable.empty() ? "" : env(overrideVariable.c_str()); !s.empty()) {
     p = s;
   } else if (std::string x = env("XDG_DATA_HOME"); !x.empty() && fs::path(x).is_absolute()) {
     // XDG asks to ignore relative values.
-    p = fs::path(x) / "veltram" / "store.db";
+    p = fs::path(x) / appFolder / "store.db";
   } else {
-    p = fs::path(homeDir()) / ".local" / "share" / "veltram" / "store.db";
+    p = fs::path(homeDir()) / ".local" / "share" / appFolder / "store.db";
   }
   if (p.has_parent_path()) {
     std::error_code ec;

@@ -41,9 +41,10 @@ public:
   bool open(const std::string& path);
   // Flushes, then closes the file. Values stay readable.
   void close();
-  // $VELTRAM_STORE, else $XDG_DATA_HOME/veltram/store.db, else ~/.local/share/veltram/store.db.
-  // Creates the folder.
-  static std::string defaultPath();
+  // The player's store file of the application whose data folder is `appFolder`: the value of
+  // the environment variable `overrideVariable` when set, else $XDG_DATA_HOME/<appFolder>/store.db,
+  // else ~/.local/share/<appFolder>/store.db. Creates the folder.
+  static std::string defaultPath(const std::string& appFolder, const std::string& overrideVariable = "");
 
   bool hasKey(std::string_view key) const;
   ValueType typeOf(std::string_view key) const;

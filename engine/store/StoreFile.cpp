@@ -34,6 +34,13 @@ bool isDenied(int rc) {
   return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM;
 }
 
+// Only these say the bytes themselves are bad. A full disk or an I/O error says nothing about
+// the file (SQLite could not make its log or read a page), so such a file is never moved aside.
+bool isDamage(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT || rc == SQLITE_SCHEMA;
+}
+
 // "file:" URI of a path, for opening with query parameters.
 std::string fileUri(const std::string& path, const char* query) {
   std::string uri = "file:";
@@ -120,23 +127,32 @@ bool StoreFile::open(const std::string& path) {
   Outcome outcome = tryOpen(path, Access::ReadWrite, reason);
   if (outcome == Outcome::Ok) return true;
   closeDb();
-  if (outcome == Outcome::ReadOnly) {
-    // Saves the player may not change are still his saves: read them, write nothing.
-    std::string denied = reason;
+  if (outcome == Outcome::ReadOnly || outcome == Outcome::Unavailable) {
+    // Saves the player may not change, or that a full disk keeps from being written, are still
+    // his saves: read them, write nothing.
+    std::string cause = reason;
     outcome = tryOpen(path, Access::ReadOnly, reason);
-    if (outcome == Outcome::ReadOnly) {
+    if (outcome == Outcome::ReadOnly || outcome == Outcome::Unavailable) {
+      // Immutable takes no locks, so it is only for a file no one can be writing either.
       closeDb();
       outcome = tryOpen(path, Access::Immutable, reason);
     }
     if (outcome == Outcome::Ok) {
-      Log::warning("store: " + path + " cannot be written (" + denied +
+      Log::warning("store: " + path + " cannot be written (" + cause +
                    "); its values are loaded, but changes are kept in memory only and will not be saved");
       return true;
     }
     closeDb();
+    // Not even readable: a full disk or a failing device is no sign of damage, so the file
+    // stays as it is for the next launch. Only what reads as garbage is moved.
+    if (outcome == Outcome::ReadOnly || outcome == Outcome::Unavailable) {
+      Log::warning("store: " + path + " cannot be read now (" + cause +
+                   "); it is left untouched, and values are kept in memory only");
+      return false;
+    }
   }
   if (outcome == Outcome::Temporary) {
-    Log::error("store: " + path + " is in use or unavailable (" + reason + "); keeping values in memory only");
+    Log::warning("store: " + path + " is in use or unavailable (" + reason + "); keeping values in memory only");
     return false;
   }
   if (!exists(path)) {
@@ -158,6 +174,16 @@ bool StoreFile::open(const std::string& path) {
   return false;
 }
 
+StoreFile::Outcome StoreFile::classify(int rc, Access access, bool fileExists) {
+  if (isDamage(rc)) return Outcome::Unusable;
+  if (isTemporary(rc)) return Outcome::Temporary;
+  // Nothing there and nothing can be made: open() says it cannot create the file.
+  if (!fileExists) return Outcome::Unusable;
+  // Denied for writing: try reading. Denied even for reading: a permission problem, not damage.
+  if (isDenied(rc) && access != Access::Immutable) return Outcome::ReadOnly;
+  return Outcome::Unavailable;
+}
+
 StoreFile::Outcome StoreFile::tryOpen(const std::string& path, Access access, std::string& reason) {
   std::error_code ec;
   auto st = fs::status(path, ec);
@@ -171,12 +197,10 @@ StoreFile::Outcome StoreFile::tryOpen(const std::string& path, Access access, st
                                        &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
                      : sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   // A file that exists but cannot be written (or whose log cannot be made) is tried again for
-  // reading only, then as immutable; only what fails then as well is not a usable store.
-  bool mayRetryReadOnly = access != Access::Immutable && exists(path);
+  // reading only, then as immutable; only what reads as damaged is not a usable store.
   auto fail = [&](int code, const std::string& what) {
     reason = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
-    if (mayRetryReadOnly && isDenied(code)) return Outcome::ReadOnly;
-    return isTemporary(code) ? Outcome::Temporary : Outcome::Unusable;
+    return classify(code, access, exists(path));
   };
   if (rc != SQLITE_OK) return fail(rc, "open");
   if (!readOnly_ && sqlite3_db_readonly(db_, "main") == 1) {
@@ -264,7 +288,7 @@ StoreFile::Outcome StoreFile::tryOpen(const std::string& path, Access access, st
   if (rc != SQLITE_OK) {
     reason = std::string(fresh ? "creating the table: " : "setting synchronous: ") + (msg ? msg : "");
     sqlite3_free(msg);
-    return isTemporary(rc) ? Outcome::Temporary : Outcome::Unusable;
+    return classify(rc, access, exists(path));
   }
 
   bool prepared =

@@ -46,11 +46,14 @@ public:
   bool apply(bool deleteAll, const std::vector<Change>& changes);
 
 private:
-  // ReadOnly: a store may be there, but this process may not write it (or its folder).
-  enum class Outcome { Ok, Unusable, Temporary, ReadOnly };
+  // Unusable: the bytes are not a store (moved aside). ReadOnly: a store may be there, but this
+  // process may not write it (or its folder). Unavailable: the disk is full or failing; the file
+  // says nothing about its contents and is left alone.
+  enum class Outcome { Ok, Unusable, Temporary, ReadOnly, Unavailable };
   // How a file is opened: for writing, or for reading with or without taking part in SQLite's
   // locking (immutable: when not even the shared-memory file of its log can be made).
   enum class Access { ReadWrite, ReadOnly, Immutable };
+  static Outcome classify(int sqliteError, Access access, bool fileExists);
   Outcome tryOpen(const std::string& path, Access access, std::string& reason);
   void closeDb();
   bool prepare(const char* sql, sqlite3_stmt** stmt, std::string& reason);

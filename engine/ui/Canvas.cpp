@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -30,14 +31,21 @@ float Canvas::scaleFactor() const {
   if (!(ref.x > 0 && ref.y > 0) || !std::isfinite(ref.x) || !std::isfinite(ref.y)) return 1.0f;
   float match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.5f;
   // Blend in log space so that doubling one side and halving the other cancel out.
-  float lw = std::log2(float(Screen::width()) / ref.x);
-  float lh = std::log2(float(Screen::height()) / ref.y);
+  Rect a = area();
+  float lw = std::log2(std::max(a.width, 1.0f) / ref.x);
+  float lh = std::log2(std::max(a.height, 1.0f) / ref.y);
   float s = std::exp2(lw + (lh - lw) * match);
   return std::isfinite(s) && s > 0 ? s : 1.0f;
 }
 
 glm::vec2 Canvas::size() const {
-  return glm::vec2(float(Screen::width()), float(Screen::height())) / scaleFactor();
+  Rect a = area();
+  return glm::vec2(a.width, a.height) / scaleFactor();
+}
+
+Rect Canvas::area() const {
+  if (honoursSafeArea) return SafeArea::rect();
+  return {0, 0, float(Screen::width()), float(Screen::height())};
 }
 
 RectTransform& Canvas::rectTransform() const {
@@ -57,9 +65,10 @@ std::vector<Canvas*> Canvas::all() {
 void Canvas::sync() {
   RectTransform& rt = rectTransform();
   float s = scaleFactor();
-  glm::vec2 screen{float(Screen::width()), float(Screen::height())};
+  Rect a = area();
+  glm::vec2 extent{a.width, a.height};
   Transform& t = object().transform();
-  glm::vec3 centre(screen * 0.5f, 0.0f);
+  glm::vec3 centre(a.x + a.width * 0.5f, a.y + a.height * 0.5f, 0.0f);
   if (t.parent()) {
     if (t.position() != centre) t.setPosition(centre);
   } else if (t.localPosition() != centre) {
@@ -69,7 +78,7 @@ void Canvas::sync() {
   if (t.localScale() != scale) t.setLocalScale(scale);
   rt.anchorMin_ = rt.anchorMax_ = rt.pivot_ = glm::vec2(0.5f);
   rt.anchoredPosition_ = glm::vec2(0.0f);
-  rt.sizeDelta_ = screen / s;
+  rt.sizeDelta_ = extent / s;
   rt.driver_.reset(this);
 }
 

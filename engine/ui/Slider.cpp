@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace eng {
 
@@ -78,6 +80,18 @@ void Slider::updateVisuals() {
     lo[axis] = hi[axis] = reverse ? 1.0f - n : n;
     handle->setAnchors(lo, hi);
   }
+  if (Text* t = valueText.get()) t->setText(valueString());
+}
+
+std::string Slider::valueString() const {
+  char buf[32];
+  if (valueFormat == ValueFormat::Percent)
+    std::snprintf(buf, sizeof buf, "%d%%", int(std::lround(normalizedValue() * 100.0f)));
+  else if (whole_ || max_ - min_ > 20.0f)
+    std::snprintf(buf, sizeof buf, "%d", int(std::lround(value_)));
+  else
+    std::snprintf(buf, sizeof buf, max_ - min_ <= 2.0f ? "%.2f" : "%.1f", double(value_));
+  return buf;
 }
 
 RectTransform* Slider::clickRect() const {

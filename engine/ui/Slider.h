@@ -2,6 +2,8 @@
 // A value between min and max, dragged with the pointer. The fill rectangle and the handle (both
 // optional) are re-anchored to show it. onValueChanged fires whenever the value changes, from a
 // drag or from code; setting the value it already has fires nothing.
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
@@ -9,6 +11,7 @@
 namespace eng {
 
 class RectTransform;
+class Text;
 
 class Slider : public Selectable {
 public:
@@ -16,6 +19,12 @@ public:
 
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
+  // Optional: a text that always reads the value (however it was set): a whole number (whole
+  // numbers, ranges over 20), one decimal (ranges up to 20), two (up to 2), or a percentage.
+  enum class ValueFormat { Number, Percent };
+  Ref<Text> valueText;
+  ValueFormat valueFormat = ValueFormat::Number;
+  std::string valueString() const;
   UiEvent<float> onValueChanged;
 
   float value() const { return value_; }
@@ -40,7 +49,7 @@ public:
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
 
-  // Re-anchors the fill and the handle.
+  // Re-anchors the fill and the handle, and writes the value text.
   void updateVisuals();
 
 private:

@@ -23,12 +23,16 @@ void UiSystem::drawOverlay(Batch2D& batch, int screenWidth, int screenHeight) {
 void UiSystem::draw(Batch2D& batch) {
   for (Canvas* c : Canvas::all()) {
     if (&c->object().scene() != &scene_ || !c->isActiveAndEnabled()) continue;
-    c->sync();
-    UiDrawContext ctx{batch, *c, c->scaleFactor()};
-    drawTree(c->object(), c->object(), ctx);
+    drawCanvas(batch, *c);
   }
   // Glyphs rasterised while drawing reach their textures before the renderer uses them.
   Font::commitAll();
+}
+
+void UiSystem::drawCanvas(Batch2D& batch, Canvas& c) {
+  c.sync();
+  UiDrawContext ctx{batch, c, c.scaleFactor()};
+  drawTree(c.object(), c.object(), ctx);
 }
 
 void UiSystem::drawTree(Object& o, const Object& root, UiDrawContext& ctx) {

@@ -8,6 +8,7 @@
 
 namespace eng {
 
+class Canvas;
 class Scene;
 class Object;
 struct UiDrawContext;
@@ -18,6 +19,7 @@ public:
 
   void preLateUpdate(float dt) override;
   int order() const override { return system_order::kUi; }
+  FrameStage stage() const override { return FrameStage::Ui; }
 
   // Also sets eng::Screen to the size drawn at.
   void drawOverlay(Batch2D& batch, int screenWidth, int screenHeight) override;
@@ -25,13 +27,15 @@ public:
 
   // Draws at the current eng::Screen size (tests, screenshots).
   void draw(Batch2D& batch);
+  // One canvas and its shown widgets, for an overlay that draws a canvas over every scene's.
+  static void drawCanvas(Batch2D& batch, Canvas& canvas);
 
   // Whether a pointer is over a widget (see Ui::isPointerOverUi); cameras ignore drags that start there.
   bool isPointerOverUi(int pointerId) const;
   bool pressStartedOnUi(int pointerId) const;
 
 private:
-  void drawTree(Object& o, const Object& root, UiDrawContext& ctx);
+  static void drawTree(Object& o, const Object& root, UiDrawContext& ctx);
   Scene& scene_;
 };
 

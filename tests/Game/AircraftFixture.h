@@ -42,6 +42,7 @@ inline CountingHuman* addPerson(eng::Scene& s, const char* name, glm::vec3 at, c
 // A collision as the physics would deliver it, from an object with `tag` at `speed`.
 inline eng::Collision hitBy(eng::Object& other, float speed) {
   eng::Collision c;
+  c.collider = other.getComponent<eng::Collider>();
   c.object = &other;
   c.relativeVelocity = {0.0f, speed, 0.0f};
   return c;

@@ -114,10 +114,10 @@ TEST_F(CameraTest, LookTurnsAFixedAnglePerPixelScaledBySensitivity) {
   EXPECT_NEAR(camera->h - h1, 25.0f, 0.01f);
   store().setFloat("MouseSensivity", 1.0f);
 
-  // Hand-edited sensitivities stay playable: none below the slider's 0.1, absurd ones bounded,
-  // a value that is no number reads as the default.
+  // Hand-edited sensitivities stay playable: none outside the slider's 0.1 to 5, a value that
+  // is no number reads as the default.
   struct Sensitivity { float stored, turn; };
-  for (Sensitivity c : {Sensitivity{-5.0f, 1.25f}, Sensitivity{1e30f, 250.0f}, Sensitivity{NAN, 12.5f}}) {
+  for (Sensitivity c : {Sensitivity{-5.0f, 1.25f}, Sensitivity{1e30f, 62.5f}, Sensitivity{NAN, 12.5f}}) {
     store().setFloat("MouseSensivity", c.stored);
     float before = camera->h;
     moveMouse({100, 0});

@@ -116,12 +116,23 @@ TEST_F(DailyRewardTest, BadStoredValuesStartTheCalendarOver) {
     EXPECT_EQ(daily()->currentDay, 0) << day;
     EXPECT_EQ(store().getInt(SaveKeys::CurrentDay), 0);
   }
-  for (const char* bad : {"yesterday", "2030-02-30T10:00:00.0000000Z", "", "2030-05-01T10:00:00.0000000"}) {
+  // Times the clock cannot hold (it spans about 1678 to 2261) are as unreadable as text.
+  for (const char* bad : {"yesterday", "2030-02-30T10:00:00.0000000Z", "", "2030-05-01T10:00:00.0000000",
+                          "1600-01-01T00:00:00.0000000Z", "2262-05-01T00:00:00.0000000Z", "9999-12-31T23:59:59.9999999Z",
+                          "0001-01-01T00:00:00Z"}) {
     store().setString(SaveKeys::LastClaimTime_UTC, bad);
     openMenu();
     EXPECT_FALSE(store().hasKey(SaveKeys::LastClaimTime_UTC)) << bad;
     EXPECT_TRUE(daily()->rewardAvailable);
   }
+}
+
+TEST_F(DailyRewardTest, ANegativeStoredBalanceCountsAsNoneWhenTheRewardIsAdded) {
+  store().setInt(SaveKeys::Coin, -50);
+  openMenu();
+  tap("toClaimBtn");
+  tap("claimNowButton");
+  EXPECT_EQ(store().getInt(SaveKeys::Coin), 100);
 }
 
 TEST(RoundTripTime, WritesSevenFractionalDigitsAndReadsItBack) {

@@ -170,10 +170,16 @@ TEST_F(EnemyTest, AnEnemyKilledDuringItsAlertStaysDeadAndNeverStrikes) {
   ASSERT_TRUE(stepUntilStatus(Status::Realizing, 1.1f));
   enemy->GetDamage(1000, glm::vec3(0.0f));
   int health = hero->Health;
-  stepSeconds(5.0f);
+  // The corpse is removed 5 s after the death: look at it just before, while it still exists.
+  stepSeconds(4.5f);
+  ASSERT_NE(find("Enemy"), nullptr);
   EXPECT_EQ(enemy->status, Status::Died);
   EXPECT_EQ(hero->Health, health);
   enemy->HitBareHand();  // a late strike frame from a corpse
+  EXPECT_EQ(hero->Health, health);
+  stepSeconds(1.0f);
+  EXPECT_EQ(find("Enemy"), nullptr);
+  enemy = nullptr;  // freed with its object
   EXPECT_EQ(hero->Health, health);
 }
 

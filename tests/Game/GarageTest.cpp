@@ -1,5 +1,7 @@
 // The garage: ownership, prices, selection, the countdown, the turntable, and the skin the city
 // puts on the hero.
+#include <cmath>
+
 #include "Game/Scripts/Garage.h"
 #include "Game/Scripts/GarageSkins.h"
 #include "Game/Scripts/rotObject.h"
@@ -99,6 +101,33 @@ TEST_F(GarageTest, ATapStopsTheTurntableAndItSettlesBackToASlowSpin) {
   EXPECT_GE(t->f_difX, 0.5f);
   EXPECT_LT(t->f_difX, 0.55f);
   EXPECT_EQ(t->i_direction, 1);
+}
+
+TEST_F(GarageTest, ADragTurnsTheTurntableItsWayAndItSpinsOnThatWay) {
+  open("Garage");
+  auto* t = find("Gangster")->getComponent<rotObject>();
+  struct Case {
+    const char* name;
+    float dx;
+    int direction;
+  } cases[] = {{"left", -12.0f, -1}, {"right", 12.0f, 1}, {"left again", -4.0f, -1}, {"slow right", 3.0f, 1}};
+  auto& mouse = eng::Input::mouse();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mouse.setButton(eng::MouseButton::Left, true);
+    step();
+    for (int i = 0; i < 10; ++i) {
+      mouse.addMotion({c.dx, 0.0f});
+      step();
+    }
+    mouse.setButton(eng::MouseButton::Left, false);
+    step();
+    EXPECT_EQ(t->i_direction, c.direction);
+    float yaw = t->transform().eulerAngles().y;
+    step(10);
+    float turned = std::remainder(t->transform().eulerAngles().y - yaw, 360.0f);
+    EXPECT_GT(turned * float(c.direction), 0.0f) << "spins on the way of the drag";
+  }
 }
 
 TEST_F(GarageTest, TheCityWearsTheSelectedSkinOnlyWhenItIsOwned) {

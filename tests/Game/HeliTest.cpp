@@ -73,6 +73,33 @@ TEST_F(HeliTest, SliderAt150SettlesAt51Point9Metres) {
   EXPECT_NEAR(body->velocity().y, 0.0f, 0.1f);
 }
 
+TEST_F(HeliTest, ItClimbsAsItsFlightLawsSayAndAsFastAsItsVelocityReads) {
+  // The laws stepped by hand at the physics step: lift per unit mass fading to nothing at the
+  // effective height, gravity, damping 1.
+  auto byTheLaws = [](float power, float seconds) {
+    float y = 0.0f, v = 0.0f;
+    for (int i = 0; i < int(seconds / 0.02f + 0.5f); ++i) {
+      v += (HelicopterController::LiftAt(power / 10.0f, power, y) - 9.81f) * 0.02f;
+      v *= std::exp(-HelicopterController::kDamping * 0.02f);
+      y += v * 0.02f;
+    }
+    return y;
+  };
+  for (float power : {130.0f, 150.0f}) {
+    SCOPED_TRACE(power);
+    buildHeli();
+    flyWith(power);
+    float y0 = h->transform().position().y;
+    stepSeconds(13.0f);
+    float y = h->transform().position().y, vy = body->velocity().y;
+    stepSeconds(0.5f);
+    float vy2 = body->velocity().y;
+    EXPECT_NEAR(h->transform().position().y - y, (vy + vy2) * 0.5f * 0.5f, 0.05f) << "moves as its velocity says";
+    stepSeconds(46.5f);
+    EXPECT_NEAR(h->transform().position().y - y0, byTheLaws(power, 60.0f), 0.15f);
+  }
+}
+
 TEST_F(HeliTest, ForwardOnlyPushesForwardAndTiltsTheNoseBothWays) {
   buildHeli();
   flyWith(150.0f);
@@ -201,11 +228,17 @@ TEST_F(HeliTest, HardImpactsAbove15MetresASecondExplodeOnceAndThePlayerIsNoCrash
   });
   eng::Object& ground = *object("Ground");
   eng::Object& wall = *object("Wall");
+  // Held in the air, clear of everything, so only the contacts below count.
+  body->setKinematic(true);
+  h->transform().setPosition({0, 30, 10});
+  step(2);
   h->OnCollisionEnter(hitBy(ground, 15.0f));
   h->OnCollisionEnter(hitBy(*heroObject, 40.0f));
   EXPECT_FALSE(h->exploded());
   EXPECT_TRUE(h->IsOnGround);
   h->OnCollisionExit(hitBy(wall, 0.0f));
+  EXPECT_TRUE(h->IsOnGround);  // still touching the ground
+  h->OnCollisionExit(hitBy(ground, 0.0f));
   EXPECT_FALSE(h->IsOnGround);
   // Several contacts in one step: one explosion.
   h->OnCollisionEnter(hitBy(ground, 16.0f));

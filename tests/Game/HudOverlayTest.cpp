@@ -253,7 +253,7 @@ TEST_F(HudOverlayTest, TheQualityDropDownListsTheLevelsAppliesTheStoredOneAndSto
 }
 
 TEST_F(HudOverlayTest, HugeNumbersShrinkToFitTheirBoxesOnOneLine) {
-  store().setInt(SaveKeys::Coin, -999999);
+  store().setInt(SaveKeys::Coin, 2147483647);  // (a stored negative total reads as 0)
   buildWithHud();
   hud->Update_Text_Coin();
   struct Case { const char* widget; const char* text; };
@@ -262,7 +262,7 @@ TEST_F(HudOverlayTest, HugeNumbersShrinkToFitTheirBoxesOnOneLine) {
     SCOPED_TRACE(c.widget);
     auto* text = object(c.widget)->getComponent<eng::Text>();
     if (c.text) text->setText(c.text);
-    else EXPECT_EQ(text->text(), "-999999");
+    else EXPECT_EQ(text->text(), "2147483647");
     const eng::TextLayout& layout = text->layout();
     eng::Rect box = text->rectTransform()->rect();
     EXPECT_FALSE(layout.truncated);

@@ -366,7 +366,7 @@ TEST_F(InteractionTest, OneReleaseMakesOneExitWhicheverPathRunsFirst) {
       EXPECT_FALSE(hero->characterController->enabled());
       EXPECT_EQ(hero->bodyVisual->activeSelf(), motor);
       EXPECT_EQ(camera->viewTarget.get(), &car.object());
-      EXPECT_TRUE(hud->VehiclePanel->activeSelf());
+      EXPECT_FALSE(hud->VehiclePanel->activeSelf());  // the pedals are for touch only
       stepSeconds(0.3f);
       ASSERT_TRUE(car.inUse());
       EXPECT_EQ(hero->InteractedItem.get(), &car.object());  // riding keeps it in reach
@@ -380,7 +380,7 @@ TEST_F(InteractionTest, OneReleaseMakesOneExitWhicheverPathRunsFirst) {
       EXPECT_TRUE(hero->characterController->enabled());
       EXPECT_TRUE(hero->bodyVisual->activeSelf());
       EXPECT_TRUE(hero->Weapon_Pistol->activeInHierarchy());
-      EXPECT_TRUE(hud->CharacterPanel->activeSelf());
+      EXPECT_FALSE(hud->CharacterPanel->activeSelf());  // so is the on-foot panel
       EXPECT_FALSE(hud->VehiclePanel->activeSelf());
       EXPECT_NEAR(camera->distance, 4.0f, 0.2f);  // set to 4, the camera then eases it out
       EXPECT_NEAR(camera->height, 0.65f, 0.1f);

@@ -182,14 +182,28 @@ TEST_F(MainMenuTest, SettingsShowTheStoredValuesAndStoreChanges) {
   EXPECT_FLOAT_EQ(eng::Audio::listenerVolume(), 0.25f);
 }
 
-TEST_F(MainMenuTest, ThePanelMenuStartsSilentOnAFreshStoreAndStoresItsSliders) {
+TEST_F(MainMenuTest, ThePanelMenuKeepsTheVolumesOnAFreshStoreAndStoresItsSliders) {
   open("Boot");  // the sound manager, as the game starts
+  const float musicBefore = SoundManager::Instance->musicSource()->volume();
+  const float clickBefore = SoundManager::Instance->clickSource()->volume();
+  ASSERT_GT(musicBefore, 0.0f);
+  ASSERT_GT(clickBefore, 0.0f);
   open("Menu");
   EXPECT_TRUE(Menu::fromMenu);
+  // No volume stored yet: the visit neither mutes the music nor the clicks, and the sliders say so.
   eng::Slider* music = find("MenuCanvas")->getComponent<Menu>()->musicSlider;
-  EXPECT_FLOAT_EQ(music->value(), 0.0f);
-  EXPECT_FLOAT_EQ(SoundManager::Instance->musicSource()->volume(), 0.0f);
+  eng::Slider* sound = find("MenuCanvas")->getComponent<Menu>()->soundSlider;
+  EXPECT_FLOAT_EQ(SoundManager::Instance->musicSource()->volume(), musicBefore);
+  EXPECT_FLOAT_EQ(SoundManager::Instance->clickSource()->volume(), clickBefore);
+  EXPECT_FLOAT_EQ(music->value(), musicBefore);
+  EXPECT_FLOAT_EQ(sound->value(), clickBefore);
   EXPECT_FALSE(store().hasKey(SaveKeys::MusicVolume));
+  // A stored volume is what the next visit plays at.
+  store().setFloat(SaveKeys::SoundVolume, 0.25f);
+  open("Menu");
+  EXPECT_FLOAT_EQ(SoundManager::Instance->clickSource()->volume(), 0.25f);
+  EXPECT_FLOAT_EQ(SoundManager::Instance->musicSource()->volume(), musicBefore);
+  music = find("MenuCanvas")->getComponent<Menu>()->musicSlider;
   tap("Settings");
   music->setValue(0.7f);
   EXPECT_FLOAT_EQ(store().getFloat(SaveKeys::MusicVolume), 0.7f);

@@ -94,16 +94,37 @@ TEST_F(PlaneTest, PullingBackClimbsOffTheGround) {
 TEST_F(PlaneTest, OnlyAFirstAirborneImpactAbove20MetresASecondExplodes) {
   buildPlane();
   eng::Object& ground = *object("Ground");
-  p->IsOnGround = true;
-  p->OnCollisionEnter(hitBy(ground, 25.0f));  // still touching the runway
-  EXPECT_FALSE(p->exploded());
-  p->OnCollisionExit(hitBy(ground, 0.0f));
-  EXPECT_FALSE(p->IsOnGround);
-  p->OnCollisionEnter(hitBy(*heroObject, 30.0f));
+  eng::Object& wall = *addBox(scene(), "Wall", {30, 2, 20}, {1, 4, 1}, VeltramSystem::Layers::Default);
+  // Held in the air, clear of everything, so only the contacts below count.
+  body->setKinematic(true);
+  p->transform().setPosition({0, 30, 20});
+  step(2);
+  ASSERT_FALSE(p->IsOnGround);
+  stepSeconds(1.0f);
   p->OnCollisionEnter(hitBy(ground, 20.0f));  // exactly 20: none
   EXPECT_FALSE(p->exploded());
   EXPECT_TRUE(p->IsOnGround);
+  p->OnCollisionEnter(hitBy(wall, 25.0f));  // rolling into a wall
+  p->OnCollisionEnter(hitBy(*heroObject, 30.0f));
+  EXPECT_FALSE(p->exploded());
+  p->OnCollisionExit(hitBy(wall, 0.0f));  // off the wall, still on the runway
+  EXPECT_TRUE(p->IsOnGround);
+  p->OnCollisionEnter(hitBy(wall, 25.0f));
+  EXPECT_FALSE(p->exploded());
+  // Jolted off the runway by centimetres for a while and back on it, or against the wall again:
+  // bouncing, not landing.
   p->OnCollisionExit(hitBy(ground, 0.0f));
+  EXPECT_FALSE(p->IsOnGround);
+  p->transform().setPosition({0, 30.3f, 20});
+  stepSeconds(0.5f);
+  p->OnCollisionEnter(hitBy(wall, 40.0f));
+  p->OnCollisionEnter(hitBy(ground, 40.0f));
+  EXPECT_FALSE(p->exploded());
+  // Airborne (a metre from where it left the ground), the first contact with the ground at
+  // 25 m/s breaks it.
+  p->OnCollisionExit(hitBy(ground, 0.0f));
+  p->transform().setPosition({0, 31.0f, 20});
+  step();
   p->OnCollisionEnter(hitBy(ground, 25.0f));
   p->OnCollisionEnter(hitBy(ground, 25.0f));
   EXPECT_TRUE(p->exploded());

@@ -17,6 +17,7 @@ TEST_F(ProfileTest, AFreshStoreGetsAnEmptyProfileAndTheFormRefusesAnEmptyName) {
   open("Profile");
   EXPECT_EQ(store().getString(SaveKeys::Name, "x"), "");
   EXPECT_EQ(store().getInt(SaveKeys::Age), 1);
+  EXPECT_EQ(wizard()->age->text(), "");  // the player gives the age; the field never offers 1
   for (const char* k : {SaveKeys::Gender, SaveKeys::Avatar, SaveKeys::Country}) EXPECT_TRUE(store().hasKey(k)) << k;
   tap("Accept");
   EXPECT_TRUE(shown("adText"));
@@ -45,6 +46,7 @@ TEST_F(ProfileTest, OnlineWithAdsTheFormCountsDownToTheAvatarsAndTheCountryToThe
   open("Profile");
   tap("Accept");
   wizard()->_name->setText("Ann");
+  wizard()->age->setText("27");
   tap("SelectGender_1");
   tap("ProfileToAvatar");
   EXPECT_TRUE(shown("Panel_4"));
@@ -73,6 +75,7 @@ TEST_F(ProfileTest, OfflineThePagesChangeAtOnceWithoutNotices) {
   tap("Accept");
   EXPECT_FALSE(shown("adText"));
   wizard()->_name->setText("Ann");
+  wizard()->age->setText("31");
   tap("ProfileToAvatar");
   EXPECT_TRUE(shown("Panel_2"));
   tap("AvatarToFlag");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PeopleFixture.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -78,9 +79,19 @@ TEST_F(SpeechTest, FrozenGameHoldsTypingAndTheCloseTimer) {
 TEST_F(SpeechTest, EachClipPlaysFromItsOwnTemporaryObjectForItsLength) {
   eng::ClipPtr clip = eng::ClipLibrary::global().get("voice_talk_1");
   ASSERT_TRUE(clip);
+  eng::Audio::clearEvents();
   speech->Show_Speach("One", "A", clip);
   speech->Show_Speach("Two", "A", clip);
   EXPECT_EQ(countNamed("TempAudio"), 2);
+  // One start per line on its own object, never started and restarted.
+  int starts = 0, stops = 0;
+  for (const eng::AudioEvent& e : eng::Audio::events()) {
+    if (e.object != "TempAudio") continue;
+    starts += e.kind == eng::AudioEvent::Kind::Play;
+    stops += e.kind == eng::AudioEvent::Kind::Stop;
+  }
+  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(stops, 0);
   speech->Show_Speach("Three", "A", nullptr);  // no clip, no sound
   EXPECT_EQ(countNamed("TempAudio"), 2);
   stepSeconds(clip->length() + 0.1f);

@@ -10,6 +10,9 @@
 #include "VehicleFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 
 using namespace VeltramSystem;
 
@@ -81,9 +84,54 @@ TEST_F(VehicleBoardingTest, BoardingAttachesTheHeroSwapsPanelsAndLagsTheFlag) {
   }
 }
 
+// The touch panels follow the control scheme, not the boarding: pedals and steering while riding
+// and the on-foot panel after, on touch only; no touch button lies over a weapon tile.
+TEST_F(VehicleBoardingTest, TouchPanelsFollowTheSchemeOnEveryRide) {
+  auto overlapsAWeaponTile = [this](eng::Object& panel) -> std::string {
+    for (const char* tile : {"Button_BaseballBat", "Button_Pistol", "Button_Uzi"}) {
+      eng::Object* t = object(tile);
+      if (!t || !t->activeInHierarchy()) continue;
+      eng::Rect a = t->getComponent<eng::RectTransform>()->screenRect();
+      for (const auto& o : eng::World::current().objects()) {
+        auto* g = o->getComponent<eng::Graphic>();
+        if (!g || !g->raycastTarget || !o->activeInHierarchy() || !o->transform().isChildOf(&panel.transform())) continue;
+        if (eng::overlaps(a, o->getComponent<eng::RectTransform>()->screenRect())) return o->name() + " over " + tile;
+      }
+    }
+    return "";
+  };
+  for (ControllerType scheme : {ControllerType::KeyboardMouse, ControllerType::Mobile}) {
+    const bool touch = scheme == ControllerType::Mobile;
+    buildVehicles(scheme);
+    hero->EquipWeapon(WeaponType::Pistol);
+    hero->EquipWeapon(WeaponType::Uzi);
+    for (const Ride& r : rides()) {
+      SCOPED_TRACE(std::string(r.name) + (touch ? ", touch" : ", keyboard"));
+      standBeside(*r.vehicle);
+      if (touch) hero->CheckInteractionInputs();
+      else interact();
+      step();
+      ASSERT_TRUE(heroOn(*r.vehicle));
+      EXPECT_EQ(hud->VehiclePanel->activeInHierarchy(), touch);
+      EXPECT_FALSE(hud->CharacterPanel->activeInHierarchy());
+      EXPECT_EQ(overlapsAWeaponTile(*hud->VehiclePanel), "");
+      stepSeconds(0.2f);
+      if (touch) hero->CheckInteractionInputs();
+      else interact();
+      step();
+      ASSERT_FALSE(heroOn(*r.vehicle));
+      EXPECT_FALSE(hud->VehiclePanel->activeInHierarchy());
+      EXPECT_EQ(hud->CharacterPanel->activeInHierarchy(), touch);
+      EXPECT_EQ(hud->Joystick->activeInHierarchy(), touch);
+      stepSeconds(0.3f);
+      place({0, 0, -20});
+    }
+  }
+}
+
 // One keyboard release reaches the ridden vehicle twice in a frame (the hero's interaction and
 // the vehicle's own key check), and a second release may follow within the lag: one exit only,
-// at the exit point, with the on-foot panels.
+// at the exit point; no touch panel shows on the keyboard.
 TEST_F(VehicleBoardingTest, OneExitPerRideOnTheKeyboard) {
   for (bool vehiclesFirst : {false, true}) {
     buildVehicles(ControllerType::KeyboardMouse, {}, vehiclesFirst);
@@ -103,7 +151,7 @@ TEST_F(VehicleBoardingTest, OneExitPerRideOnTheKeyboard) {
       EXPECT_LT(glm::distance(heroPos(), putDown), 0.1f);
       EXPECT_GT(glm::length(heroPos()), 5.0f);  // never put down near the world's origin
       EXPECT_FALSE(hud->VehiclePanel->activeSelf());
-      EXPECT_TRUE(hud->CharacterPanel->activeSelf());
+      EXPECT_FALSE(hud->CharacterPanel->activeSelf());
       stepSeconds(0.3f);
       EXPECT_FALSE(r.inUse());
       place({0, 0, -20});
@@ -178,13 +226,13 @@ TEST_F(VehicleBoardingTest, AParkedCarIsFrozenYetCanBeTurnedOver) {
   interact();
   stepSeconds(1.0f);
   ASSERT_TRUE(car->isParked());
-  glm::vec3 at = rb->worldCenterOfMass();
+  glm::vec3 at = rb->position();
   glm::quat turned = car->transform().rotation();
   rb->wakeUp();
   rb->addForce({0, 0, 3e5f}, eng::ForceMode::Impulse);
   rb->addTorque({0, 0, 2.5e4f}, eng::ForceMode::Impulse);
   stepSeconds(0.5f);
-  EXPECT_LT(glm::distance(rb->worldCenterOfMass(), at), 0.01f);                                    // not moved
+  EXPECT_LT(glm::distance(rb->position(), at), 0.01f);                                             // not moved
   EXPECT_GT(glm::degrees(glm::angle(glm::inverse(turned) * car->transform().rotation())), 20.0f);  // but rolled
 }
 

@@ -57,6 +57,10 @@ TEST_F(ServiceCommandsTest, OtherServicesFollowTheirLines) {
   ASSERT_TRUE(apply("platform utc 2026-12-25T08:00:00Z"));
   ASSERT_TRUE(apply("platform utc +25"));
   EXPECT_EQ(eng::PlatformServices::utcIso(), "2026-12-26T09:00:00Z");
+  // The store's own round-trip form, fractions of a second kept.
+  ASSERT_TRUE(apply("platform utc 2024-05-01T10:00:00.3000000Z")) << error;
+  EXPECT_NEAR(eng::PlatformServices::utcNow() - *eng::PlatformServices::parseIso("2024-05-01T10:00:00Z"), 0.3, 1e-6);
+  ASSERT_TRUE(apply("platform utc 2024-05-01T10:00:59.999999999"));
   ASSERT_TRUE(apply("consent form unavailable status required"));
   EXPECT_FALSE(s().consentFormAvailable);
   EXPECT_EQ(s().consentStatus, eng::ConsentStatus::Required);
@@ -89,6 +93,10 @@ TEST_F(ServiceCommandsTest, BadLinesAreRefusedWithAReasonAndChangeNothing) {
       "platform utc 2026-02-30T00:00:00Z",
       "platform utc +1e12",
       "platform utc +",
+      "platform utc 2024-05-01T10:00:00.Z",
+      "platform utc 2024-05-01T10:00:00.1234567890Z",
+      "platform utc 2024-05-01T10:00:00.5+02:00",
+      "platform utc 2024-05-01T10:00:60.5Z",
       "consent",
       "consent status happy",
       "consent form",

@@ -80,17 +80,32 @@ TEST_F(StartupTest, RemoteSwitchFromAFetchAndKeptWhenTheFetchFails) {
   }
 }
 
-TEST_F(StartupTest, AFetchAnsweringAfterItsSceneIsGoneChangesNothing) {
-  settings().remoteRemoveAds = eng::RemoteBool::True;
-  settings().remoteDelaySeconds = 3;
-  store().setInt(SaveKeys::RemoveAds, 0);
-  load([](eng::Scene& s) { s.createObject("Remote")->addComponent<RemoteConfig>(); }, "Boot");
-  stepSeconds(1);
-  load([](eng::Scene&) {}, "Menu");
-  stepSeconds(4);
-  ASSERT_EQ(hub().remoteConfig().fetches().size(), 1u);
-  EXPECT_GE(hub().remoteConfig().fetches()[0].completedFrame, 0);
-  EXPECT_EQ(store().getInt(SaveKeys::RemoveAds), 0);
+TEST_F(StartupTest, TheSwitchIsWrittenWhicheverSceneShowsWhenTheAnswerComes) {
+  // The splash hands over after a few seconds; a slow network answers later.
+  struct Case {
+    const char* name;
+    float leaveAfter, delay;
+  };
+  const Case cases[] = {
+      {"answer after the hand-over", 1.0f, 3.0f},
+      {"hand-over while signing in", 0.05f, 0.5f},
+      {"answer before the hand-over", 1.0f, 0.2f},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings().remoteRemoveAds = eng::RemoteBool::True;
+    settings().remoteDelaySeconds = c.delay;
+    store().setInt(SaveKeys::RemoveAds, 0);
+    const size_t before = hub().remoteConfig().fetches().size();
+    load([](eng::Scene& s) { s.createObject("Remote")->addComponent<RemoteConfig>(); }, "Boot" + std::to_string(n));
+    stepSeconds(c.leaveAfter);
+    load([](eng::Scene&) {}, "Menu" + std::to_string(n++));
+    stepSeconds(4);
+    ASSERT_EQ(hub().remoteConfig().fetches().size(), before + 1);
+    EXPECT_GE(hub().remoteConfig().fetches().back().completedFrame, 0);
+    EXPECT_EQ(store().getInt(SaveKeys::RemoveAds), 1);
+  }
 }
 
 TEST_F(StartupTest, TheConsentFormShowsWhileConsentIsRequired) {

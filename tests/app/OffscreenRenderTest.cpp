@@ -12,6 +12,12 @@
 #include "app/demo/DemoCity.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/platform/HeadlessHost.h"
 
 namespace {
@@ -98,6 +104,65 @@ TEST(OffscreenRender, DemoCityScreenshotIsARealPicture) {
   EXPECT_TRUE(st.shadows);
   EXPECT_LT(st.drawCalls, 200);  // a few hundred buildings, cars and people in few calls
   EXPECT_GT(st.particles, 0);
+}
+
+TEST(OffscreenRender, PaletteColoursReachThePixelsOfOneInstancedDraw) {
+  // Two renderers share a two-region mesh (top: slot 0, bottom: slot 1), unlit so the colours
+  // come out as set; each shows its own palette although both are one draw.
+  eng::Log::setEcho(false);
+  eng::App app;
+  app.qualityLevel = 2;
+  eng::Camera* cam = nullptr;
+  app.scenes().add("Palette", [&](eng::Scene& s) {
+    cam = s.createObject("Cam")->addComponent<eng::Camera>();
+    cam->clearFlags = eng::Camera::ClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    eng::MeshBuilder b;
+    b.setPaletteSlot(0);
+    b.add(*eng::Mesh::quad({1, 0.5f}), glm::vec3(0, 0.25f, 0));
+    b.setPaletteSlot(1);
+    b.add(*eng::Mesh::quad({1, 0.5f}), glm::vec3(0, -0.25f, 0));
+    auto mesh = b.build("TwoTone");
+    auto unlit = eng::Material::create(eng::Material::Shader::Unlit);
+    const glm::vec4 colours[2][2] = {{{1, 0, 0, 1}, {0, 1, 0, 1}}, {{0, 0, 1, 1}, {1, 1, 0, 1}}};
+    for (int i = 0; i < 2; ++i) {
+      eng::Object* o = s.createObject("Person");
+      o->transform().setPosition({i == 0 ? -0.8f : 0.8f, 0, 4});
+      auto* r = o->addComponent<eng::MeshRenderer>(mesh, unlit);
+      r->castShadows = false;
+      for (int k = 0; k < 2; ++k) r->setPaletteColor(k, colours[i][k]);
+    }
+  });
+  ASSERT_TRUE(app.scenes().loadNow("Palette"));
+  eng::HeadlessHostOptions o;
+  o.gl = true;
+  o.width = 320;
+  o.height = 180;
+  eng::HeadlessHost host(app, o);
+  if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
+  host.run(2);
+  EXPECT_EQ(host.renderer().stats().drawCalls3D, 1);
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(host.renderer().readPixels(px, w, h));
+  auto colourAt = [&](glm::vec3 world) {
+    glm::vec3 sp = cam->worldToScreenPoint(world);
+    size_t i = (size_t(h - 1 - int(sp.y)) * size_t(w) + size_t(sp.x)) * 4;
+    return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+  };
+  struct Row {
+    const char* what;
+    glm::vec3 at, colour;
+  } rows[] = {
+      {"left top", {-0.8f, 0.25f, 4}, {1, 0, 0}},
+      {"left bottom", {-0.8f, -0.25f, 4}, {0, 1, 0}},
+      {"right top", {0.8f, 0.25f, 4}, {0, 0, 1}},
+      {"right bottom", {0.8f, -0.25f, 4}, {1, 1, 0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_LT(glm::length(colourAt(r.at) - r.colour), 0.02f);
+  }
 }
 
 TEST(OffscreenRender, ContextComesAndGoesWithHosts) {

@@ -13,7 +13,10 @@
 #include "engine/services/SimSettings.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "Game/Scripts/SoundManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "scenes/StaticGeometry.h"
 #include "tests/scenes/CityFixture.h"
 
@@ -150,6 +153,30 @@ TEST_F(DayNightTest, ManualButtonsBeforeTheTutorialApplyAtOnceWithoutFlushing) {
   EXPECT_FALSE(clock()->useManualTime);
   EXPECT_EQ(store().getInt(SaveKeys::Weather), 3);
   EXPECT_FALSE(store().readDisk(SaveKeys::Weather).has_value());  // written, not flushed
+}
+
+TEST_F(DayNightTest, TheTimeButtonsClickUnlessTheyFindTheirModeChosenAfterTheTutorial) {
+  struct Case {
+    int tutorial, weather;
+    const char* button;
+    bool clicks;
+  };
+  const Case cases[] = {{0, 0, "SetDayManually", true},   {0, 0, "SetNightManually", true},
+                        {0, 1, "ResumeAutoCycle", true},  {1, 0, "SetDayManually", false},
+                        {1, 0, "SetNightManually", true}, {1, 3, "ResumeAutoCycle", false},
+                        {1, 1, "ResumeAutoCycle", true}};
+  open("TestCity");
+  CreateSoundManager(scene());
+  step(1);
+  ASSERT_NE(SoundManager::Instance, nullptr);
+  eng::AudioSource* click = SoundManager::Instance->clickSource();
+  for (const Case& c : cases) {
+    store().setInt(SaveKeys::Tutorial, c.tutorial);
+    store().setInt(SaveKeys::Weather, c.weather);
+    click->stop();
+    ASSERT_TRUE(eng::Ui::click(c.button)) << c.button;
+    EXPECT_EQ(click->isPlaying(), c.clicks) << c.button << " tutorial " << c.tutorial << " weather " << c.weather;
+  }
 }
 
 TEST_F(DayNightTest, AfterTheTutorialAModeChangeCostsARewardedAdAndTheSameModeNothing) {

@@ -11,6 +11,8 @@
 #include "engine/audio/Audio.h"
 #include "scenes/HeroRig.h"
 #include "scenes/HumanoidBody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "scenes/StaticGeometry.h"
 #include "tests/support/SceneFixture.h"
 
@@ -70,6 +72,37 @@ TEST_F(HumanoidBodyTest, BodyIsMadeOfPosableParts) {
   EXPECT_EQ(body->getComponents<VeltramSystem::HumanoidPose>().size(), 1u);
   step(2);
   EXPECT_EQ(pose->pose, "Idle");
+}
+
+TEST_F(HumanoidBodyTest, PeopleShareTheirPartMeshesAndWearTheirOwnColours) {
+  // Two looks, one mesh per part for both (so a crowd draws instanced), each renderer with its
+  // own palette, and a lighter version for far away.
+  eng::Object* other = scene().createObject("Other");
+  Scenes::HumanoidLook look;
+  look.shirt = {0.9f, 0.8f, 0.1f, 1};
+  look.skin = {0.4f, 0.3f, 0.2f, 1};
+  Scenes::AttachHumanoidBody(*other, look);
+  step();
+  struct Row {
+    const char* path;
+    int slot;
+    glm::vec4 hero, other;
+  } rows[] = {
+      {"Body/Rig/Hips/Spine", 0, {0.8f, 0.2f, 0.2f, 1}, look.shirt},
+      {"Body/Rig/Hips/Spine/UpperArm_L/LowerArm_L", 1, Scenes::HumanoidLook{}.skin, look.skin},
+      {"Body/Rig/Hips/Spine/Head", 0, Scenes::HumanoidLook{}.skin, look.skin},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    auto* a = heroObject->find(r.path)->getComponent<eng::MeshRenderer>();
+    auto* b = other->find(r.path)->getComponent<eng::MeshRenderer>();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->mesh, b->mesh);
+    ASSERT_NE(a->mesh->lowDetail, nullptr);
+    EXPECT_LT(a->mesh->lowDetail->triangleCount(), a->mesh->triangleCount());
+    EXPECT_LT(glm::length(a->paletteColor(r.slot) - r.hero), 0.01f);
+    EXPECT_LT(glm::length(b->paletteColor(r.slot) - r.other), 0.01f);
+  }
 }
 
 TEST_F(HumanoidBodyTest, StridesGrowWithSpeed) {

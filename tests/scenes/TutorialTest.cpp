@@ -9,7 +9,11 @@
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "engine/input/Input.h"
 #include "engine/input/Mouse.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
 #include "scenes/LaunchSettings.h"
 #include "tests/scenes/CityFixture.h"
 
@@ -80,6 +84,39 @@ TEST_F(TutorialTest, ByTouchOneButtonAtATimeThenEverythingUnlocksAndTheKeyIsKept
   for (const char* b : tour) EXPECT_FALSE(hint(b)) << b;
   EXPECT_TRUE(GameCanvas_Controller::instance->CharacterPanel->activeSelf());
   EXPECT_NE(hero->object().child(0)->getComponent<VehicleCameraSettings>(), nullptr);  // kept this game
+}
+
+// Each step's bubble stands on the screen beside its button, never over the button or its caption,
+// on a phone under a banner-sized strip and in a small window.
+TEST_F(TutorialTest, EveryHintStaysOnTheScreenBesideItsButton) {
+  Scenes::LaunchSettings::current().scheme = ControllerType::Mobile;
+  open("TestCity", "Tutorial");
+  eng::Reservation strip{{0, 0, 0, 163}, {}};
+  int reserver = eng::SafeArea::addReserver([&strip] { return strip; });
+  for (glm::ivec2 size : {glm::ivec2(2340, 1080), glm::ivec2(1280, 720), glm::ivec2(1024, 768)}) {
+    eng::Screen::setSize(size.x, size.y);
+    for (const char* b : tour) {
+      eng::Object* bubble = widget(b)->child(0);
+      for (eng::Object* o = widget(b); o; o = o->parent()) o->setActive(true);  // the big map too
+      bubble->setActive(true);
+      step(1);
+      eng::Rect r = bubble->getComponent<eng::RectTransform>()->screenRect();
+      eng::Rect area = eng::SafeArea::rect();
+      std::string at = std::string(b) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+      EXPECT_GE(r.x, area.x - 0.5f) << at;
+      EXPECT_GE(r.y, area.y - 0.5f) << at;
+      EXPECT_LE(r.x + r.width, area.x + area.width + 0.5f) << at;
+      EXPECT_LE(r.y + r.height, area.y + area.height + 0.5f) << at;
+      EXPECT_FALSE(eng::overlaps(r, widget(b)->getComponent<eng::RectTransform>()->screenRect())) << at;
+      eng::Object* caption = widget(b)->find("Text");
+      if (!caption->getComponent<eng::Text>()->text().empty()) {
+        EXPECT_FALSE(eng::overlaps(r, caption->getComponent<eng::RectTransform>()->screenRect())) << at;
+      }
+      bubble->setActive(false);
+    }
+  }
+  eng::SafeArea::removeReserver(reserver);
+  eng::Screen::reset();
 }
 
 TEST_F(TutorialTest, ByKeyboardTheKeysAndMouseButtonsTakeTheStepsAndTheTouchPanelStaysHidden) {

@@ -9,6 +9,7 @@
 #include "Game/Scripts/PulseAnimation.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/MainMenuCanvas.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Ref.h"
@@ -171,7 +172,7 @@ void DailyRewardManager::updateVisuals() {
 void DailyRewardManager::claim(bool doubled) {
   if (!rewardAvailable) return;
   int amount = currentDay >= 0 && currentDay <= 6 ? rewards[size_t(currentDay)] : rewards[0];
-  int coins = CoinMath::Add(store().getInt(KEY_TOTAL_CASH, 0), amount);
+  int coins = CoinMath::Add(StoredNumbers::Coins(), amount);
   store().setInt(KEY_TOTAL_CASH, doubled ? CoinMath::Double(coins) : coins);
   currentDay = currentDay + 1 >= 7 ? 0 : currentDay + 1;
   store().setInt(KEY_CURRENT_DAY, currentDay);

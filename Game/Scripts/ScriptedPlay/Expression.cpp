@@ -183,16 +183,31 @@ std::vector<double> needVector(const Value& v, const char* what) {
   return v->get<std::vector<double>>();
 }
 
+// `a % b` has the sign of b, so an angle % 360 lands in [0, 360) either way round.
+double remainder(double x, double y) {
+  if (y == 0) fail("remainder by zero");
+  double r = std::fmod(x, y);
+  return r != 0 && (r < 0) != (y < 0) ? r + y : r;
+}
+
 Json arith(char op, const Json& a, const Json& b) {
   auto apply = [op](double x, double y) {
     switch (op) {
       case '+': return x + y;
       case '-': return x - y;
       case '*': return x * y;
+      case '%': return remainder(x, y);
+      case '^': return std::pow(x, y);
       default: return x / y;
     }
   };
-  if (a.is_number() && b.is_number()) return apply(a.get<double>(), b.get<double>());
+  if (a.is_number() && b.is_number()) {
+    Json r = apply(a.get<double>(), b.get<double>());
+    if (!std::isfinite(r.get<double>()) && (op == '^'))
+      fail("cannot compute " + a.dump() + " ^ " + b.dump() + " (no finite number)");
+    return r;
+  }
+  if (op == '%' || op == '^') fail(std::string("cannot compute ") + typeName(a) + " " + op + " " + typeName(b) + " (numbers only)");
   if (op == '+' && a.is_string() && b.is_string()) return a.get<std::string>() + b.get<std::string>();
   if (isVector(a) && isVector(b) && a.size() == b.size()) {
     Json r = Json::array();
@@ -292,7 +307,7 @@ std::vector<Token> tokenize(std::string_view s) {
       out.push_back({Token::Type::Name, std::string(s.substr(start, i - start))});
       continue;
     }
-    static const char* kSymbols[] = {"!contains", "->", "==", "!=", "<=", ">=", "<", ">", "+", "-", "*", "/", "(", ")", ","};
+    static const char* kSymbols[] = {"!contains", "->", "==", "!=", "<=", ">=", "<", ">", "+", "-", "*", "/", "%", "^", "(", ")", ","};
     bool matched = false;
     for (const char* sym : kSymbols) {
       std::string_view v(sym);
@@ -314,9 +329,9 @@ std::vector<Token> tokenize(std::string_view s) {
   return out;
 }
 
-const std::vector<std::string> kFunctions = {"abs",  "min",      "max",   "clamp",    "sqrt",       "exp",     "atan",
-                                             "length", "distance", "dot", "if",       "number",     "contains", "startsWith",
-                                             "replace", "count",  "any",   "all",      "first"};
+const std::vector<std::string> kFunctions = {"abs",     "min",    "max",    "clamp",  "sqrt",   "exp",      "atan",
+                                             "length",  "distance", "dot",  "if",     "number", "contains", "startsWith",
+                                             "replace", "count",  "any",    "all",    "first",  "exists",   "absent"};
 
 class Parser {
 public:
@@ -381,11 +396,18 @@ private:
     for (;;) {
       if (accept("*")) e = make(Expr::Kind::Arith, "*", {e, unary()});
       else if (accept("/")) e = make(Expr::Kind::Arith, "/", {e, unary()});
+      else if (accept("%")) e = make(Expr::Kind::Arith, "%", {e, unary()});
       else return e;
     }
   }
+  // `-2 ^ 2` is -4 and `2 ^ 3 ^ 2` is 2 ^ 9, as in mathematics.
   ExprPtr unary() {
     if (accept("-")) return make(Expr::Kind::Negate, "", {unary()});
+    ExprPtr e = postfix();
+    if (accept("^")) e = make(Expr::Kind::Arith, "^", {e, unary()});
+    return e;
+  }
+  ExprPtr postfix() {
     ExprPtr e = primary();
     if (peek().type == Token::Type::Tail) e = make(Expr::Kind::PathOn, t_[pos_++].text, {e});
     return e;
@@ -491,6 +513,12 @@ struct Evaluator {
       if (f == "first") return firstHit;
       return Json(f == "any" ? any : all);
     }
+    if (f == "exists" || f == "absent") {
+      // The one place an absent value is an answer rather than a failure.
+      arity(1, 1);
+      bool found = eval(*e.args[0]).has_value();
+      return Json(f == "exists" ? found : !found);
+    }
     if (f == "if") {
       arity(3, 3);
       return Truthy(eval(*e.args[0])) ? eval(*e.args[1]) : eval(*e.args[2]);
@@ -528,6 +556,12 @@ struct Evaluator {
       auto n = ParseNumber(v[0]->get<std::string>());
       if (!n) return std::nullopt;
       return Json(*n);
+    }
+    if (f == "length" && v[0]->is_string()) {
+      // Characters, not bytes: a name with an accent is as long as it looks.
+      arity(1, 1);
+      const std::string& t = v[0]->get_ref<const std::string&>();
+      return Json(std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     }
     if (f == "length" || f == "distance" || f == "dot") {
       arity(f == "length" ? 1 : 2, f == "length" ? 1 : 2);

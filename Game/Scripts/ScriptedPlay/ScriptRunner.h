@@ -5,11 +5,18 @@
 #include <iosfwd>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Game/Scripts/ScriptedPlay/ScriptCommand.h"
+#include "Game/Scripts/ScriptedPlay/ScriptVerbs.h"
 #include "Game/Scripts/ScriptedPlay/StateQuery.h"
+
+namespace eng {
+class Object;
+struct RenderStats;
+}  // namespace eng
 
 namespace ScriptedPlay {
 
@@ -22,6 +29,8 @@ public:
   virtual bool screenshot(const std::string& path) = 0;
   // A stop signal (Ctrl-C, a kill) asked the run to end.
   virtual bool interrupted() { return false; }
+  // The renderer's figures of the last frame (null when nothing renders).
+  virtual const eng::RenderStats* renderStats() const { return nullptr; }
 };
 
 struct RunResult {
@@ -36,9 +45,8 @@ class ScriptRunner {
 public:
   ScriptRunner(const Script& script, ScriptHost& host, std::ostream& out);
 
-  // Checks the names that taps and clicks use against the loaded scene (every object, hidden
-  // ones too). Call after the start scene is loaded, before the first frame.
-  std::optional<std::string> validateNames() const;
+  // Exit code 0 when every line held, 1 for a failed expectation or step, 2 for a fault of the
+  // script found as it runs (an object name that no object of the running scene has).
   RunResult run();
 
   // `relaunch`: quits the game normally, starts it again on the same store (after writing these
@@ -62,6 +70,8 @@ public:
   static std::function<bool(const std::string&)> clickHandler;
 
 private:
+  friend const Verb* FindVerb(std::string_view name);
+
   RunResult runList(const std::vector<Command>& commands);
   RunResult execute(const Command& c);
   // One frame, then the tracked values.
@@ -70,16 +80,58 @@ private:
   // Frames until `done` holds; fails after `seconds` of real time ("game time" when frozen).
   bool stepUntil(const std::function<bool()>& done, double realSeconds, const Command& c, RunResult& fail,
                  const std::string& what);
+  // After a load: frames until it took effect and one more, so the new scene's components have
+  // started and a tap on the next line reaches them.
+  bool settleLoad(const Command& c, RunResult& fail);
+  // A name the step uses that no object of the scene running now has: the script is wrong.
+  std::optional<RunResult> unknownName(const Command& c, const std::string& name) const;
 
   Json state(bool advance = false) const;
+  // Adds the host's `render` and `frame` sections when `keys` asks for them (null: always); a
+  // report starts the frame timings over.
+  void addHostSections(Json& state, const std::set<std::string, std::less<>>* keys, bool advance) const;
   // The parts of the state these expressions read (checks run every frame; a whole report of a
   // busy scene costs milliseconds).
   Json stateFor(std::initializer_list<const Expr*> exprs) const;
   double value(const Number& n) const;
   std::string text(const Word& w) const;
   CheckResult check(const Condition& c) const;
-  RunResult widget(const Command& c);
-  RunResult place(const Command& c);
+
+  // One per command (ScriptVerbs.cpp lists them with their readers).
+  RunResult runKey(const Command& c);
+  RunResult runMouse(const Command& c);
+  RunResult runWheel(const Command& c);
+  RunResult runGamepad(const Command& c);
+  RunResult runTouch(const Command& c);
+  RunResult runTap(const Command& c);
+  RunResult runClick(const Command& c);
+  RunResult runPress(const Command& c);
+  RunResult runRelease(const Command& c);
+  RunResult runDrag(const Command& c);
+  RunResult runSelect(const Command& c);
+  RunResult runType(const Command& c);
+  RunResult runClear(const Command& c);
+  RunResult runWait(const Command& c);
+  RunResult runExpect(const Command& c);
+  RunResult runLet(const Command& c);
+  RunResult runTrack(const Command& c);
+  RunResult runRepeat(const Command& c);
+  RunResult runReport(const Command& c);
+  RunResult runScreenshot(const Command& c);
+  RunResult runPrint(const Command& c);
+  RunResult runQuit(const Command& c);
+  RunResult runRelaunch(const Command& c);
+  RunResult runPlace(const Command& c);
+  RunResult runAim(const Command& c);
+  RunResult runLoad(const Command& c);
+  RunResult runStore(const Command& c);
+  RunResult runScheme(const Command& c);
+  RunResult runTimescale(const Command& c);
+  RunResult runService(const Command& c);
+
+  // The shown widget of that name with its RectTransform, or a failure.
+  eng::Object* shownWidget(const Command& c, const std::string& name, RunResult& fail) const;
+  int freeTouchId() const;
 
   const Script& script_;
   ScriptHost* host_;
@@ -89,6 +141,8 @@ private:
   std::vector<std::pair<std::string, ExprPtr>> tracks_;
   std::map<std::string, int> pressed_;              // widget held by `press` → its touch id
   std::function<std::optional<std::string>()> frameCheck_;
+  std::size_t loadsSeen_ = 0;       // scene loads before the last frame
+  bool loadedLastFrame_ = false;    // a scene load took effect in the last frame
 };
 
 }  // namespace ScriptedPlay

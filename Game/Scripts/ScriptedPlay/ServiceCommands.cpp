@@ -40,6 +40,21 @@ bool fail(std::string& error, std::string text) {
 
 // --- platform
 
+// 2026-12-25T09:30:00Z, also in the round-trip form the store writes, with up to nine digits of
+// fractions of a second (2024-05-01T10:00:00.3000000Z).
+std::optional<double> parseUtc(const std::string& text) {
+  size_t dot = text.size() > 19 && text[19] == '.' ? 19 : std::string::npos;
+  if (dot == std::string::npos) return eng::PlatformServices::parseIso(text);
+  size_t end = dot + 1;
+  double fraction = 0, scale = 0.1;
+  for (; end < text.size() && end - dot <= 9 && text[end] >= '0' && text[end] <= '9'; ++end, scale /= 10)
+    fraction += (text[end] - '0') * scale;
+  if (end == dot + 1 || (end < text.size() && text.substr(end) != "Z")) return std::nullopt;
+  auto whole = eng::PlatformServices::parseIso(text.substr(0, dot) + text.substr(end));
+  if (!whole) return std::nullopt;
+  return *whole + fraction;
+}
+
 std::optional<Action> parsePlatform(const std::vector<std::string>& w, std::string& error) {
   if (w.size() == 3 && w[1] == "online") {
     if (w[2] != "true" && w[2] != "false") return fail(error, "platform online: expected true or false, got '" + w[2] + "'"), std::nullopt;
@@ -61,8 +76,10 @@ std::optional<Action> parsePlatform(const std::vector<std::string>& w, std::stri
         return true;
       });
     }
-    auto t = eng::PlatformServices::parseIso(v);
-    if (!t) return fail(error, "platform utc: '" + v + "' is not a time like 2026-12-25T09:30:00Z"), std::nullopt;
+    auto t = parseUtc(v);
+    if (!t)
+      return fail(error, "platform utc: '" + v + "' is not a time like 2026-12-25T09:30:00Z or 2026-12-25T09:30:00.5000000Z"),
+             std::nullopt;
     double at = *t;
     return Action([at](std::string&) {
       eng::PlatformServices::setUtc(at);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Game/Scripts/ScriptedPlay/ValidUtf8.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,7 @@ Json StateReport::build(bool advanceEvents) {
   Json state = Json::object();
   for (auto& e : sections()) e.section(state);
   g_advance = false;
+  MakeTextValid(state);
   return state;
 }
 
@@ -77,6 +79,7 @@ Json StateReport::buildOnly(const std::vector<std::string>& names) {
   Json state = Json::object();
   for (auto& e : sections())
     if (std::find(names.begin(), names.end(), e.name) != names.end()) e.section(state);
+  MakeTextValid(state);
   return state;
 }
 
@@ -85,6 +88,7 @@ Json StateReport::buildFor(const std::set<std::string, std::less<>>& keys) {
   for (auto& e : sections())
     if (std::any_of(e.keys.begin(), e.keys.end(), [&](const std::string& k) { return keys.count(k) > 0; }))
       e.section(state);
+  MakeTextValid(state);
   return state;
 }
 

@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Object.h"
@@ -40,9 +41,7 @@ float weight(float x) { return 1.0f / (1.0f + 80.0f * std::exp(-0.02f * x)); }
 
 // A sensitivity the settings could never write (NaN, negative, absurd) must not wreck the view.
 float sensitivity() {
-  float s = eng::Store::global().getFloat(SaveKeys::MouseSensivity, 1.0f);
-  if (!std::isfinite(s)) return 1.0f;
-  return std::clamp(s, 0.1f, 20.0f);  // the settings slider's own range starts at 0.1
+  return StoredNumbers::MouseSensitivity(1.0f);
 }
 
 bool heroGrounded(const HeroController& hero) {

@@ -11,6 +11,7 @@
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -155,7 +156,7 @@ void GameCanvas_Controller::keyboardShortcuts() {
     if (shown(Panel_Settings)) Click_Close_Settings();
     else if (!shown(Panel_Inventory)) isPaused ? Click_Continue() : Click_Pause();
     else Click_CloseInventory();
-  } else if (!isPaused && !bigMapShown() && gm->inventoryAction.wasPressedThisFrame()) {
+  } else if (!isPaused && gm->inventoryAction.wasPressedThisFrame() && !bigMapShown()) {  // the scan only on a key press
     shown(Panel_Inventory) ? Click_CloseInventory() : Show_Inventory();
   }
 }
@@ -180,7 +181,7 @@ void GameCanvas_Controller::Update_Health_Bar() {
 }
 
 void GameCanvas_Controller::Update_Text_Coin() {
-  if (Text_Coin) Text_Coin->setText(std::to_string(eng::Store::global().getInt(SaveKeys::Coin, 0)));
+  if (Text_Coin) Text_Coin->setText(std::to_string(StoredNumbers::Coins()));
 }
 
 void GameCanvas_Controller::Update_ProfileDetails(const std::string& name,

@@ -8,6 +8,7 @@
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -54,7 +55,7 @@ void HeroController::Awake() {
   publishInstance(instance);
   TotalHealth = float(Health);
   Animator = getComponent<eng::Animator>();
-  Coin = eng::Store::global().getInt(SaveKeys::Coin, 0);
+  Coin = StoredNumbers::Coins();
   cold = getComponent<eng::CharacterController>();
   _mouseAction = eng::InputAction("fire", eng::InputAction::Type::Button);
   _mouseAction.addBinding("<Mouse>/leftButton");

@@ -9,6 +9,7 @@
 #include "Game/Scripts/PhoneServices.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
@@ -44,7 +45,7 @@ void MainMenuCanvas::Start() {
 }
 
 void MainMenuCanvas::refreshCoins() {
-  if (totalCoins) totalCoins->setText(std::to_string(eng::Store::global().getInt(SaveKeys::Coin, 0)));
+  if (totalCoins) totalCoins->setText(std::to_string(StoredNumbers::Coins()));
 }
 
 void MainMenuCanvas::Click_PlayGame() {
@@ -132,7 +133,7 @@ void MainMenuCanvas::WatchRewardedVideo() {
       MenuScreen::Ads()->ShowBannerRectangle();
     } else if (r == AdsResult::Finished) {
       auto& store = eng::Store::global();
-      store.setInt(SaveKeys::Coin, CoinMath::Add(store.getInt(SaveKeys::Coin, 0), 500));
+      store.setInt(SaveKeys::Coin, CoinMath::Add(StoredNumbers::Coins(), 500));
       refreshCoins();
     }
   }, this);  // not called once this screen is gone

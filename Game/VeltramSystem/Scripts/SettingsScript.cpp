@@ -1,6 +1,7 @@
 #include "Game/VeltramSystem/Scripts/SettingsScript.h"
 
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/Scripts/StoredNumbers.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Quality.h"
 #include "engine/store/Store.h"
@@ -33,14 +34,19 @@ void SettingsScript::AddQualityOptions() {
     int level = index - leading;
     if (level < 0 || level >= eng::Quality::count()) return;
     eng::Store::global().setInt(SaveKeys::QualitySetting, level);
+    eng::Store::global().flush();
     eng::Quality::setLevel(level);
   });
 }
 
 void SettingsScript::GetMouseSlider() {
   if (!Slider_Mouse) return;
-  Slider_Mouse->setValueWithoutNotify(eng::Store::global().getFloat(SaveKeys::MouseSensivity, 2.0f));
-  Slider_Mouse->onValueChanged.add([](float v) { eng::Store::global().setFloat(SaveKeys::MouseSensivity, v); });
+  Slider_Mouse->setValueWithoutNotify(StoredNumbers::MouseSensitivity(2.0f));
+  // Each change is saved as it is made (a flush that changes nothing costs nothing).
+  Slider_Mouse->onValueChanged.add([](float v) {
+    eng::Store::global().setFloat(SaveKeys::MouseSensivity, v);
+    eng::Store::global().flush();
+  });
 }
 
 void SettingsScript::GetMusicToggle() {
@@ -48,6 +54,7 @@ void SettingsScript::GetMusicToggle() {
   Slider_SoundFX->setValueWithoutNotify(eng::Store::global().getFloat(SaveKeys::Music, 0.0f));
   Slider_SoundFX->onValueChanged.add([](float v) {
     eng::Store::global().setFloat(SaveKeys::Music, v);
+    eng::Store::global().flush();
     eng::Audio::setListenerVolume(v);
   });
   eng::Audio::setListenerVolume(Slider_SoundFX->value());

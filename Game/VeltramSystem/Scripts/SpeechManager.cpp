@@ -49,8 +49,12 @@ void SpeechManager::Show_Speach(const std::string& speech, const std::string& sp
   lastRoutine = startSequence(ShowText(speech));
   if (ac) {
     // Each clip plays from its own object, so it is heard in full whatever the panel does next.
+    // The source gets its clip after it is switched on: given it at once, it would start by
+    // itself (play on awake) and the play below would restart it.
     eng::Object* temp = scene().createObject("TempAudio");
-    auto* source = temp->addComponent<eng::AudioSource>(ac);
+    auto* source = temp->addComponent<eng::AudioSource>();
+    source->setPlayOnAwake(false);
+    source->setClip(ac);
     source->setLoop(false);
     source->play();
     temp->destroy(ac->length());

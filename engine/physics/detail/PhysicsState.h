@@ -67,7 +67,10 @@ struct BodyState {
   std::vector<WheelCollider*> wheels;
   std::unique_ptr<Vehicle> vehicle;
   Handle handle;
-  glm::vec3 com{0.0f};  // centre of mass in use, object frame
+  // The point the simulated body is centred on, object frame: the centre of mass, except for a
+  // body frozen in position, which turns about its own origin (the position the freeze holds).
+  glm::vec3 com{0.0f};
+  glm::vec3 massCentre{0.0f};  // the centre of mass, object frame
   std::uint64_t stamp = 0;
   int seenLayer = 0;
   // Object pose at the last two steps, for interpolation.

@@ -48,6 +48,19 @@ TEST(Expression, ValuesPathsAndFunctions) {
       {"hero.parent == null and not hero.missing", true},
       {"sounds.started.clip contains \"grab\" and sounds.started.clip !contains \"horn\"", true},
       {"hero.missing > 0 or hero.missing == null", false},  // absent fails every comparison
+      {"7 % 3 + 7.5 % 2", 2.5},
+      {"-30 % 360", 330.0},  // the divisor's sign: an angle lands in [0, 360)
+      {"30 % -360", -330.0},
+      {"2 ^ 10", 1024.0},
+      {"-2 ^ 2", -4.0},
+      {"2 ^ 3 ^ 2", 512.0},
+      {"2 * 3 ^ 2 % 5", 3.0},
+      {"2 ^ -1", 0.5},
+      {"length(hero.name) + length(\"Zo\u00eb\") + length(\"\")", 7.0},
+      {"exists(hero.parent) and absent(hero.missing)", true},  // null is a value; a path to nowhere is not
+      {"exists(characters.Enemy_C) or absent(hero.name)", false},
+      {"if(absent(characters.Enemy_C.health), -1, 0)", -1.0},
+      {"not exists(sounds.started[clip=horn][0])", true},
   };
   for (const auto& c : cases) {
     Value v = eval(c.text, names);
@@ -77,6 +90,7 @@ TEST(Expression, MistakesAreReportedNotGuessed) {
     }
   }
   // Type errors show when the value is worked out.
-  for (const char* text : {"hero.name * 2", "hero.position < (1, 1, 1)", "count(hero.health)", "length(hero.name)"})
+  for (const char* text : {"hero.name * 2", "hero.position < (1, 1, 1)", "count(hero.health)", "length(hero.health)", "5 % 0",
+                           "hero.position % 2", "hero.name ^ 2", "(0 - 8) ^ 0.5", "0 ^ -1", "exists(1, 2)"})
     EXPECT_THROW(eval(text), ExpressionError) << text;
 }

@@ -75,6 +75,9 @@ TEST(ScriptParser, ErrorsNameTheLineAndWhatIsWrong) {
       {"expect {frob(1)}", "line 1: in {frob(1)}: unknown function 'frob'"},
       {"place Hero near Cash_100", "line 1: expected 'place OBJECT at TARGET'"},
       {"store delete Coin", "line 1: 'store delete' belongs after the start"},
+      {"clear", "line 1: missing object name"},
+      {"clear _name Other", "line 1: unexpected 'Other'"},
+      {"expect {2 ^}", "line 1: in {2 ^}: missing value at the end"},
   };
   for (const auto& c : cases) {
     auto r = ParseScript(c.text);
@@ -82,6 +85,14 @@ TEST(ScriptParser, ErrorsNameTheLineAndWhatIsWrong) {
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "for '" << c.text << "' got: " << r.error;
   }
   EXPECT_FALSE(ParseScriptFile("/nonexistent/play.txt").script);
+}
+
+TEST(ScriptParser, TypedTextKeepsItsBackspaces) {
+  auto r = ParseScript("type \"Tesx\\bter\"\nprint \"a \\\"quote\\\" and a \\\\\"\nclear {\"_\" + \"name\"}\n");
+  ASSERT_TRUE(r.script) << r.error;
+  EXPECT_EQ(r.script->commands[0].words[0].text, "Tesx\bter");
+  EXPECT_EQ(r.script->commands[1].words[0].text, "a \"quote\" and a \\");
+  EXPECT_TRUE(r.script->commands[2].words[0].expr);
 }
 
 TEST(ScriptParser, BlocksRelaunchStoreAndValues) {

@@ -201,3 +201,65 @@ TEST_F(BodyTest, InterpolationSmoothsTheTransformBetweenSteps) {
   EXPECT_NEAR(rb->velocity().x, 10.0f, 1e-4f) << "its own writes are not teleports";
   EXPECT_LE(o->transform().position().x, rb->position().x + 1e-4f) << "shown up to one step behind";
 }
+
+TEST_F(BodyTest, FrozenPositionHoldsTheBodysOwnPositionWhileItTurns) {
+  // A parked car: its centre of mass lowered below its origin, position frozen, struck hard
+  // enough to turn it. It may turn, but its position stays where it was.
+  struct Case {
+    const char* name;
+    glm::vec3 from, velocity;
+  } cases[] = {{"side", {-6, 0.9f, 0}, {15, 0, 0}},
+               {"front", {0, 0.9f, -8}, {0, 0, 15}},
+               {"corner", {-5, 0.9f, -6}, {8, 0, 10}}};
+  ground();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* parked = make("Parked", {0, 0.3f, 0});
+    parked->addComponent<BoxCollider>(glm::vec3(2, 1.2f, 4), glm::vec3(0, 0.9f, 0));
+    RigidBody* rb = body(parked, 1200.0f);
+    rb->setCenterOfMass({0, -0.5f, 0});
+    rb->setConstraints(RigidbodyConstraints::FreezePosition);
+    Object* other = box("Rammer", c.from, {2, 1.2f, 4});
+    RigidBody* ram = body(other, 1500.0f);
+    frames(1);
+    ram->setVelocity(c.velocity);
+    seconds(2.0f);
+    EXPECT_GT(glm::length(ram->velocity() - c.velocity), 1.0f) << "the rammer struck";
+    EXPECT_LT(glm::length(parked->transform().position() - glm::vec3(0, 0.3f, 0)), 0.01f);
+    EXPECT_LT(glm::length(rb->position() - glm::vec3(0, 0.3f, 0)), 0.01f);
+    EXPECT_NEAR(rb->centerOfMass().y, -0.5f, 1e-5f) << "the centre of mass is still its own";
+    parked->destroy();
+    other->destroy();
+    frames(1);
+  }
+}
+
+TEST_F(BodyTest, TurningAnInterpolatedBodyInFixedUpdateKeepsItsMotion) {
+  // Shown between steps, an interpolated body's transform lags its simulated pose. A behaviour
+  // that sets its rotation each step (a helicopter tilting for show) must not put it back there.
+  struct Tilter : Component {
+    float angle = 0.0f;
+    float seenY = 0.0f;
+    void FixedUpdate() override {
+      seenY = transform().position().y;
+      angle += 1.0f;
+      transform().setLocalEulerAngles({angle, 0.0f, 0.0f});
+    }
+  };
+  for (bool interpolate : {false, true}) {
+    SCOPED_TRACE(interpolate ? "interpolated" : "plain");
+    Object* o = box("Climber", {0, 10, 0}, {1, 1, 1});
+    RigidBody* rb = body(o);
+    rb->setUseGravity(false);
+    if (interpolate) rb->setInterpolation(Interpolation::Interpolate);
+    auto* tilt = o->addComponent<Tilter>();
+    app.frame(0.02);
+    rb->setVelocity({0, 2, 0});
+    for (int i = 0; i < 120; ++i) app.frame(1.0 / 60.0);  // 2 s, 100 steps
+    EXPECT_NEAR(rb->velocity().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(rb->position().y, 14.0f, 0.05f) << "moved as fast as its velocity says";
+    EXPECT_NEAR(tilt->seenY, rb->position().y - 2.0f * 0.02f, 0.05f) << "a step reads the simulated height";
+    o->destroy();
+    app.frame(0.02);
+  }
+}

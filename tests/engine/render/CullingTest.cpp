@@ -1,6 +1,9 @@
 // Frustum tests and what the renderer keeps for a camera (headless: culling and batching only).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -205,6 +208,93 @@ TEST_F(CullingTest, SharedMeshAndMaterialDrawInOneCall) {
   auto sphere = eng::Mesh::sphere();
   for (int i = 0; i < 10; ++i) add({float(i), -5, 30})->mesh = sphere;
   EXPECT_EQ(frame().drawCalls3D, 3);
+}
+
+TEST_F(CullingTest, PalettedRenderersShareOneDrawAndLeaveItWhenHiddenOrMoved) {
+  // People: one mesh with two coloured regions, each renderer its own colours.
+  eng::MeshBuilder b;
+  b.setPaletteSlot(0);
+  b.add(*eng::Mesh::box(), glm::vec3(0, 0.5f, 0));
+  b.setPaletteSlot(1);
+  b.add(*eng::Mesh::box(), glm::vec3(0, -0.5f, 0));
+  mesh = b.build("Person");
+  std::vector<eng::MeshRenderer*> people;
+  for (int i = 0; i < 20; ++i) {
+    people.push_back(add({float(i) - 10, 0, 30}));
+    people.back()->setPaletteColor(0, {float(i) / 20, 0.2f, 0.3f, 1});
+    people.back()->setPaletteColor(1, {0.1f, float(i) / 20, 0.9f, 1});
+  }
+  const eng::RenderStats& s = frame();
+  EXPECT_EQ(s.drawCalls3D, 1);
+  EXPECT_EQ(s.instances, 20);
+
+  // Whatever leaves the picture leaves the batch, and comes back into it.
+  people[0]->object().setActive(false);
+  people[1]->setEnabled(false);
+  people[2]->object().transform().setPosition({0, 0, -30});  // behind the camera
+  people[3]->mesh = eng::Mesh::sphere();                      // another mesh: its own batch
+  frame();
+  EXPECT_EQ(s.drawCalls3D, 2);
+  EXPECT_EQ(s.instances, 17);
+  EXPECT_FALSE(people[0]->isVisible());
+  EXPECT_FALSE(people[2]->isVisible());
+  EXPECT_TRUE(people[4]->isVisible());
+  people[0]->object().setActive(true);
+  people[2]->object().transform().setPosition({0, 0, 30});
+  frame();
+  EXPECT_EQ(s.drawCalls3D, 2);
+  EXPECT_EQ(s.instances, 19);
+}
+
+TEST_F(CullingTest, LowerLevelsDrawTheLighterMeshFarAway) {
+  // A ball with a lighter version; High always draws the full one.
+  mesh = eng::Mesh::sphere(0.5f, 24, 16);
+  mesh->lowDetail = eng::Mesh::sphere(0.5f, 8, 6);
+  const long long full = (long long)mesh->triangleCount(), light = (long long)mesh->lowDetail->triangleCount();
+  add({0, 0, 10});
+  add({0.5f, 0, 10});
+  add({0, 0, 100});
+  struct Row {
+    int level;
+    long long triangles;
+    int draws;
+  } rows[] = {{2, 3 * full, 1}, {1, 2 * full + light, 2}, {0, 3 * light, 1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.level);
+    app.qualityLevel = r.level;
+    const eng::RenderStats& s = frame();
+    EXPECT_EQ(s.triangles, r.triangles);
+    EXPECT_EQ(s.drawCalls3D, r.draws);  // renderers sharing a mesh share its lighter version too
+  }
+  // An empty lighter version is never drawn in place of the real one.
+  mesh->lowDetail = std::make_shared<eng::Mesh>();
+  EXPECT_EQ(frame().triangles, 3 * full);
+}
+
+TEST(MeshRendererPalette, ColoursKeepEightBitsAndBadInputIsHarmless) {
+  eng::MeshRenderer r;
+  struct Row {
+    int slot;
+    glm::vec4 set, read;
+  } rows[] = {
+      {0, {0.2f, 0.4f, 0.6f, 1}, {51 / 255.0f, 102 / 255.0f, 153 / 255.0f, 1}},
+      {1, {1, 0, 0.5f, 0.3f}, {1, 0, 128 / 255.0f, 1}},  // alpha stays with the vertex and tint
+      {2, {-1, 2, 0, 1}, {0, 1, 0, 1}},                  // clamped
+      {3, {NAN, 0, INFINITY, 1}, {1, 0, 1, 1}},          // not a number: white
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.slot);
+    r.setPaletteColor(row.slot, row.set);
+    glm::vec4 got = r.paletteColor(row.slot);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], row.read[k], 1e-6f);
+  }
+  // Slots past the palette change nothing and read white.
+  glm::vec4 before = r.packedPalette();
+  r.setPaletteColor(4, glm::vec4(0));
+  r.setPaletteColor(-1, glm::vec4(0));
+  EXPECT_EQ(r.packedPalette(), before);
+  EXPECT_EQ(r.paletteColor(7), glm::vec4(1));
+  EXPECT_EQ(eng::MeshRenderer().paletteColor(0), glm::vec4(1));
 }
 
 TEST_F(CullingTest, TransparentSurfacesAreDrawnOneByOne) {

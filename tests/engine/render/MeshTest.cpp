@@ -87,6 +87,26 @@ TEST(MeshBuilder, MergesPartsWithTheirColoursAndPlacement) {
   EXPECT_NEAR(car->bounds().max.x, 3.5f, 1e-4f);
 }
 
+TEST(MeshBuilder, PaletteSlotsMarkThePartsAddedAfterThem) {
+  eng::MeshBuilder inner;
+  inner.setPaletteSlot(2);
+  inner.add(*eng::Mesh::box(), glm::mat4(1));
+  auto marked = inner.build("Marked");
+  eng::MeshBuilder b;
+  auto box = eng::Mesh::box();
+  b.add(*box, glm::mat4(1));  // before any slot: slot 0
+  b.setPaletteSlot(1);
+  b.add(*box, glm::mat4(1));
+  b.setPaletteSlot(9);  // past the palette: its last slot
+  b.add(*box, glm::mat4(1));
+  b.setPaletteSlot(-1);  // keep the part's own
+  b.add(*marked, glm::mat4(1));
+  auto m = b.build("Slots");
+  ASSERT_EQ(m->vertices.size(), 4 * box->vertices.size());
+  const float expected[] = {0, 1, 3, 2};
+  for (size_t i = 0; i < m->vertices.size(); ++i) ASSERT_EQ(m->vertices[i].paletteSlot, expected[i / box->vertices.size()]) << i;
+}
+
 TEST(MeshBuilder, MirroredPartsKeepFacingOutwards) {
   eng::MeshBuilder b;
   b.add(*eng::Mesh::sphere(), glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1)));

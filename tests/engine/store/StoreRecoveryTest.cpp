@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/store/Store.h"
+#include "tests/engine/store/FaultyDisk.h"
 #include "tests/engine/store/StoreTestUtil.h"
 
 namespace fs = std::filesystem;
@@ -251,6 +252,56 @@ TEST_F(StoreRecovery, AReadOnlyFileThatIsNoStoreIsStillMovedAside) {
   if (!problems) GTEST_SKIP() << "cannot drop root's privileges to test real permissions";
   EXPECT_EQ(*problems, "");
   EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
+}
+
+TEST_F(StoreRecovery, AFullOrFailingDiskLeavesAGoodStoreForTheNextLaunch) {
+  using Fault = storetest::FaultyDisk::Fault;
+  struct Case {
+    const char* name;
+    Fault fault;
+    bool readable;  // the saved values are still shown (read-only); otherwise memory only
+  };
+  const Case cases[] = {
+      {"no room for the log and its index", Fault::Full, true},
+      {"every read fails", Fault::ReadError, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    std::string p = d.file("store.db");
+    {
+      Store s;
+      ASSERT_TRUE(s.open(p));
+      s.setString("Name", "Ada");
+      s.setInt("Coin", 150);
+    }
+    std::string before = storetest::readFile(p);
+    eng::Log::clear();
+    {
+      storetest::FaultyDisk disk(c.fault);
+      Store s;
+      EXPECT_EQ(s.open(p), c.readable);
+      EXPECT_EQ(s.isOpen() && s.isReadOnly(), c.readable);
+      EXPECT_EQ(s.getString("Name"), c.readable ? "Ada" : "");
+      EXPECT_EQ(s.getInt("Coin"), c.readable ? 150 : 0);
+      int warnings = 0;
+      for (const auto& l : eng::Log::lines())
+        warnings += l.level == eng::LogLevel::Warning && l.text.find(p) != std::string::npos;
+      EXPECT_EQ(warnings, 1);
+      EXPECT_EQ(storetest::errorLines(), 0);
+      s.setInt("Coin", 20);
+      s.flush();
+      EXPECT_EQ(s.pendingChanges(), 1);
+    }
+    EXPECT_FALSE(fs::exists(p + ".corrupt-1"));
+    EXPECT_TRUE(storetest::readFile(p) == before);
+    // With room again the next launch finds everything.
+    Store s;
+    ASSERT_TRUE(s.open(p));
+    EXPECT_FALSE(s.isReadOnly());
+    EXPECT_EQ(s.getString("Name"), "Ada");
+    EXPECT_EQ(s.getInt("Coin"), 150);
+  }
 }
 
 TEST_F(StoreRecovery, ATruncatedStoreTakesItsLogFilesAside) {

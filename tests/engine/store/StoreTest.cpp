@@ -295,7 +295,7 @@ TEST_F(StoreTest, DefaultPathFollowsTheEnvironment) {
       else
         unsetenv(name);
     }
-    EXPECT_EQ(Store::defaultPath(), c.expected);
+    EXPECT_EQ(Store::defaultPath("veltram", "VELTRAM_STORE"), c.expected);
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(c.expected).parent_path()));
   }
   for (const Saved& s : saved) {

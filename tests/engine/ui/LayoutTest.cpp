@@ -1,6 +1,8 @@
 // Layout: anchors, pivots and margins on a landscape screen and a tall phone, the canvas scale,
 // re-parenting at run time, game code moving the Transform itself, scaled widgets.
 #include "UiFixture.h"
+#include "engine/ui/KeepClear.h"
+#include "engine/ui/SafeArea.h"
 
 #include <cmath>
 
@@ -164,3 +166,63 @@ TEST_F(LayoutTest, ScaledWidgetsShrinkAroundTheirPivotAndCatchPressesWhereTheyAr
 }
 
 }  // namespace
+
+namespace {
+
+struct SafeAreaTest : uitest::UiTest {
+  eng::Reservation reserved;
+  int id = 0;
+  void SetUp() override {
+    UiTest::SetUp();
+    id = eng::SafeArea::addReserver([this] { return reserved; });
+  }
+};
+
+bool same(const eng::Rect& a, const eng::Rect& b) {
+  return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f && std::abs(a.width - b.width) < 0.5f &&
+         std::abs(a.height - b.height) < 0.5f;
+}
+
+}  // namespace
+
+// A reserved strip takes its edge from every canvas honouring it, at once; a card that keeps clear
+// steps beside a spot, shrinking only when the free side is too small, and goes home when it goes.
+TEST_F(SafeAreaTest, CanvasesLayOutInWhatTheStripsLeaveAndCardsStepAsideFromSpots) {
+  eng::RectTransform* card = nullptr;
+  eng::RectTransform* corner = nullptr;
+  build([&](Object& c) {
+    card = UiFactory::image(&c, "Card")->getComponent<RectTransform>();
+    card->place({0.5f, 0.5f}, {0, 0}, {600, 400});
+    card->object().addComponent<eng::KeepClear>()->margin = 0;
+    corner = UiFactory::image(&c, "Pause")->getComponent<RectTransform>();
+    corner->place({1, 1}, {0, 0}, {100, 100});
+  });
+  struct Case {
+    eng::ScreenInsets strips;
+    std::vector<eng::Rect> spots;
+    eng::Rect card;  // where the card ends (screen pixels, 1920 x 1080)
+  };
+  const float s = std::sqrt(1.0f * (880.0f / 1080.0f));  // the canvas scale under a 200 px strip
+  const Case cases[] = {
+      {{}, {}, {660, 340, 600, 400}},
+      // Under a strip the canvas is 880 px tall: the card keeps the middle of what is left.
+      {{0, 0, 0, 200}, {}, {960 - 300 * s, 440 - 200 * s, 600 * s, 400 * s}},
+      // A spot at the right: the card is centred in the free side at the left, at full size.
+      {{}, {{1200, 200, 720, 600}}, {300, 340, 600, 400}},
+      // A spot leaving 500 px at the left and 420 at the right: the card shrinks into the left.
+      {{}, {{500, 0, 1000, 1080}}, {0, 540 - 400 * 500.0f / 600 / 2, 500, 400 * 500.0f / 600}},
+      // Gone again: back home.
+      {{}, {}, {660, 340, 600, 400}},
+  };
+  for (const Case& c : cases) {
+    reserved = {c.strips, c.spots};
+    frame();
+    eng::Rect got = card->screenRect();
+    EXPECT_TRUE(same(got, c.card)) << got.x << " " << got.y << " " << got.width << " " << got.height;
+    // A widget pinned to the top right corner stays below the strip.
+    eng::Rect pause = corner->screenRect();
+    EXPECT_NEAR(pause.y + pause.height, 1080 - c.strips.top, 0.5f);
+  }
+  eng::SafeArea::removeReserver(id);
+  EXPECT_EQ(eng::SafeArea::insets().top, 0.0f);
+}

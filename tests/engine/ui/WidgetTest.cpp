@@ -127,6 +127,36 @@ TEST_F(WidgetTest, SliderNotifiesOncePerChangeFromCodeOrFromTheDrag) {
   EXPECT_EQ(slider->value(), 1.5f);
 }
 
+TEST_F(WidgetTest, ASliderValueTextReadsTheValueHoweverItWasSet) {
+  struct Case {
+    float min, max;
+    bool whole, percent;
+    float value;
+    bool notify;
+    const char* text;
+  };
+  const Case cases[] = {{0, 1, false, true, 0.5f, true, "50%"},     {0, 1, false, true, 0.333f, false, "33%"},
+                        {0.1f, 5, false, false, 2, false, "2.0"},   {0.2f, 3, false, false, 1.25f, true, "1.2"},
+                        {0, 0.5f, false, false, 0.15f, false, "0.15"}, {0, 500, false, false, 149.6f, true, "150"},
+                        {0, 10, true, false, 2.5f, false, "2"}};
+  Slider* slider = nullptr;
+  Text* text = nullptr;
+  build([&](Object& c) {
+    slider = UiFactory::slider(&c, "Slider", 0, 1, 0);
+    text = UiFactory::text(&c, "Value", "", 20);
+  });
+  slider->valueText = text;
+  for (const Case& k : cases) {
+    slider->setMinValue(k.min);
+    slider->setMaxValue(k.max);
+    slider->setWholeNumbers(k.whole);
+    slider->valueFormat = k.percent ? Slider::ValueFormat::Percent : Slider::ValueFormat::Number;
+    if (k.notify) slider->setValue(k.value);
+    else slider->setValueWithoutNotify(k.value);
+    EXPECT_EQ(text->text(), k.text) << k.min << ".." << k.max << " at " << k.value;
+  }
+}
+
 TEST_F(WidgetTest, DropdownOpensOnClickAndTheChoiceSetsTheValueOnce) {
   Dropdown* quality = nullptr;
   build([&](Object& c) {

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Game/VeltramSystem/Scripts/AircraftBoarding.h"
 #include "Game/VeltramSystem/Scripts/AirplaneGunController.h"
-#include "Game/VeltramSystem/Scripts/ExplosionScript.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/Helicopter/HeliRotorController.h"
@@ -24,14 +22,9 @@
 
 namespace VeltramSystem {
 
-namespace Board = AircraftBoarding;
-
-static const eng::OperationRegistrar<AirplaneController> kPlaneOps{
-    {"GetOn", &AirplaneController::GetOn},
-    {"Leave", &AirplaneController::Leave},
+static const eng::OperationRegistrar<AirplaneController, AircraftController> kPlaneOps{
     {"EngineLevel", &AirplaneController::EngineLevel},
     {"StopSounds", &AirplaneController::StopSounds},
-    {"Fire_Missile", &AirplaneController::Fire_Missile},
 };
 
 namespace {
@@ -73,47 +66,21 @@ void AirplaneController::StopSounds() {
 
 // --- Boarding and leaving
 
-void AirplaneController::GetOn() {
-  if (exploded_) return;
-  Board::Toggle(object(), isInUse, panel(), [this] { board(); }, [this] { Leave(); });
-}
+MissileLauncher* AirplaneController::launcher() const { return airplaneGunController.get(); }
 
-void AirplaneController::board() {
-  HeroController* hero = VehicleBoarding::Hero();
-  if (!hero || hero->Health <= 0 || hero->transform().parent()) return;
-  hero->GetOnVehicle(transform(), false);
+void AirplaneController::startUp(HeroController& hero) {
   setEnabled(true);
   if (EngineSound_source) EngineSound_source->play();
-  hero->currentAirplaneController = this;
-  Board::ShowFlightPanel(panel());
-  startSequence(StarttoUse(true));
+  hero.currentAirplaneController = this;
 }
 
-void AirplaneController::Leave() {
-  if (!isInUse || !VehicleBoarding::HeroAttachedTo(object())) return;
-  if (HeroController* hero = HeroController::instance)
-    hero->GetOutVehicle(playerGetOutPoint ? playerGetOutPoint->transform() : transform(), false);
+void AirplaneController::shutDown() {
   setEnabled(false);
   if (Rigidbody) Rigidbody->setUseGravity(true);
   if (EngineSound_source) {
     EngineSound_source->setPitch(0.0f);
     EngineSound_source->stop();
   }
-  startSequence(StarttoUse(false));
-}
-
-eng::Sequence AirplaneController::StarttoUse(bool decision) {
-  if (canFire) {
-    if (airplaneGunController) airplaneGunController->setEnabled(decision);
-    Board::ShowHitButton(decision);
-  }
-  co_await eng::Wait(VehicleBoarding::kInUseLag);
-  isInUse = decision;
-}
-
-void AirplaneController::Fire_Missile() {
-  MissileLauncher* gun = airplaneGunController.get();
-  if (canFire && isInUse && gun && gun->enabled()) gun->Fire_Missile();
 }
 
 // --- Flying
@@ -126,15 +93,13 @@ void AirplaneController::readInput(float dt) {
   GameManager* gm = GameManager::Instance;
   if (!gm) return;
   // The slider's change reaches EngineLevel through the HUD.
-  if (eng::Slider* slider = hud() ? hud()->Slider_EnginePower.get() : nullptr) {
-    if (gm->jumpAction.isPressed()) slider->setValue(slider->value() + kKeyboardEngineRate * dt);
-    else if (gm->sprintAction.isPressed()) slider->setValue(slider->value() - kKeyboardEngineRate * dt);
-  }
+  NudgeSlider(hud() ? hud()->Slider_EnginePower.get() : nullptr, kKeyboardEngineRate * dt, kKeyboardEngineRate * dt);
   hMove = gm->moveAction.readVec2();
 }
 
 void AirplaneController::Update() {
-  if (!isInUse || exploded_) return;
+  if (!isInUse || exploded()) return;
+  if (!IsOnGround) climb_ = climbSinceGround();
   if (VehicleBoarding::LeaveKeyReleased()) Leave();  // the rest of this frame still runs
   float dt = eng::Time::deltaTime();
   readInput(dt);
@@ -194,7 +159,7 @@ void AirplaneController::moveSurfaces() {
 
 void AirplaneController::FixedUpdate() {
   eng::RigidBody* body = Rigidbody.get();
-  if (!isInUse || exploded_ || !body) return;
+  if (!isInUse || exploded() || !body) return;
   if (CacheTopSpeed > kFlyingSpeed && Speed < kFlyingSpeed) return;  // still speeding up
   if (Speed > kFlyingSpeed) {
     body->setUseGravity(false);
@@ -206,27 +171,24 @@ void AirplaneController::FixedUpdate() {
 
 // --- Crashing
 
-void AirplaneController::OnCollisionEnter(const eng::Collision& collision) {
-  collisions.add(collision);
-  if (!collision.object) return;
-  if (glm::length(collision.relativeVelocity) > kCrashSpeed && !IsOnGround && !collision.object->compareTag("Player"))
-    Explode();
-  if (collision.object->compareTag("Ground")) IsOnGround = true;
+void AirplaneController::leftGround() {
+  leftGroundAtY_ = transform().position().y;
+  climb_ = 0.0f;
 }
 
-void AirplaneController::OnCollisionExit(const eng::Collision&) { IsOnGround = false; }
+float AirplaneController::climbSinceGround() const {
+  return std::max(climb_, std::abs(transform().position().y - leftGroundAtY_));
+}
 
-void AirplaneController::Explode() {
-  if (exploded_ || object().isDestroying()) return;
-  exploded_ = true;
-  isInUse = false;
-  eng::Transform& exit = playerGetOutPoint ? playerGetOutPoint->transform() : transform();
-  if (Board::KillHeroAboard(object(), exit)) Board::ShowOnFootPanels(panel());
-  SpawnExplosion(scene(), BodyExplosionParticle, transform().position(), object().name());
+bool AirplaneController::breaks(const eng::Collision& collision, bool wasOnGround) const {
+  const bool airborne = !wasOnGround && climbSinceGround() > kHop;
+  return airborne && glm::length(collision.relativeVelocity) > kCrashSpeed;
+}
+
+void AirplaneController::stopEffects() {
   for (auto& ref : CurrentSmokeParticle)
     if (eng::ParticleSystem* p = ref.get()) p->stop();
   StopSounds();
-  object().destroy(0.1f);
 }
 
 }  // namespace VeltramSystem

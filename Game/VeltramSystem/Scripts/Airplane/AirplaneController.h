@@ -8,16 +8,11 @@
 
 #include <glm/glm.hpp>
 
+#include "Game/VeltramSystem/Scripts/AircraftController.h"
 #include "engine/audio/AudioClip.h"
-#include "Game/VeltramSystem/Scripts/CollisionLog.h"
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Sequence.h"
-#include "engine/core/Template.h"
 
 namespace eng {
 class AudioSource;
-class Object;
 class ParticleSystem;
 class RigidBody;
 }  // namespace eng
@@ -27,15 +22,18 @@ namespace VeltramSystem {
 class AirplaneGunController;
 class HeliRotorController;
 
-class AirplaneController : public eng::Behaviour {
+class AirplaneController final : public AircraftController {
 public:
   static constexpr float kCrashSpeed = 20.0f;     // m/s of relative speed that breaks it in the air
   static constexpr float kFlyingSpeed = 10.0f;    // above it the heading sets the velocity
   static constexpr float kControlSpeed = 5.0f;    // below this target speed the controls are dead
   static constexpr float kKeyboardEngineRate = 50.0f;  // slider units per second (jump / sprint)
+  // A plane that has not risen or sunk more than this (m) since its wheels left the ground is
+  // still rolling on it, not landing on it: a jolt (a wall struck while rolling) lifts it off
+  // the runway by a few centimetres for a moment.
+  static constexpr float kHop = 0.5f;
   static constexpr float kGravity = 9.81f;
 
-  bool canFire = true;
   eng::Ref<eng::RigidBody> Rigidbody;
   float Speed = 5.0f;
   float CacheTopSpeed = 0.0f;
@@ -45,17 +43,14 @@ public:
   float tiltAroundZ = 0.0f;
   float tiltAroundX = 0.0f;
   std::vector<eng::Ref<eng::ParticleSystem>> CurrentSmokeParticle;
-  bool IsOnGround = false;
   eng::Template BodyExplosionParticle;
   glm::vec2 hMove{0.0f};
-  bool isInUse = false;
   float minYPos = 2.0f;
   eng::ClipPtr EngineSound_Jet_clip;
   eng::ClipPtr EngineStart_Jet_clip;
   eng::Ref<eng::AudioSource> EngineSound_source;
   eng::Ref<eng::AudioSource> EngineStarter_source;
   float last_rpm = 0.0f;
-  eng::Ref<eng::Object> playerGetOutPoint;
   eng::Ref<AirplaneGunController> airplaneGunController;
   // Looks: the nose propeller spins with the speed; the ailerons, elevator and rudder follow
   // the stick.
@@ -63,30 +58,28 @@ public:
   eng::Ref<eng::Object> aileronLeft, aileronRight, elevator, rudder;
   static constexpr float kSurfaceAngle = 20.0f;  // degrees at full input
 
-  void GetOn();
-  void Leave();
-  eng::Sequence StarttoUse(bool decision);
   void EngineLevel(int power);
   void StopSounds();
-  // The hero's attack while flying (see the helicopter's).
-  void Fire_Missile();
-  void Explode();
-  bool exploded() const { return exploded_; }
-  CollisionLog collisions;  // for the state report
 
   void Awake() override;
   void Update() override;
   void FixedUpdate() override;
-  void OnCollisionEnter(const eng::Collision& collision) override;
-  void OnCollisionExit(const eng::Collision& collision) override;
 
 private:
-  void board();
+  MissileLauncher* launcher() const override;
+  eng::Object* panel() const override;
+  const eng::Template& explosion() const override { return BodyExplosionParticle; }
+  void startUp(HeroController& hero) override;
+  void shutDown() override;
+  void stopEffects() override;
+  bool breaks(const eng::Collision& collision, bool wasOnGround) const override;
+  void leftGround() override;
+  float climbSinceGround() const;
   void readInput(float dt);
   void moveSurfaces();
   float sliderMax() const;
-  eng::Object* panel() const;
-  bool exploded_ = false;
+  float leftGroundAtY_ = 0.0f;
+  float climb_ = 1e9f;  // the most it rose or sank since it left the ground (never on it: far)
 };
 
 }  // namespace VeltramSystem

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Game/VeltramSystem/Scripts/AircraftBoarding.h"
-#include "Game/VeltramSystem/Scripts/ExplosionScript.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HelicopterGunController.h"
@@ -23,15 +21,10 @@
 
 namespace VeltramSystem {
 
-namespace Board = AircraftBoarding;
-
 HelicopterController* HelicopterController::Instance = nullptr;
 
-static const eng::OperationRegistrar<HelicopterController> kHeliOps{
-    {"GetOn", &HelicopterController::GetOn},
-    {"Leave", &HelicopterController::Leave},
+static const eng::OperationRegistrar<HelicopterController, AircraftController> kHeliOps{
     {"MotorUpdate", &HelicopterController::MotorUpdate},
-    {"Fire_Missile", &HelicopterController::Fire_Missile},
 };
 
 namespace {
@@ -72,48 +65,22 @@ eng::Object* HelicopterController::panel() const { return hud() ? hud()->Helicop
 
 // --- Boarding and leaving
 
-void HelicopterController::GetOn() {
-  if (exploded_) return;
-  Board::Toggle(object(), isInUse, panel(), [this] { board(); }, [this] { Leave(); });
-}
+MissileLauncher* HelicopterController::launcher() const { return helicopterGunController.get(); }
 
-void HelicopterController::board() {
-  HeroController* hero = VehicleBoarding::Hero();
-  if (!hero || hero->Health <= 0 || hero->transform().parent()) return;
-  hero->GetOnVehicle(transform(), false);
+void HelicopterController::startUp(HeroController& hero) {
   if (rotorEngine) rotorEngine->setEnabled(true);
   if (HelicopterModel) HelicopterModel->setDrag(kDamping);
   if (audioSource) audioSource->play();
-  hero->currentHelicopterController = this;
-  Board::ShowFlightPanel(panel());
-  startSequence(StarttoUse(true));
+  hero.currentHelicopterController = this;
 }
 
-void HelicopterController::Leave() {
-  if (!isInUse || !VehicleBoarding::HeroAttachedTo(object())) return;
-  if (HeroController* hero = HeroController::instance)
-    hero->GetOutVehicle(playerGetOutPoint ? playerGetOutPoint->transform() : transform(), false);
+void HelicopterController::shutDown() {
   if (rotorEngine) rotorEngine->setEnabled(false);
   if (audioSource) {
     audioSource->setPitch(0.0f);
     audioSource->stop();
   }
   if (HelicopterModel) HelicopterModel->setDrag(0.0f);
-  startSequence(StarttoUse(false));
-}
-
-eng::Sequence HelicopterController::StarttoUse(bool decision) {
-  if (canFire) {
-    if (helicopterGunController) helicopterGunController->setEnabled(decision);
-    Board::ShowHitButton(decision);
-  }
-  co_await eng::Wait(VehicleBoarding::kInUseLag);
-  isInUse = decision;
-}
-
-void HelicopterController::Fire_Missile() {
-  MissileLauncher* gun = helicopterGunController.get();
-  if (canFire && isInUse && gun && gun->enabled()) gun->Fire_Missile();
 }
 
 // --- Flying
@@ -133,16 +100,12 @@ void HelicopterController::readInput() {
   if (!IsOnGround) hMove = gm->moveAction.readVec2();
   // The keys move the HUD's motor slider, which drives this helicopter: the one being flown.
   eng::Slider* slider = hud() ? hud()->slider_Propeller.get() : nullptr;
-  if (!slider) return;
-  if (gm->jumpAction.isPressed()) slider->setValue(slider->value() + kKeyboardMotorUp);
-  else if (gm->sprintAction.isPressed()) slider->setValue(slider->value() - kKeyboardMotorDown);
-  else return;
-  MotorUpdate(slider->value());
+  if (NudgeSlider(slider, kKeyboardMotorUp, kKeyboardMotorDown)) MotorUpdate(slider->value());
 }
 
 void HelicopterController::FixedUpdate() {
   eng::RigidBody* body = HelicopterModel.get();
-  if (!isInUse || exploded_ || !body) return;
+  if (!isInUse || exploded() || !body) return;
   readInput();
   float mass = body->mass();
   eng::Transform& node = body->transform();
@@ -163,27 +126,14 @@ void HelicopterController::FixedUpdate() {
 
 // --- Crashing
 
-void HelicopterController::OnCollisionEnter(const eng::Collision& collision) {
-  collisions.add(collision);
-  if (!collision.object) return;
-  if (collision.object->compareTag("Ground")) IsOnGround = true;
-  if (glm::length(collision.relativeVelocity) > kCrashSpeed && !collision.object->compareTag("Player")) Explode();
+bool HelicopterController::breaks(const eng::Collision& collision, bool) const {
+  return glm::length(collision.relativeVelocity) > kCrashSpeed;
 }
 
-void HelicopterController::OnCollisionExit(const eng::Collision&) { IsOnGround = false; }
-
-void HelicopterController::Explode() {
-  // However many contacts arrive in one step, the helicopter blows up once.
-  if (exploded_ || object().isDestroying()) return;
-  exploded_ = true;
-  isInUse = false;
-  eng::Transform& exit = playerGetOutPoint ? playerGetOutPoint->transform() : transform();
-  if (Board::KillHeroAboard(object(), exit)) Board::ShowOnFootPanels(panel());
-  SpawnExplosion(scene(), HelicopterExplosionParticle, transform().position(), object().name());
+void HelicopterController::stopEffects() {
   for (eng::ParticleSystem* p : {Particle_Motor_Left.get(), Particle_Motor_Right.get()})
     if (p) p->stop();
   if (audioSource) audioSource->stop();
-  object().destroy(0.1f);
 }
 
 }  // namespace VeltramSystem

@@ -3,18 +3,13 @@
 // force and the height where the lift fades out, so the slider chooses a hover altitude; the
 // directional input turns the helicopter, pushes it forward and tilts it for show. A hard impact
 // blows it up, killing the hero if he is aboard. Boarding and leaving follow the vehicles'
-// contract (GetOn toggles; the in-use flag lags 0.1 s behind).
+// contract (AircraftController).
 #include <glm/glm.hpp>
 
-#include "Game/VeltramSystem/Scripts/CollisionLog.h"
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Sequence.h"
-#include "engine/core/Template.h"
+#include "Game/VeltramSystem/Scripts/AircraftController.h"
 
 namespace eng {
 class AudioSource;
-class Object;
 class ParticleSystem;
 class RigidBody;
 }  // namespace eng
@@ -24,7 +19,7 @@ namespace VeltramSystem {
 class HeliRotorController;
 class HelicopterGunController;
 
-class HelicopterController : public eng::Behaviour {
+class HelicopterController final : public AircraftController {
 public:
   static HelicopterController* Instance;  // the one created last
   static constexpr float kCrashSpeed = 15.0f;      // m/s of relative speed that breaks it
@@ -32,7 +27,6 @@ public:
   static constexpr float kKeyboardMotorUp = 1.0f;  // slider units per physics step (jump held)
   static constexpr float kKeyboardMotorDown = 2.0f;  // (sprint held)
 
-  bool canFire = true;
   eng::Ref<eng::AudioSource> audioSource;
   eng::Ref<eng::RigidBody> HelicopterModel;
   eng::Ref<HeliRotorController> MainRotorController;
@@ -48,12 +42,9 @@ public:
   eng::Ref<eng::ParticleSystem> Particle_Motor_Left;
   eng::Ref<eng::ParticleSystem> Particle_Motor_Right;
   eng::Ref<HelicopterGunController> helicopterGunController;
-  bool isInUse = false;
-  eng::Ref<eng::Object> playerGetOutPoint;
   glm::vec2 hMove{0.0f};
   glm::vec2 hTilt{0.0f};
   float hTurn = 0.0f;
-  bool IsOnGround = false;
   eng::Template HelicopterExplosionParticle;
 
   float EngineForce() const { return _engineForce; }
@@ -65,30 +56,23 @@ public:
   // The turn factor of input (x turn, y forward): turning while moving forward is shaped.
   float TurnFactor(glm::vec2 move) const;
 
-  void GetOn();
-  void Leave();
-  eng::Sequence StarttoUse(bool decision);
   void MotorUpdate(float power);
-  // The hero's attack while flying: fires the launcher when this helicopter may fire, is flown
-  // and its launcher is switched on.
-  void Fire_Missile();
-  void Explode();
-  bool exploded() const { return exploded_; }
-  CollisionLog collisions;  // for the state report
 
   void Awake() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
-  void OnCollisionEnter(const eng::Collision& collision) override;
-  void OnCollisionExit(const eng::Collision& collision) override;
 
 private:
-  void board();
+  MissileLauncher* launcher() const override;
+  eng::Object* panel() const override;
+  const eng::Template& explosion() const override { return HelicopterExplosionParticle; }
+  void startUp(HeroController& hero) override;
+  void shutDown() override;
+  void stopEffects() override;
+  bool breaks(const eng::Collision& collision, bool wasOnGround) const override;
   void readInput();
-  eng::Object* panel() const;
   float _engineForce = 0.0f;
-  bool exploded_ = false;
 };
 
 }  // namespace VeltramSystem

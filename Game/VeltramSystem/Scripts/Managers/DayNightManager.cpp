@@ -8,6 +8,7 @@
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/Scripts/SoundManager.h"
 #include "_Ads/AdsManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
@@ -233,6 +234,7 @@ void DayNightManager::applyManualTarget(int weather) {
   // costs nothing and does nothing.
   if (store.getInt(SaveKeys::Tutorial, 0) == 1) {
     if (store.getInt(SaveKeys::Weather, 0) == weather) return;
+    PlayMenuClick();
     AdsManager::Instance()->ShowRewardBasedVideo(
         [this, weather](AdsResult result) {
           if (result == AdsResult::Finished) setManualMode(weather);
@@ -240,6 +242,7 @@ void DayNightManager::applyManualTarget(int weather) {
         this);
     return;
   }
+  PlayMenuClick();
   setManualMode(weather);
 }
 
