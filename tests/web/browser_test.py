@@ -28,6 +28,9 @@ import time
 PHONE = {"width": 915, "height": 412, "deviceScaleFactor": 2.6, "mobile": True,
          "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
 DESKTOP = {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False}
+# Play scripts run at a small canvas and low quality: SwiftShader draws on the CPU, and a script's
+# checks and waits do not depend on the picture.
+SCRIPT_VIEW = {"width": 640, "height": 360, "deviceScaleFactor": 1, "mobile": False}
 
 
 class Failure(Exception):
@@ -356,11 +359,12 @@ def play_by_touch(ctx):
     print("  the hero walked %.1f m by touch" % moved)
     if moved < 1.0:
         raise Failure("the hero did not walk by touch (moved %.2f m)" % moved)
-    # The page's frame time as the game measures it.
-    fps = page.eval("new Promise(r => { let n = 0; const t = performance.now();"
-                    " (function f() { if (++n < 120) requestAnimationFrame(f); else r(1000 * n / (performance.now() - t)); })"
-                    "(); })", 60)
-    print("  frames in the city: %.1f per second (%.1f ms each)" % (fps, 1000.0 / fps))
+    # Frames the page ran in a few seconds of the city, standing.
+    f0, t0 = page.part("scene")["frame"], time.time()
+    time.sleep(4.0)
+    f1, t1 = page.part("scene")["frame"], time.time()
+    print("  frames in the city at the phone's viewport: %.1f per second (%.0f ms each)"
+          % ((f1 - f0) / (t1 - t0), 1000.0 * (t1 - t0) / max(1, f1 - f0)))
 
 
 def second_tab(ctx):
@@ -392,20 +396,11 @@ def store_kept(ctx):
     page.screenshot(os.path.join(ctx.out, "web-menu-reloaded.png"))
 
 
-def keyboard_desktop(ctx):
-    page = Page(ctx.browser, DESKTOP)
-    try:
-        page.open(ctx.url + "index.html?script=scripts/web_keyboard.play")
-        page.wait("the keyboard script", lambda: page.eval("Module.veltramScriptResult"), 240)
-    finally:
-        page.close()
-
-
-def run_script(ctx, name, want_code, want_line=None, timeout=600):
-    page = Page(ctx.browser, DESKTOP)
+def run_script(ctx, name, want_code, want_line=None, timeout=1200):
+    page = Page(ctx.browser, SCRIPT_VIEW)
     try:
         t0 = time.time()
-        page.open(ctx.url + "index.html?script=scripts/" + name)
+        page.open(ctx.url + "index.html?quality=0&script=scripts/" + name)
         code = page.wait("the script " + name + " to end", lambda: page.eval(
             "typeof Module !== 'undefined' && Module.veltramScriptResult !== undefined ? String(Module.veltramScriptResult) : ''"),
             timeout)
