@@ -306,6 +306,22 @@ def started(page, timeout=90):
         timeout)
 
 
+def city_first_frame(ctx):
+    """How long a player waits for the city: from opening the page (`?scene=City`) to its first
+    drawn frame. Reported, not judged (a timed assertion would fail on a busy machine)."""
+    page = ctx.page
+    t0 = time.time()
+    page.open(ctx.url + "index.html?scene=City")
+    page.wait("the city's first frame", lambda: page.state("scene").get("scene", {}).get("name") == "City" and
+              page.state("scene")["scene"].get("frame", 0) >= 1, 120)
+    print("  first frame of the city %.1f s after the page opened" % (time.time() - t0))
+    page.screenshot(os.path.join(ctx.out, "web-city-start.png"))
+    # A fresh store for the player's first visit that follows.
+    page.open("about:blank")
+    time.sleep(0.5)
+    page.send("Storage.clearDataForOrigin", {"origin": ctx.url.rstrip("/"), "storageTypes": "all"})
+
+
 def play_by_touch(ctx):
     page = ctx.page
     t0 = time.time()
@@ -434,6 +450,7 @@ def main():
     ctx.url = "http://127.0.0.1:%d/" % server.server_address[1]
     ctx.browser = Browser(args.chromium, os.path.join(args.out_dir, "chromium.log"))
     steps = [
+        ("the city's first frame", city_first_frame),
         ("phone: profile, menus and the city by touch", play_by_touch),
         ("a second tab waits", second_tab),
         ("a reload keeps the store", store_kept),
