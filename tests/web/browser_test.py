@@ -171,9 +171,15 @@ class Browser:
 
 
 class Page:
-    def __init__(self, browser, metrics):
+    def __init__(self, browser, metrics, separate=False):
+        """`separate`: in a browser context of its own (its own storage and locks)."""
         self.b = browser
-        target = browser.send("Target.createTarget", {"url": "about:blank"})["targetId"]
+        params = {"url": "about:blank"}
+        self.context = None
+        if separate:
+            self.context = browser.send("Target.createBrowserContext")["browserContextId"]
+            params["browserContextId"] = self.context
+        target = browser.send("Target.createTarget", params)["targetId"]
         self.target = target
         self.s = browser.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         for m in ("Page.enable", "Runtime.enable"):
@@ -213,9 +219,15 @@ class Page:
         deadline = time.time() + timeout
         last = None
         while time.time() < deadline:
-            last = check()
-            if last:
-                return last
+            try:
+                last = check()
+            except Failure as e:  # the page is navigating, or not yet running the game
+                last = str(e)
+                if "navigated" not in last and "context" not in last and "not defined" not in last:
+                    raise
+            else:
+                if last:
+                    return last
             time.sleep(0.1)
         raise Failure("waited %d s for %s (last seen: %r)" % (timeout, what, last))
 
@@ -223,16 +235,25 @@ class Page:
         self.wait("scene " + name, lambda: self.scene() == name or None, timeout)
         time.sleep(1.0)  # its canvases fade in before they take presses
 
-    def tap_until(self, name, shown, tries=3):
-        """Taps `name` until the widget `shown` appears (a press during a transition is lost)."""
+    def tap_until(self, name, *shown, scene=None, tries=3):
+        """Taps `name` until one of the widgets `shown` appears or `scene` is loaded (a press
+        made during a transition is lost, as a player's would be)."""
+        def done():
+            return (scene and self.scene() == scene) or any(self.widget_css(w) for w in shown)
         for _ in range(tries):
             self.tap(name)
             try:
-                self.wait("widget " + shown, lambda: self.widget_css(shown), 5)
+                self.wait("after %s: %s" % (name, scene or " or ".join(shown)), done, 6)
+                if scene:
+                    self.wait_scene(scene, 10)
                 return
             except Failure:
-                pass
-        raise Failure("tapping %s never showed %s" % (name, shown))
+                if not self.widget_css(name):  # gone: what it started is under way
+                    self.wait("after %s: %s" % (name, scene or " or ".join(shown)), done, 30)
+                    if scene:
+                        self.wait_scene(scene, 60)
+                    return
+        raise Failure("tapping %s never led to %s" % (name, scene or " or ".join(shown)))
 
     def widget_css(self, name):
         """A shown widget's centre in CSS pixels, or None."""
@@ -295,6 +316,8 @@ class Page:
 
     def close(self):
         self.b.send("Target.closeTarget", {"targetId": self.target})
+        if self.context:
+            self.b.send("Target.disposeBrowserContext", {"browserContextId": self.context})
 
 
 # --- the steps -------------------------------------------------------------------------------------
@@ -308,18 +331,18 @@ def started(page, timeout=90):
 
 def city_first_frame(ctx):
     """How long a player waits for the city: from opening the page (`?scene=City`) to its first
-    drawn frame. Reported, not judged (a timed assertion would fail on a busy machine)."""
-    page = ctx.page
-    t0 = time.time()
-    page.open(ctx.url + "index.html?scene=City")
-    page.wait("the city's first frame", lambda: page.state("scene").get("scene", {}).get("name") == "City" and
-              page.state("scene")["scene"].get("frame", 0) >= 1, 120)
-    print("  first frame of the city %.1f s after the page opened" % (time.time() - t0))
-    page.screenshot(os.path.join(ctx.out, "web-city-start.png"))
-    # A fresh store for the player's first visit that follows.
-    page.open("about:blank")
-    time.sleep(0.5)
-    page.send("Storage.clearDataForOrigin", {"origin": ctx.url.rstrip("/"), "storageTypes": "all"})
+    drawn frame. Reported, not judged (a timed assertion would fail on a busy machine). In a
+    browser context of its own, so the player's first visit that follows finds a fresh store."""
+    page = Page(ctx.browser, PHONE, separate=True)
+    try:
+        t0 = time.time()
+        page.open(ctx.url + "index.html?scene=City")
+        page.wait("the city's first frame", lambda: page.state("scene").get("scene", {}).get("name") == "City" and
+                  page.state("scene")["scene"].get("frame", 0) >= 1, 120)
+        print("  first frame of the city %.1f s after the page opened" % (time.time() - t0))
+        page.screenshot(os.path.join(ctx.out, "web-city-start.png"))
+    finally:
+        page.close()
 
 
 def play_by_touch(ctx):
@@ -330,30 +353,31 @@ def play_by_touch(ctx):
     print("  started %.1f s after the page opened" % (time.time() - t0))
     page.wait_scene("Profile", 60)
     page.screenshot(os.path.join(ctx.out, "web-profile.png"))
-    page.tap("Accept")
+    page.tap_until("Accept", "_name")
     page.tap("_name")
     page.type_text("Tester")
+    if not page.part("menu").get("widgets", {}).get("age", {}).get("text"):
+        page.tap("age")
+        page.type_text("30")
     page.tap("SelectGender_1")
-    page.tap("ProfileToAvatar")
+    # A short ad's panel may come first.
+    page.tap_until("ProfileToAvatar", "Fillbar", "SelectAvatar_4")
     page.tap("SelectAvatar_4", 30)
-    page.tap("AvatarToFlag")
+    page.tap_until("AvatarToFlag", "SelectCountry_3")
     page.tap("SelectCountry_3")
-    page.tap("FlagToMenu")
+    page.tap_until("FlagToMenu", "Fillbar", scene="MainMenu")
     page.wait_scene("MainMenu", 30)
-    time.sleep(0.5)
     if page.widget_css("toClaimBtn"):
-        page.tap("toClaimBtn")
+        page.tap_until("toClaimBtn", "claimNowButton")
         page.tap("claimNowButton")
     page.screenshot(os.path.join(ctx.out, "web-menu.png"))
-    page.tap("Click_PlayGame")
-    page.wait_scene("Garage", 30)
-    page.tap("SelectButton")
-    page.wait_scene("Levels", 30)
+    page.tap_until("Click_PlayGame", scene="Garage")
+    page.tap_until("SelectButton", scene="Levels")
     page.tap_until("LevelButton_0", "SelectWeather_3")
     page.tap("SelectWeather_3")
     time.sleep(0.3)
     t_city = time.time()
-    page.tap("Next")
+    page.tap_until("Next", "Panel_Loading", scene="City")
     page.wait_scene("City", 90)
     page.wait("the city's first frames", lambda: page.state("hero").get("hero", {}).get("position"), 30)
     print("  city reached %.1f s after Next" % (time.time() - t_city))
