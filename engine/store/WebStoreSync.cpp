@@ -1,8 +1,7 @@
 #include "engine/store/WebStoreSync.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 #include <emscripten.h>
 
@@ -10,17 +9,23 @@ namespace eng {
 
 namespace {
 
-// Milliseconds since the epoch of the file's last change (0 when it does not exist yet).
-double fileChangedMs(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return 0;
-  return double(st.st_mtim.tv_sec) * 1000.0 + double(st.st_mtim.tv_nsec) / 1e6;
+// The file's bytes hashed (FNV-1a), 0 when it cannot be read. The page's file system keeps
+// change times in whole seconds only, too coarse to tell a write just after a save began from one
+// just before it; the store's file is small enough to look at whole between frames.
+std::uint64_t fileHash(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  std::uint64_t h = 1469598103934665603ull;
+  unsigned char buf[16384];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+    for (size_t i = 0; i < n; ++i) h = (h ^ buf[i]) * 1099511628211ull;
+  std::fclose(f);
+  return h;
 }
 
 // clang-format off
 EM_JS(int, web_store_loaded, (), { return Module["veltramStore"] && Module["veltramStore"].loaded ? 1 : 0; });
 EM_JS(int, web_store_busy, (), { return Module["veltramStore"].busy ? 1 : 0; });
-EM_JS(double, web_store_started_at, (), { return Module["veltramStore"].startedAt; });
 EM_JS(int, web_store_dirty, (), { return Module["veltramStore"].dirty ? 1 : 0; });
 EM_JS(void, web_store_mark_dirty, (), { Module["veltramStore"].dirty = true; });
 EM_JS(int, web_store_saved, (), { var s = Module["veltramStore"]; return !s.busy && !s.dirty && s.error === "" ? 1 : 0; });
@@ -63,18 +68,20 @@ bool WebStoreSync::loaded() { return web_store_loaded() != 0; }
 
 void WebStoreSync::poll(double nowSeconds) {
   if (web_store_busy()) return;
-  // A change at or after the moment the last write began is not in it for sure.
-  double changed = std::max(fileChangedMs(storePath()), fileChangedMs(storePath() + "-journal"));
-  if (changed > 0 && changed >= web_store_started_at()) web_store_mark_dirty();
+  // The file differs from what the last write began with: it needs another.
+  std::uint64_t now = fileHash(storePath());
+  if (now != 0 && now != written_) web_store_mark_dirty();
   if (!web_store_dirty()) return;
   if (!lastError().empty()) {
     if (nowSeconds < retryAt_) return;
     retryAt_ = nowSeconds + kRetrySeconds;  // refused before: try again now and then
   }
+  written_ = now;
   web_store_sync();
 }
 
 void WebStoreSync::saveNow() {
+  written_ = fileHash(storePath());
   if (web_store_busy()) {
     web_store_mark_dirty();
     return;

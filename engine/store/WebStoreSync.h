@@ -7,6 +7,7 @@
 // A save is "done" only once IndexedDB has said its transaction completed. When the browser
 // refuses (no quota, private mode), the values stay in memory and in the store, a warning is
 // logged, and the next change or a later retry tries again: nothing is ever wiped for it.
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -19,8 +20,8 @@ public:
   // empty in memory and saving is still tried).
   static bool loaded();
 
-  // Between frames: starts a write when the file changed since the last one began, unless one
-  // is under way (then the next poll after it sees the change).
+  // Between frames: starts a write when the file differs from what the last write began with,
+  // unless one is under way (then the next poll after it sees the change).
   void poll(double nowSeconds);
   // Starts a write now whatever changed (the page is being hidden or closed).
   void saveNow();
@@ -32,6 +33,7 @@ public:
 
 private:
   double retryAt_ = 0;
+  std::uint64_t written_ = 0;  // the hash of the file as the last write began
 };
 
 }  // namespace eng
