@@ -377,7 +377,10 @@ def play_by_touch(ctx):
     page.tap("SelectWeather_3")
     time.sleep(0.3)
     t_city = time.time()
-    page.tap_until("Next", "Panel_Loading", scene="City")
+    try:
+        page.tap_until("Next", "Panel_Loading", scene="City")
+    except Failure:
+        pass  # gone before the finger came: the city may be loading already (judged next)
     page.wait_scene("City", 90)
     page.wait("the city's first frames", lambda: page.state("hero").get("hero", {}).get("position"), 30)
     print("  city reached %.1f s after Next" % (time.time() - t_city))
