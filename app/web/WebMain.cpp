@@ -132,6 +132,7 @@ int main() {
     app::Options opt;
     opt.script = script;
     opt.quality = quality;
+    web_started();  // the canvas shows the run
     int code = app::runScript(opt, registerScenes);
     std::printf("script %s: exit code %d\n", script.c_str(), code);
     std::fflush(stdout);
