@@ -370,6 +370,7 @@ def play_by_touch(ctx):
     if page.widget_css("toClaimBtn"):
         page.tap_until("toClaimBtn", "claimNowButton")
         page.tap("claimNowButton")
+    page.close_ads()
     page.screenshot(os.path.join(ctx.out, "web-menu.png"))
     page.tap_until("Click_PlayGame", scene="Garage")
     page.tap_until("SelectButton", scene="Levels")
@@ -444,6 +445,11 @@ def run_script(ctx, name, want_code, want_line=None, timeout=1200):
     try:
         t0 = time.time()
         page.open(ctx.url + "index.html?quality=0&script=scripts/" + name)
+        try:  # a picture of the run on its way (a short script may be over before)
+            page.wait("the run's frames", lambda: page.state("scene").get("scene", {}).get("frame", 0) >= 120, 60)
+            page.screenshot(os.path.join(ctx.out, "web-script-" + name.replace(".play", "") + "-running.png"))
+        except Failure:
+            pass
         code = page.wait("the script " + name + " to end", lambda: page.eval(
             "typeof Module !== 'undefined' && Module.veltramScriptResult !== undefined ? String(Module.veltramScriptResult) : ''"),
             timeout)
@@ -453,7 +459,6 @@ def run_script(ctx, name, want_code, want_line=None, timeout=1200):
             raise Failure("%s ended with %s, not %d:\n    %s" % (name, code, want_code, "\n    ".join(lines[-15:])))
         if want_line and not any(want_line in line for line in lines):
             raise Failure("%s printed no line with %r:\n    %s" % (name, want_line, "\n    ".join(lines[-15:])))
-        page.screenshot(os.path.join(ctx.out, "web-script-" + name.replace(".play", "") + ".png"))
     finally:
         page.close()
 
