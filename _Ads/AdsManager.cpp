@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "_Ads/AppopenManager.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -14,7 +14,7 @@
 #include "engine/services/ServiceHub.h"
 #include "engine/store/Store.h"
 
-AdsManager* AdsManager::instance = nullptr;
+AdsManager* AdsManager::instance_ = nullptr;
 bool AdsManager::isInitialized = false;
 
 namespace {
@@ -50,18 +50,18 @@ void capped(List& list) {
 }  // namespace
 
 AdsManager* AdsManager::Instance() {
-  if (!instance) {
+  if (!instance_) {
     eng::Object* o = eng::App::current().scenes().persistent().createObject("AdsManager");
     AdsManager* m = o->addComponent<AdsManager>();
-    m->publishInstance(instance);
+    m->publishInstance(instance_);
     // One manager per App: a new App (a test) has fresh networks to initialise.
     isInitialized = false;
   }
-  return instance;
+  return instance_;
 }
 
 void AdsManager::OnDestroy() {
-  if (instance == this) isInitialized = false;
+  if (instance_ == this) isInitialized = false;
 }
 
 bool AdsManager::adsRemoved() const { return eng::Store::global().getInt(SaveKeys::RemoveAds, 0) != 0; }
@@ -315,6 +315,9 @@ void AdsManager::InitializeAds() {
   auto& net = hub().primary();
   net.setPauseWhileFullScreen(true);
   net.setRaiseEventsOnMainThread(true);
+  // The rewarded units pay the game's coins (the amount the game grants is its own).
+  net.setReward(myQuendoRewardedID, {"coins", 1});
+  net.setReward(QuendoRewardedIntersID, {"coins", 1});
   net.initialize([](const std::vector<eng::AdapterStatus>& adapters) {
     eng::Log::debug("Ads Initialised !!");
     for (const auto& a : adapters)

@@ -41,13 +41,15 @@ public:
   std::shared_ptr<eng::PrimaryAd> interstitialAd;
   std::shared_ptr<eng::PrimaryAd> rewardedAd;
   std::shared_ptr<eng::PrimaryAd> _rewardedInterstitialAd;
-  static AdsManager* instance;
   static bool isInitialized;  // once per process (a new App in tests starts afresh)
   bool LoadTarvoReward = false;
   RewardCallback tarvoRewardCallback;
   bool Showappopenad = true;
 
+  // The manager, created on first use.
   static AdsManager* Instance();
+  // The manager if one was made, else null: for what must not create it (reports, an ad's close).
+  static AdsManager* Existing() { return instance_; }
 
   void ShowBannerTop();
   void HideQuendoBannerTop();
@@ -105,6 +107,7 @@ public:
   void OnDestroy() override;
 
 private:
+  static AdsManager* instance_;
   bool adsRemoved() const;
   void record(const char* operation);
 

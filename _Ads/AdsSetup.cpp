@@ -9,9 +9,9 @@
 
 namespace Ads {
 
-eng::Object* AddAdsStartup(eng::Scene& scene) {
+eng::Object* AddAdsStartup(eng::Scene& scene, const std::string& noAppOpenScene) {
   eng::Object* o = scene.createObject("AdsStartup");
-  o->addComponent<InitializeAdsManager>();
+  o->addComponent<InitializeAdsManager>()->NoAppOpenScene = noAppOpenScene;
   o->addComponent<GDPRScript>();
   o->addComponent<RemoteConfig>();
   return o;

@@ -56,11 +56,11 @@ void AppopenManager::attachHandlers(const std::shared_ptr<eng::PrimaryAd>& ad) {
   ad->onClicked = [] { eng::Log::debug("App open ad was clicked."); };
   ad->onOpened = [] {
     eng::Log::debug("App open ad full screen content opened.");
-    if (AdsManager* m = AdsManager::instance) m->openShown("appOpen", "primary");
+    if (AdsManager* m = AdsManager::Existing()) m->openShown("appOpen", "primary");
   };
   ad->onClosed = [self] {
     eng::Log::debug("App open ad full screen content closed.");
-    if (AdsManager* m = AdsManager::instance) m->closeShown("appOpen", "closed");
+    if (AdsManager* m = AdsManager::Existing()) m->closeShown("appOpen", "closed");
     if (instance == self) self->LoadAd();
   };
   ad->onFailedToOpen = [](const std::string& error) {
@@ -70,7 +70,7 @@ void AppopenManager::attachHandlers(const std::shared_ptr<eng::PrimaryAd>& ad) {
 
 void AppopenManager::ShowAdIfAvailable() {
   eng::Scene* scene = eng::App::current().scenes().active();
-  bool inCity = scene && scene->buildIndex() == kNoAppOpenBuildIndex;
+  bool inCity = scene && !NoAppOpenScene.empty() && scene->name() == NoAppOpenScene;
   if (appOpenAd && appOpenAd->canShow() && !inCity) {
     eng::Log::debug("Showing app open ad.");
     appOpenAd->show();

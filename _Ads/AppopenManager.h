@@ -8,10 +8,10 @@
 
 class AppopenManager {
 public:
-  // The active scene at this build position (the city) never shows an app-open ad.
-  static constexpr int kNoAppOpenBuildIndex = 3;
-
   std::string QuendoAppOpenID;  // copied in by the start-up
+  // While the active scene has this name (the game's city) no app-open ad is shown; copied in by
+  // the start-up, empty: every scene may show one.
+  std::string NoAppOpenScene;
   std::shared_ptr<eng::PrimaryAd> appOpenAd;
   static AppopenManager* instance;
 

@@ -1,6 +1,6 @@
 #include "_Ads/InitializeAdsManager.h"
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "_Ads/AdsManager.h"
 #include "_Ads/AppopenManager.h"
 #include "engine/store/Store.h"
@@ -18,6 +18,7 @@ void InitializeAdsManager::Start() {
   AdsManager* ads = AdsManager::Instance();
   AppopenManager* appOpen = AppopenManager::Instance();
   appOpen->QuendoAppOpenID = AppOpenID;
+  appOpen->NoAppOpenScene = NoAppOpenScene;
   ads->QuendoBannerID = SmallBannerID;
   ads->Banner_Position = SmallBannerPosition;
   ads->QuendoAdaptiveBannerID = AdaptiveBannerID;

@@ -12,6 +12,8 @@ public:
   static InitializeAdsManager* Instance;
 
   std::string AppOpenID = "test-app-open";
+  // The scene that never shows an app-open ad (the game names its city).
+  std::string NoAppOpenScene;
   std::string SmallBannerID = "test-banner-320x50";
   eng::AdAnchor SmallBannerPosition = eng::AdAnchor::Top;
   std::string AdaptiveBannerID = "test-banner-adaptive";

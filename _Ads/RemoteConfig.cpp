@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
+#include "engine/core/App.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/Store.h"
 

@@ -14,9 +14,11 @@
 #include "Game/Scripts/ScriptedPlay/StateSections.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
+#include "app/RunSummary.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TempFolder.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -160,6 +162,14 @@ public:
 
   ScriptedPlay::ScriptHost& host() { return *scripted_; }
 
+  // The lines a --scene run ends with, for the run so far (the frame timings since the last report).
+  void printSummary() {
+    if (!app_) return;
+    eng::Scene* scene = app_->scenes().active();
+    const eng::HostStats& stats = headless_ ? headless_->stats() : window_->stats();
+    printRunSummary(*app_, stats, scene ? scene->name() : "", false);
+  }
+
 private:
   const Options& options_;
   const ScriptedPlay::Script& script_;
@@ -207,12 +217,6 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
   }
 
   ScriptedPlay::InstallStateSections();
-  ScriptedPlay::ScriptRunner::tapHandler = [](const std::string& name) { return eng::Ui::tap(name); };
-  ScriptedPlay::ScriptRunner::clickHandler = [](const std::string& name) { return eng::Ui::click(name); };
-  ScriptedPlay::ScriptRunner::schemeHandler = [](const std::string& scheme) {
-    Scenes::LaunchSettings::current().scheme =
-        scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
-  };
 
   // The simulated services as the script sets them before the game starts.
   for (const auto& words : start.services) {
@@ -231,6 +235,10 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
     bool recording = !options.record.empty() && !options.monkey;
     if (launch->begin(storePath, start.storeValues, code, recording ? &recorder : nullptr)) {
       ScriptedPlay::ScriptRunner runner(script, launch->host(), std::cout);
+      runner.setSchemeHandler([](const std::string& scheme) {
+        Scenes::LaunchSettings::current().scheme =
+            scheme == "touch" ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
+      });
       runner.setRelaunch([&](const std::vector<ScriptedPlay::StoreValue>& store) -> ScriptedPlay::ScriptHost* {
         if (recording) recorder.finish(eng::Time::frameCount());
         recording = false;
@@ -254,6 +262,7 @@ int runScript(const Options& options, const SceneRegistrar& registerScenes) {
         code = r.exitCode;
       } else {
         ScriptedPlay::RunResult r = runner.run();
+        launch->printSummary();
         if (r.exitCode != 0) std::fprintf(stderr, "veltram: %s: %s\n", source.c_str(), r.message.c_str());
         code = r.exitCode;
       }

@@ -11,10 +11,12 @@
 #include "app/ExecutableFolder.h"
 #include "app/Options.h"
 #include "app/Recorder.h"
+#include "app/RunSummary.h"
 #include "app/demo/DemoCity.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -24,16 +26,11 @@
 #include "engine/platform/HeadlessHost.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlHost.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
-#ifdef VELTRAM_HAVE_STORE
 #include "engine/store/Store.h"
-#endif
-#ifdef VELTRAM_HAVE_GAME_SCENES
 #include "app/GameScenes.h"
 #include "app/ScriptMode.h"
 #include "scenes/LaunchSettings.h"
-#endif
 
 namespace {
 
@@ -42,30 +39,17 @@ double millisecondsSinceStart() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void report(eng::App& app, const eng::HostStats& st, const std::string& scene, bool passes) {
-  const eng::RenderStats& r = st.last;
-  std::printf("scene %s: %zu objects, %zu renderers enabled; %s\n", scene.c_str(), app.world().objects().size(),
-              eng::MeshRenderer::all().size(), scene.rfind("Demo", 0) == 0 ? demo::lastCityCounts().text().c_str() : "");
-  std::printf("last frame: %d cameras, %d draw calls (3D %d, shadow %d, sky %d, particles %d, 2D %d), %d of %d renderers drawn, "
-              "%d instances, %lld triangles, %lld vertices, %d particles, %d point lights, shadows %s, quality %s\n",
-              r.cameras, r.drawCalls, r.drawCalls3D, r.shadowDrawCalls, r.skyDrawCalls, r.particleDrawCalls, r.drawCalls2D,
-              r.renderersVisible, r.renderers, r.instances, r.triangles, r.vertices, r.particles, r.pointLights, r.shadows ? "on" : "off",
-              eng::Quality::current().name.c_str());
-  std::printf("%s%s\n", st.summary().c_str(), scene.rfind("Demo", 0) == 0 ? "; physics 0 ms (the demo has none)" : "");
-  std::printf("%s\n", app.timings().summary().c_str());
-  if (passes) std::printf("%s\n", st.passSummary().c_str());
-}
-
 // The store's folder under the player's data folder, and the variable that names another file.
-// (Players' saves are in this folder: keep it.)
-constexpr const char* kStoreFolder = "veltram";
-constexpr const char* kStoreVariable = "VELTRAM_STORE";
+// The game's name: its window title, and its folders ("veltram") and variables ("VELTRAM_...").
+// (Players' saves are in the folder it names: keep it.)
+constexpr const char* kProductName = "Veltram";
 
 // Opens the player's store (or --store) and makes it reach the disk on pause and quit. False
 // with a message when the path cannot be a store.
 bool openStore(eng::App& app, const app::Options& opt) {
-#ifdef VELTRAM_HAVE_STORE
-  std::string storePath = opt.store.empty() ? eng::Store::defaultPath(kStoreFolder, kStoreVariable) : opt.store;
+  std::string storePath =
+      opt.store.empty() ? eng::Store::defaultPath(eng::Product::folderName(), eng::Product::environmentPrefix() + "_STORE")
+                        : opt.store;
   if (std::string why = app::storePathProblem(storePath); !why.empty()) {
     std::fprintf(stderr, "veltram: %s\n", why.c_str());
     return false;
@@ -76,10 +60,6 @@ bool openStore(eng::App& app, const app::Options& opt) {
     if (paused) eng::Store::global().flush();
   });
   app.addQuitHook([] { eng::Store::global().flush(); });
-#else
-  (void)app;
-  if (!opt.store.empty()) eng::Log::warning("--store ignored: this build has no store");
-#endif
   return true;
 }
 
@@ -116,7 +96,7 @@ int runHeadless(eng::App& app, const app::Options& opt, const std::string& start
   }
   if (!shot && !writeScreenshot(host, opt.screenshot)) code = 1;
   std::printf("headless run, %s\n", host.hasGL() ? host.renderer().glDescription().c_str() : "no GL (culling and batching only)");
-  report(app, host.stats(), start, opt.passTiming);
+  app::printRunSummary(app, host.stats(), start, opt.passTiming);
   host.shutdown();
   return code;
 }
@@ -142,7 +122,7 @@ int runWindow(eng::App& app, const app::Options& opt, const std::string& start, 
   int code = host.run();
   recorder.finish(eng::Time::frameCount());
   std::printf("window run, %s\n", host.renderer().glDescription().c_str());
-  report(app, host.stats(), start, opt.passTiming);
+  app::printRunSummary(app, host.stats(), start, opt.passTiming);
   return code;
 }
 
@@ -165,7 +145,6 @@ bool startRecording(app::Recorder& recorder, const app::Options& opt, const std:
 
 // Script and monkey runs bring their own store and launches; nullopt for an ordinary run.
 std::optional<int> runScripted(const app::Options& opt) {
-#ifdef VELTRAM_HAVE_GAME_SCENES
   if (opt.monkey && !opt.headless) {
     std::fprintf(stderr, "veltram: --monkey runs headless; add --headless\n");
     return 2;
@@ -181,12 +160,6 @@ std::optional<int> runScripted(const app::Options& opt) {
   // The city's control scheme: touch with --touch (a phone build sets it from its device).
   Scenes::LaunchSettings::current().scheme =
       opt.touch ? VeltramSystem::ControllerType::Mobile : VeltramSystem::ControllerType::KeyboardMouse;
-#else
-  if (!opt.script.empty()) {
-    std::fprintf(stderr, "veltram: this build has no game scenes to script\n");
-    return 2;
-  }
-#endif
   return std::nullopt;
 }
 
@@ -195,9 +168,7 @@ int runGame(const app::Options& opt) {
   eng::App app;
   if (opt.quality >= 0) eng::Quality::setLevel(opt.quality);
   if (!openStore(app, opt)) return 2;
-#ifdef VELTRAM_HAVE_GAME_SCENES
   registerGameScenes(app.scenes());
-#endif
   demo::registerDemoScenes(app.scenes());
 
   if (opt.listScenes) {
@@ -221,6 +192,7 @@ int main(int argc, char** argv) {
   // Ctrl-C or a kill ends any run as a normal quit does (store flushed, temporary files gone);
   // installed before anything is opened so an early signal is not lost either.
   eng::Platform::installStopSignals();
+  eng::Product::setName(kProductName);
   app::Options opt;
   std::string error;
   if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), opt, error)) {
@@ -236,10 +208,8 @@ int main(int argc, char** argv) {
   eng::Platform::setHeadless(opt.headless);
   // The game's sounds are made when first needed and warmed on worker threads meanwhile.
   Clips::LoadGameClips();
-#ifdef VELTRAM_HAVE_GAME_SCENES
   // Navigation meshes baked when the game was built sit beside the executable.
   eng::NavMeshBuilder::setBundledDirectory(app::executableFolder(argv[0]) / "data" / "navmesh");
-#endif
   if (std::optional<int> code = runScripted(opt)) return *code;
   return runGame(opt);
 }

@@ -47,7 +47,8 @@ endfunction()
 function(veltram_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   veltram_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  math(EXPR timeout "120 * ${VELTRAM_TIMEOUT_SCALE}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
 # veltram_bench(name SOURCES ... DEPS ...): a Google Benchmark binary (not run by the tests).
@@ -56,13 +57,49 @@ function(veltram_bench name)
   veltram_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# Subfolders of a tree that have their own CMakeLists.txt join the build.
-function(veltram_add_subdirs base)
+# veltram_add_required(folder ...): adds each folder (relative to the current source folder) to
+# the build, in order. A folder without its CMakeLists.txt stops the configure with its name:
+# a part of the game never drops out of the build because a file went missing.
+function(veltram_add_required)
+  foreach(folder ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt is missing: "
+                          "every folder named in the build is required")
+    endif()
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
+
+# veltram_no_stray_folders([IN folder] NAMED folder ...): stops the configure when a subfolder of
+# the current source folder (or of its subfolder IN) has a CMakeLists.txt but is not among the
+# NAMED ones, so a new part is added to its list on purpose rather than left out unseen.
+function(veltram_no_stray_folders)
+  cmake_parse_arguments(ARG "" "IN" "NAMED" ${ARGN})
+  set(base ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_IN)
+    set(base ${base}/${ARG_IN})
+  endif()
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${base} ${base}/*)
-  list(SORT children)
   foreach(child ${children})
-    if(IS_DIRECTORY ${base}/${child} AND EXISTS ${base}/${child}/CMakeLists.txt)
-      add_subdirectory(${base}/${child})
+    if(EXISTS ${base}/${child}/CMakeLists.txt AND NOT child IN_LIST ARG_NAMED)
+      message(FATAL_ERROR "${base}/${child} has a CMakeLists.txt that the build does not "
+                          "name: add it to ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+  endforeach()
+endfunction()
+
+# Multiplies the TIMEOUT of every test of the current folder by VELTRAM_TIMEOUT_SCALE (slower
+# instrumented builds); call it after the folder's tests are added.
+function(veltram_scale_timeouts)
+  if(VELTRAM_TIMEOUT_SCALE EQUAL 1)
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(t ${tests})
+    get_test_property(${t} TIMEOUT limit)
+    if(limit)
+      math(EXPR limit "${limit} * ${VELTRAM_TIMEOUT_SCALE}")
+      set_tests_properties(${t} PROPERTIES TIMEOUT ${limit})
     endif()
   endforeach()
 endfunction()

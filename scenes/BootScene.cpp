@@ -17,7 +17,8 @@ using namespace UiKit;
 void BuildBoot(eng::Scene& scene) {
   CreateSoundManager(scene);
   // The ads start-up, consent and remote switch run beside the splash; it does not wait for them.
-  Ads::AddAdsStartup(scene);
+  // The city never shows an app-open ad.
+  Ads::AddAdsStartup(scene, "City");
   MenuCanvasParts ui = BuildMenuCanvas(scene, "BootCanvas");
   TitleArt(ui.root, {0, 140}, 1.0f);
   pin(label(ui.root, "Text_Loading", "LOADING", 34, kDim, eng::TextAnchor::MiddleCenter, true), kBottom, {0, 250},

@@ -27,7 +27,7 @@
 #include "scenes/HeroRig.h"
 #include "scenes/Hud.h"
 #include "scenes/HumanoidBody.h"
-#include "scenes/ItemFixtures.h"
+#include "scenes/Items.h"
 #include "scenes/LaunchSettings.h"
 #include "scenes/Levels.h"
 #include "scenes/MapRadar.h"
@@ -38,7 +38,7 @@
 #include "scenes/StaticGeometry.h"
 #include "scenes/TouchControls.h"
 #include "scenes/Traffic.h"
-#include "scenes/VehicleFixtures.h"
+#include "scenes/Vehicles.h"
 
 namespace Scenes {
 

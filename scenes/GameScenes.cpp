@@ -15,7 +15,7 @@ LaunchSettings& LaunchSettings::current() {
 void RegisterGameScenes(eng::SceneManager& scenes) {
   // Positions the game's code relies on: 0 the splash, 1 the scene the splash opens (the main
   // menu, which sends a fresh install on to the profile wizard; also where the modes screen
-  // returns to), 3 the city (no app-open ads while it plays).
+  // returns to).
   scenes.add("Boot", [](eng::Scene& s) { BuildBoot(s); });
   scenes.add("MainMenu", [](eng::Scene& s) { BuildMainMenu(s); });
   scenes.add("Profile", [](eng::Scene& s) { BuildProfile(s); });

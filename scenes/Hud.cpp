@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/TouchPanels.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -52,6 +53,18 @@ Slider* powerSlider(Object* panel, const std::string& name, const std::string& c
   return s;
 }
 
+
+// Keeps its widget at the middle of the screen, where the camera looks and the shots go, rather than
+// at the middle of the safe area a banner leaves.
+class AtScreenCentre : public eng::Component {
+public:
+  void OnEnable() override { follow(); }
+  void LateUpdate() override { follow(); }
+  void follow() {
+    if (auto* r = getComponent<RectTransform>())
+      r->setScreenPosition({eng::Screen::width() * 0.5f, eng::Screen::height() * 0.5f});
+  }
+};
 
 // What every panel's builder needs: the canvas, its controller and the scheme.
 struct HudBuild {
@@ -296,12 +309,15 @@ void promptsWarningsAndSpeech(const HudBuild& h) {
   warningText->maxSize = 34;
   objWarning->object().setActive(false);
 
-  Image* speech = pin(box(h.root, "Panel_Speech", {0.05f, 0.07f, 0.10f, 0.85f}), kBottom, {0, h.touch ? 760.0f : 150.0f},
-                      {900, 170});
+  // On touch the thumbs hold the bottom: the speech goes under the top row, narrow enough to pass
+  // between the profile and the coins on a 4:3 screen.
+  const glm::vec2 speechSize = h.touch ? glm::vec2(720, 170) : glm::vec2(900, 170);
+  Image* speech = h.touch ? pin(box(h.root, "Panel_Speech", {0.05f, 0.07f, 0.10f, 0.85f}), kTop, {0, -150}, speechSize)
+                          : pin(box(h.root, "Panel_Speech", {0.05f, 0.07f, 0.10f, 0.85f}), kBottom, {0, 150}, speechSize);
   pin(label(&speech->object(), "Text_Speaker", "", 30, kAccent, TextAnchor::MiddleLeft, true), kTopLeft, {24, -10},
-      {852, 44});
+      {speechSize.x - 48, 44});
   Text* line = label(&speech->object(), "Text_SpeechText", "", 28, kWhite, TextAnchor::UpperLeft);
-  pin(line, kTopLeft, {24, -58}, {852, 100});
+  pin(line, kTopLeft, {24, -58}, {speechSize.x - 48, 100});
   speech->object().setActive(false);
   h.hud->InteractionText = prompt;
   h.hud->Panel_Warning = &warning->object();
@@ -408,6 +424,7 @@ void crosshair(const HudBuild& h) {
                                      {{0, 0}, {4, 4}}};
   for (const auto& part : crossParts)
     pin(box(crosshair, "Bar", {1, 1, 1, 0.9f}), kCentre, part[0], part[1])->raycastTarget = false;
+  crosshair->addComponent<AtScreenCentre>();
   crosshair->setActive(false);
   h.hud->Crosshair = crosshair;
 }

@@ -11,7 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "scenes/CityLayout.h"
 #include "scenes/Hud.h"
-#include "scenes/ItemFixtures.h"
+#include "scenes/Items.h"
 #include "scenes/MapRadar.h"
 #include "scenes/People.h"
 #include "scenes/Pointer.h"

@@ -186,6 +186,55 @@ Object* moreSettings(Object* root) {
   return p;
 }
 
+// The settings: the panel shared with the pause menu.
+Object* settingsDialog(Object* root, MainMenuCanvas* menu) {
+  // Short, with each label beside its control, so the card stays under the medium rectangle that
+  // opening the settings brings up on a wide screen.
+  Overlay set = Dialog(root, "Panel_Settings", {880, 440}, "SETTINGS");
+  auto row = [&](const std::string& name, const std::string& caption, float top) {
+    pin(label(set.card, name + "_Label", caption, 26, kDim, TextAnchor::MiddleLeft), kTopLeft, {40, top}, {290, 60});
+  };
+  // A slider's value between its caption and its track.
+  auto valueOf = [&](eng::Slider* s, float top) {
+    Text* t = fitNumber(label(set.card, s->object().name() + "_Value", "", 26, kAccent, TextAnchor::MiddleRight, true));
+    pin(t, kTopLeft, {330, top}, {84, 60});
+    showValue(s, t);
+  };
+  row("Slider_Mouse", "Camera sensitivity", -110);
+  eng::Slider* mouse = UiFactory::slider(set.card, "Slider_Mouse", 0.1f, 5.0f, 2.0f);
+  mouse->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
+  pin(mouse, kTopRight, {-40, -114}, {400, 52});
+  valueOf(mouse, -110);
+  row("DropDown_Quality", "Graphics quality", -184);
+  const bool prefilled = LaunchSettings::current().variant == "Quality_Prefilled";
+  eng::Dropdown* quality = UiFactory::dropdown(set.card, "DropDown_Quality",
+                                               prefilled ? std::vector<std::string>{"Custom A", "Custom B"} : std::vector<std::string>{});
+  pin(quality, kTopRight, {-40, -184}, {400, 60});
+  row("Slider_SoundFX", "Volume", -258);
+  eng::Slider* volume = UiFactory::slider(set.card, "Slider_SoundFX", 0.0f, 1.0f, 0.5f);
+  volume->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
+  pin(volume, kTopRight, {-40, -262}, {400, 52});
+  valueOf(volume, -258);
+  auto* settingsScript = set.panel->object().addComponent<VeltramSystem::SettingsScript>();
+  settingsScript->Slider_Mouse = mouse;
+  settingsScript->DropDown_Quality = quality;
+  settingsScript->Slider_SoundFX = volume;
+  Button* closeSettings = menuButton(set.card, "Click_Close_Settings", "BACK", {320, 84});
+  pin(closeSettings, kBottom, {-170, 28}, {320, 84});
+  closeSettings->onClick.addCall(menu, "Click_Close_Settings");
+  Object* controls = moreSettings(root);
+  Button* openMore = menuButton(set.card, "Open_MoreSettings", "CONTROLS", {320, 84}, kMenuSlate, kWhite);
+  pin(openMore, kBottom, {170, 28}, {320, 84});
+  // The controls page is tall: the medium rectangle steps aside while it is open.
+  openMore->onClick.add([controls] {
+    PlayMenuClick();
+    controls->setActive(true);
+    AdsManager::Instance()->HideQuendoBannerRectangle();
+  });
+  set.panel->object().setActive(false);
+  return &set.panel->object();
+}
+
 }  // namespace
 
 void BuildMainMenu(eng::Scene& scene) {
@@ -247,51 +296,7 @@ void BuildMainMenu(eng::Scene& scene) {
   Text* total = label(&coins->object(), "totalCoins", "0", 40, kAccent, TextAnchor::MiddleRight, true);
   rt(total)->stretch(76, 0, 16, 0);
 
-  // --- Settings: the panel shared with the pause menu.
-  // Short, with each label beside its control, so the card stays under the medium rectangle that
-  // opening the settings brings up on a wide screen.
-  Overlay set = Dialog(root, "Panel_Settings", {880, 440}, "SETTINGS");
-  auto row = [&](const std::string& name, const std::string& caption, float top) {
-    pin(label(set.card, name + "_Label", caption, 26, kDim, TextAnchor::MiddleLeft), kTopLeft, {40, top}, {290, 60});
-  };
-  // A slider's value between its caption and its track.
-  auto valueOf = [&](eng::Slider* s, float top) {
-    Text* t = fitNumber(label(set.card, s->object().name() + "_Value", "", 26, kAccent, TextAnchor::MiddleRight, true));
-    pin(t, kTopLeft, {330, top}, {84, 60});
-    showValue(s, t);
-  };
-  row("Slider_Mouse", "Camera sensitivity", -110);
-  eng::Slider* mouse = UiFactory::slider(set.card, "Slider_Mouse", 0.1f, 5.0f, 2.0f);
-  mouse->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
-  pin(mouse, kTopRight, {-40, -114}, {400, 52});
-  valueOf(mouse, -110);
-  row("DropDown_Quality", "Graphics quality", -184);
-  const bool prefilled = LaunchSettings::current().variant == "Quality_Prefilled";
-  eng::Dropdown* quality = UiFactory::dropdown(set.card, "DropDown_Quality",
-                                               prefilled ? std::vector<std::string>{"Custom A", "Custom B"} : std::vector<std::string>{});
-  pin(quality, kTopRight, {-40, -184}, {400, 60});
-  row("Slider_SoundFX", "Volume", -258);
-  eng::Slider* volume = UiFactory::slider(set.card, "Slider_SoundFX", 0.0f, 1.0f, 0.5f);
-  volume->object().find("Fill Area/Fill")->getComponent<Image>()->color = kAccent;
-  pin(volume, kTopRight, {-40, -262}, {400, 52});
-  valueOf(volume, -258);
-  auto* settingsScript = set.panel->object().addComponent<VeltramSystem::SettingsScript>();
-  settingsScript->Slider_Mouse = mouse;
-  settingsScript->DropDown_Quality = quality;
-  settingsScript->Slider_SoundFX = volume;
-  Button* closeSettings = menuButton(set.card, "Click_Close_Settings", "BACK", {320, 84});
-  pin(closeSettings, kBottom, {-170, 28}, {320, 84});
-  wire(closeSettings, "Click_Close_Settings");
-  Object* controls = moreSettings(root);
-  Button* openMore = menuButton(set.card, "Open_MoreSettings", "CONTROLS", {320, 84}, kMenuSlate, kWhite);
-  pin(openMore, kBottom, {170, 28}, {320, 84});
-  // The controls page is tall: the medium rectangle steps aside while it is open.
-  openMore->onClick.add([controls] {
-    PlayMenuClick();
-    controls->setActive(true);
-    AdsManager::Instance()->HideQuendoBannerRectangle();
-  });
-  set.panel->object().setActive(false);
+  Object* settingsPanel = settingsDialog(root, menu);
 
   // --- Quit and the failed bonus.
   Overlay quit = Dialog(root, "Panel_Exit", {700, 380}, "QUIT?");
@@ -326,7 +331,7 @@ void BuildMainMenu(eng::Scene& scene) {
   (void)daily;
 
   menu->Panel_MainMenu = main;
-  menu->Panel_Settings = &set.panel->object();
+  menu->Panel_Settings = settingsPanel;
   menu->Panel_Exit = &quit.panel->object();
   menu->Panel_Error = &error.panel->object();
   menu->Panel_Loading = lp;

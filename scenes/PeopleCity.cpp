@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "scenes/CityLayout.h"
-#include "scenes/ItemFixtures.h"
+#include "scenes/Items.h"
 #include "scenes/People.h"
 
 namespace Scenes {

@@ -1,6 +1,6 @@
 #include "Game/Scripts/DynamicPathToTarget.h"
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"

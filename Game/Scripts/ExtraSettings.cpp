@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

@@ -7,7 +7,7 @@
 #include "Game/Scripts/Menu.h"
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/SoundManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"

@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/MenuScreen.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/store/Store.h"

@@ -4,7 +4,7 @@
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/PulseAnimation.h"
 #include "Game/Scripts/SoundManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"
 #include "engine/store/Store.h"

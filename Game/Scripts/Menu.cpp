@@ -1,9 +1,9 @@
 #include "Game/Scripts/Menu.h"
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/PhoneServices.h"
 #include "Game/Scripts/SoundManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/App.h"
 #include "engine/core/Operations.h"

@@ -1,6 +1,6 @@
 #include "Game/Scripts/ProfileGate.h"
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "engine/core/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/store/Store.h"

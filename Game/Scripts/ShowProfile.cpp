@@ -1,7 +1,7 @@
 #include "Game/Scripts/ShowProfile.h"
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/MenuScreen.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "engine/core/Object.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Image.h"

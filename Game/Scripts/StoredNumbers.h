@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "engine/store/Store.h"
 
 namespace StoredNumbers {

@@ -1,11 +1,11 @@
 #include "Game/Scripts/Tutorial.h"
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/ButtonPulse.h"
 #include "Game/Scripts/VehicleCameraSettings.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "engine/core/Object.h"
 #include "engine/core/Operations.h"

@@ -95,21 +95,8 @@ void addSmoke(eng::Scene& s, glm::vec3 at, bool fire) {
   ++g_counts.particleSystems;
 }
 
-}  // namespace
-
-std::string CityCounts::text() const {
-  return std::to_string(buildings) + " buildings, " + std::to_string(cars) + " cars, " + std::to_string(people) +
-         " people, " + std::to_string(trees) + " trees, " + std::to_string(lamps) + " lamps, " +
-         std::to_string(particleSystems) + " particle systems";
-}
-
-const CityCounts& lastCityCounts() { return g_counts; }
-
-void buildCity(eng::Scene& s, const CityOptions& opt) {
-  const DemoArt& a = art();
-  g_counts = CityCounts{};
-
-  // --- Light, sky, fog.
+// Light, sky, fog.
+void addLightSkyAndFog(eng::Scene& s, const DemoArt& a, const CityOptions& opt) {
   eng::RenderSettings& rs = eng::RenderSettings::of(s);
   rs.skybox = eng::Material::createSky("DemoSky");
   rs.fog = true;
@@ -134,9 +121,11 @@ void buildCity(eng::Scene& s, const CityOptions& opt) {
     a.buildingMat->disableKeyword("_EMISSION");
     a.buildingMat->setTexture("_EmissionMap", nullptr);
   }
+}
 
-  // --- Ground and roads in tiles of one shared mesh each: instanced, so a lamp lights (and the
-  // renderer shades with it) only the tiles it reaches.
+// Ground and roads in tiles of one shared mesh each: instanced, so a lamp lights (and the
+// renderer shades with it) only the tiles it reaches.
+void addGroundAndRoads(eng::Scene& s, const DemoArt& a) {
   eng::Object* ground = s.createObject("Ground");
   for (int gx = -8; gx < 8; ++gx)
     for (int gz = -8; gz < 8; ++gz)
@@ -158,8 +147,10 @@ void buildCity(eng::Scene& s, const CityOptions& opt) {
         }
       }
   }
+}
 
-  // --- Blocks: sidewalk slab, three buildings and a small park per block.
+// Blocks: sidewalk slab, three buildings and a small park per block.
+void addBlocks(eng::Scene& s, const DemoArt& a) {
   eng::Object* city = s.createObject("City");
   for (int bx = 0; bx < kBlocks; ++bx)
     for (int bz = 0; bz < kBlocks; ++bz) {
@@ -195,8 +186,10 @@ void buildCity(eng::Scene& s, const CityOptions& opt) {
         }
       }
     }
+}
 
-  // --- Street lamps with point lights along two avenues.
+// Street lamps with point lights along two avenues.
+void addStreetLamps(eng::Scene& s, const DemoArt& a, const CityOptions& opt) {
   for (int i = 0; i < 16; ++i) {
     float z = roadCenter(2 + (i % 8)) + kRoad * 0.5f + 4.0f;
     float x = roadCenter(i < 8 ? 4 : 6) + (i < 8 ? -6.5f : 6.5f);
@@ -214,8 +207,10 @@ void buildCity(eng::Scene& s, const CityOptions& opt) {
     l->range = 16.0f;
     ++g_counts.lamps;
   }
+}
 
-  // --- Cars in the lanes of the roads, driving and wrapping around town.
+// Cars in the lanes of the roads, driving and wrapping around town.
+void addTraffic(eng::Scene& s, const DemoArt& a) {
   for (int i = 0; i < 30; ++i) {
     bool alongZ = i % 2 == 0;
     int road = eng::Random::range(1, kBlocks);
@@ -241,8 +236,10 @@ void buildCity(eng::Scene& s, const CityOptions& opt) {
     addSmoke(s, wreck + glm::vec3(0, 1.0f, 0), true);
   }
   for (int i = 0; i < 3; ++i) addSmoke(s, {blockCenter(2 + i * 3) + 7, 45.0f - 10.0f * float(i), blockCenter(7 - i * 2) - 7}, false);
+}
 
-  // --- People on the sidewalks.
+// People on the sidewalks.
+void addPeople(eng::Scene& s, const DemoArt& a) {
   for (int i = 0; i < 50; ++i) {
     int bx = eng::Random::range(0, kBlocks), bz = eng::Random::range(0, kBlocks);
     glm::vec3 c{blockCenter(bx), 0.2f, blockCenter(bz)};
@@ -261,8 +258,10 @@ void buildCity(eng::Scene& s, const CityOptions& opt) {
     m->limit = kHalf;
     ++g_counts.people;
   }
+}
 
-  // --- A fountain in the central square: a transparent pool and bursts of spray.
+// A fountain in the central square: a transparent pool and bursts of spray.
+void addFountain(eng::Scene& s, const DemoArt& a) {
   {
     glm::vec3 f{roadCenter(5), 0.0f, roadCenter(5)};
     addRenderer(s, "Fountain", a.fountain, a.plainMat, f);
@@ -286,8 +285,10 @@ void buildCity(eng::Scene& s, const CityOptions& opt) {
     p->radius = 0.15f;
     ++g_counts.particleSystems;
   }
+}
 
-  // --- Cameras: the orbiting main camera and a top-down radar drawing into a texture.
+// Cameras: the orbiting main camera and a top-down radar drawing into a texture.
+eng::Object* addCameras(eng::Scene& s) {
   eng::Object* camObj = s.createObject("Main Camera");
   camObj->setTag("MainCamera");
   auto* cam = camObj->addComponent<eng::Camera>();
@@ -314,29 +315,55 @@ void buildCity(eng::Scene& s, const CityOptions& opt) {
   radar->cullingMask = ~(1u << DemoArt::kDetailLayer);
   radar->targetTexture = eng::Texture::renderTarget(256, 256, "RadarTexture");
   s.system<Overlay>().radar = radar->targetTexture;
+  return camObj;
+}
 
-  // --- Rain over the camera.
-  if (opt.rain) {
-    eng::Object* rain = s.createObject("Rain");
-    rain->transform().setEulerAngles({90, 0, 0});  // the box emits along +Z: downwards
-    auto* f = rain->addComponent<Follow>();
-    f->target = camObj;
-    f->offset = {0, 60, 0};
-    auto* p = rain->addComponent<eng::ParticleSystem>();
-    p->simulationSpace = eng::ParticleSystem::SimulationSpace::World;
-    p->shape = eng::ParticleSystem::Shape::Box;
-    p->boxSize = {160, 160, 1};
-    p->rateOverTime = opt.night ? 2500.0f : 1500.0f;
-    p->startLifetime = 3.2f;
-    p->startSpeed = {20, 24};
-    p->startSize = 0.05f;
-    p->startColor = glm::vec4(0.75f, 0.8f, 0.9f, 0.45f);
-    p->renderMode = eng::ParticleSystem::RenderMode::Stretched;
-    p->lengthScale = 1.0f;
-    p->velocityScale = 0.05f;
-    p->maxParticles = 9000;
-    ++g_counts.particleSystems;
-  }
+// Rain over the camera.
+void addRain(eng::Scene& s, eng::Object* camera, const CityOptions& opt) {
+  if (!opt.rain) return;
+  eng::Object* rain = s.createObject("Rain");
+  rain->transform().setEulerAngles({90, 0, 0});  // the box emits along +Z: downwards
+  auto* f = rain->addComponent<Follow>();
+  f->target = camera;
+  f->offset = {0, 60, 0};
+  auto* p = rain->addComponent<eng::ParticleSystem>();
+  p->simulationSpace = eng::ParticleSystem::SimulationSpace::World;
+  p->shape = eng::ParticleSystem::Shape::Box;
+  p->boxSize = {160, 160, 1};
+  p->rateOverTime = opt.night ? 2500.0f : 1500.0f;
+  p->startLifetime = 3.2f;
+  p->startSpeed = {20, 24};
+  p->startSize = 0.05f;
+  p->startColor = glm::vec4(0.75f, 0.8f, 0.9f, 0.45f);
+  p->renderMode = eng::ParticleSystem::RenderMode::Stretched;
+  p->lengthScale = 1.0f;
+  p->velocityScale = 0.05f;
+  p->maxParticles = 9000;
+  ++g_counts.particleSystems;
+}
+
+}  // namespace
+
+std::string CityCounts::text() const {
+  return std::to_string(buildings) + " buildings, " + std::to_string(cars) + " cars, " + std::to_string(people) +
+         " people, " + std::to_string(trees) + " trees, " + std::to_string(lamps) + " lamps, " +
+         std::to_string(particleSystems) + " particle systems";
+}
+
+const CityCounts& lastCityCounts() { return g_counts; }
+
+void buildCity(eng::Scene& s, const CityOptions& opt) {
+  const DemoArt& a = art();
+  g_counts = CityCounts{};
+  addLightSkyAndFog(s, a, opt);
+  addGroundAndRoads(s, a);
+  addBlocks(s, a);
+  addStreetLamps(s, a, opt);
+  addTraffic(s, a);
+  addPeople(s, a);
+  addFountain(s, a);
+  eng::Object* camera = addCameras(s);
+  addRain(s, camera, opt);
 }
 
 void registerDemoScenes(eng::SceneManager& scenes) {

@@ -30,20 +30,20 @@ float CarDriver::routeError() const {
 void CarDriver::placeOnStreet() {
   glm::vec3 spot(0.0f), dir(0, 0, 1);
   for (int tries = 0; tries < 32; ++tries) {
-    from_ = randomCrossing();
-    std::vector<Crossing> ways = neighbours(from_);
+    from_ = grid->randomCrossing();
+    std::vector<Crossing> ways = grid->neighbours(from_);
     to_ = ways[size_t(eng::Random::range(0, int(ways.size())))];
-    dir = direction(from_, to_);
+    dir = grid->direction(from_, to_);
     const float along = eng::Random::range(0.3f, 0.7f);
-    spot = glm::mix(from_.position(), to_.position(), along) + rightOf(dir) * LaneRoute::kLaneOffset;
+    spot = glm::mix(grid->position(from_), grid->position(to_), along) + rightOf(dir) * LaneRoute::kLaneOffset;
     bool clear = true;
     if (fleet)
       for (const CarDriver* other : *fleet)
         if (other != this && glm::distance(other->transform().position(), spot) < kClearance) clear = false;
     if (clear) break;
   }
-  next_ = nextCrossing(from_, to_);
-  route_ = LaneRoute(from_, to_, next_);
+  next_ = grid->nextCrossing(from_, to_);
+  route_ = LaneRoute(*grid, from_, to_, next_);
   spot.y = kRestHeight;
   transform().setPositionAndRotation(spot, eng::lookRotation(dir));
   body->setVelocity(glm::vec3(0.0f));
@@ -54,8 +54,8 @@ void CarDriver::placeOnStreet() {
 void CarDriver::advance() {
   from_ = to_;
   to_ = next_;
-  next_ = nextCrossing(from_, to_);
-  route_ = LaneRoute(from_, to_, next_);
+  next_ = grid->nextCrossing(from_, to_);
+  route_ = LaneRoute(*grid, from_, to_, next_);
 }
 
 void CarDriver::FixedUpdate() {

@@ -31,6 +31,7 @@ public:
   eng::RigidBody* body = nullptr;
   std::array<eng::WheelCollider*, 4> wheels{};  // front left, front right, rear left, rear right
   WorkCounters* counters = nullptr;
+  const StreetGrid* grid = nullptr;
   const std::vector<CarDriver*>* fleet = nullptr;  // to keep clear of other cars when placed
 
   // Puts the car at rest on a random street segment, in its lane, facing along it.

@@ -22,7 +22,7 @@ glm::vec3 randomSpin() {
 }  // namespace
 
 void DroppedBox::startAsDroppedBefore(int stepsAgo, float halfHeight) {
-  glm::vec3 p = randomStreetPoint();
+  glm::vec3 p = grid->randomStreetPoint();
   const float height = eng::Random::range(20.0f, 45.0f);
   const float t = float(stepsAgo) * eng::Time::fixedDeltaTime();
   const float fallen = 0.5f * kGravity * t * t;
@@ -44,7 +44,7 @@ void DroppedBox::FixedUpdate() {
 }
 
 void DroppedBox::drop() {
-  glm::vec3 p = randomStreetPoint();
+  glm::vec3 p = grid->randomStreetPoint();
   p.y = eng::Random::range(20.0f, 45.0f);
   // Writing the transform is a teleport that keeps velocity: set both.
   transform().setPositionAndRotation(p, randomRotation());

@@ -1,6 +1,7 @@
 #pragma once
 // A loose crate: dropped spinning from 20–45 m over a random street point, and dropped again
 // 300 fixed steps (6 s) after its last drop.
+#include "bench/city_frame/StreetGrid.h"
 #include "bench/city_frame/WorkCounters.h"
 #include "engine/core/Component.h"
 #include "engine/physics/RigidBody.h"
@@ -12,6 +13,7 @@ public:
   static constexpr int kStepsBetweenDrops = 300;
   eng::RigidBody* body = nullptr;
   WorkCounters* counters = nullptr;
+  const StreetGrid* grid = nullptr;
 
   // Places the box as if it had been dropped `stepsAgo` fixed steps before the run started (so
   // the boxes' drops are spread over the period); does not count as a drop.

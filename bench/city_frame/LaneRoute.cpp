@@ -11,12 +11,12 @@ namespace {
 constexpr float kHalfPi = 0.5f * eng::kPi;
 }
 
-LaneRoute::LaneRoute(const Crossing& from, const Crossing& to, const Crossing& next) {
-  d1_ = direction(from, to);
-  d2_ = direction(to, next);
+LaneRoute::LaneRoute(const StreetGrid& grid, const Crossing& from, const Crossing& to, const Crossing& next) {
+  d1_ = grid.direction(from, to);
+  d2_ = grid.direction(to, next);
   const glm::vec3 r1 = rightOf(d1_);
-  start_ = from.position() + r1 * kLaneOffset;
-  crossingAt_ = glm::dot(to.position() - start_, d1_);
+  start_ = grid.position(from) + r1 * kLaneOffset;
+  crossingAt_ = glm::dot(grid.position(to) - start_, d1_);
   turns_ = glm::dot(d1_, d2_) < 0.5f;
   if (!turns_) {
     turnStart_ = turnEnd_ = crossingAt_;
@@ -25,7 +25,7 @@ LaneRoute::LaneRoute(const Crossing& from, const Crossing& to, const Crossing& n
   const bool right = glm::dot(d2_, r1) > 0.0f;
   radius_ = right ? kRightTurnRadius : kLeftTurnRadius;
   // The two lanes meet at the corner; the arc is tangent to both, `radius_` before and after it.
-  const glm::vec3 corner = to.position() + (r1 + rightOf(d2_)) * kLaneOffset;
+  const glm::vec3 corner = grid.position(to) + (r1 + rightOf(d2_)) * kLaneOffset;
   turnStart_ = glm::dot(corner - start_, d1_) - radius_;
   turnEnd_ = turnStart_ + radius_ * kHalfPi;
   centre_ = corner - d1_ * radius_ + d2_ * radius_;

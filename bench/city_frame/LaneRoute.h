@@ -15,7 +15,7 @@ public:
   static constexpr float kLeftTurnRadius = 7.5f;
 
   LaneRoute() = default;
-  LaneRoute(const Crossing& from, const Crossing& to, const Crossing& next);
+  LaneRoute(const StreetGrid& grid, const Crossing& from, const Crossing& to, const Crossing& next);
 
   // Distance along the route of the point nearest `p` (roughly: exact on the straights and arc).
   float progress(const glm::vec3& p) const;

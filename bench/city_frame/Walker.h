@@ -15,6 +15,7 @@ public:
   eng::NavMeshAgent* agent = nullptr;
   const eng::NavSystem* nav = nullptr;
   WorkCounters* counters = nullptr;
+  const StreetGrid* grid = nullptr;
 
   void Start() override { pickTarget(); }
   void Update() override {
@@ -24,7 +25,7 @@ public:
   }
 
 private:
-  void pickTarget() { agent->setDestination(randomStreetPointOnMesh(*nav)); }
+  void pickTarget() { agent->setDestination(grid->randomStreetPointOnMesh(*nav)); }
 };
 
 }  // namespace cityframe

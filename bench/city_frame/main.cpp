@@ -5,7 +5,10 @@
 //
 //   city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout city_layout.json]
 //              [--csv per-frame-times.csv] [--avoidance none|low|medium|good|high]
-//              [--walkers N] [--cars N] [--boxes N]
+//              [--walkers N] [--cars N] [--boxes N] [--area N]
+//
+// --area N repeats the city N times in tiles 200 m apart (8: 4 × 2), streets joining at the
+// seams, so a crowd N times the size walks at the same density.
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -58,7 +61,7 @@ constexpr int kWorldLayer = 0, kCharacterLayer = 1, kCarLayer = 2, kBoxLayer = 3
 
 const char* const kUsage =
     "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE] [--csv FILE]\n"
-    "                  [--avoidance none|low|medium|good|high] [--walkers N] [--cars N] [--boxes N]\n"
+    "                  [--avoidance none|low|medium|good|high] [--walkers N] [--cars N] [--boxes N] [--area N]\n"
     "  the standard workload: 100 walkers, 30 cars, 50 boxes\n";
 
 struct Options {
@@ -72,6 +75,7 @@ struct Options {
   int walkers = 100;
   int cars = 30;
   int boxes = 50;
+  int area = 1;  // times the benchmark city's area
 };
 
 bool parseAvoidance(const std::string& v, eng::NavAvoidance* out) {
@@ -121,6 +125,7 @@ bool parseOptions(int argc, char** argv, Options* o) {
     else if (a == "--walkers") ok = parseNumber(v, 0, 10000, &o->walkers);
     else if (a == "--cars") ok = parseNumber(v, 0, 2000, &o->cars);
     else if (a == "--boxes") ok = parseNumber(v, 0, 20000, &o->boxes);
+    else if (a == "--area") ok = parseNumber(v, 1, 64, &o->area);
     else ok = false;
     if (!ok) {
       std::fprintf(stderr, "city_frame: bad option or value: %s %s\n", a.c_str(), v);
@@ -160,11 +165,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  const std::vector<CityBox> city = loadCityLayout(opt.layout, &error);
-  if (city.empty()) {
+  const std::vector<CityBox> layout = loadCityLayout(opt.layout, &error);
+  if (layout.empty()) {
     std::fprintf(stderr, "city_frame: %s\n", error.c_str());
     return 1;
   }
+  const StreetGrid grid = StreetGrid::forArea(opt.area);
+  std::vector<CityBox> city;  // the layout in every tile
+  for (int tz = 0; tz < grid.tilesZ(); ++tz)
+    for (int tx = 0; tx < grid.tilesX(); ++tx)
+      for (CityBox b : layout) {
+        b.center += grid.tileOffset(tx, tz);
+        city.push_back(b);
+      }
 
   eng::Log::setEcho(false);
   eng::Random::seed(opt.seed);
@@ -197,7 +210,7 @@ int main(int argc, char** argv) {
   // The city: ground and buildings as static boxes.
   const auto cityStart = Clock::now();
   for (size_t i = 0; i < city.size(); ++i) {
-    eng::Object* o = scene.createObject(i == 0 ? "Ground" : "Building_" + std::to_string(i));
+    eng::Object* o = scene.createObject(i % layout.size() == 0 ? "Ground" : "Building_" + std::to_string(i));
     o->setLayer(kWorldLayer);
     o->transform().setPosition(city[i].center);
     o->addComponent<eng::BoxCollider>(city[i].halfExtents * 2.0f);
@@ -239,7 +252,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < opt.walkers; ++i) {
     eng::Object* o = scene.createObject("Walker_" + std::to_string(i));
     o->setLayer(kCharacterLayer);
-    o->transform().setPosition(randomStreetPointOnMesh(nav));
+    o->transform().setPosition(grid.randomStreetPointOnMesh(nav));
     auto* rb = o->addComponent<eng::RigidBody>();
     rb->setKinematic(true);  // the crowd moves it; it shoves boxes, nothing shoves it
     o->addComponent<eng::CapsuleCollider>(0.4f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
@@ -252,6 +265,7 @@ int main(int argc, char** argv) {
     w->agent = agent;
     w->nav = &nav;
     w->counters = &counters;
+    w->grid = &grid;
     walkers.push_back(agent);
   }
 
@@ -265,6 +279,7 @@ int main(int argc, char** argv) {
     auto* driver = o->addComponent<CarDriver>();
     driver->body = rb;
     driver->counters = &counters;
+    driver->grid = &grid;
     driver->fleet = &cars;
     const glm::vec3 spots[4] = {{-0.85f, 0, 1.35f}, {0.85f, 0, 1.35f}, {-0.85f, 0, -1.35f}, {0.85f, 0, -1.35f}};
     const char* names[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
@@ -292,6 +307,7 @@ int main(int argc, char** argv) {
     auto* box = o->addComponent<DroppedBox>();
     box->body = rb;
     box->counters = &counters;
+    box->grid = &grid;
     // Spread the drops over the 6 s period so some boxes are always in the air.
     box->startAsDroppedBefore(i * DroppedBox::kStepsBetweenDrops / opt.boxes, 0.5f * size.y);
     boxes.push_back(rb);
@@ -299,10 +315,11 @@ int main(int argc, char** argv) {
 
   eng::Object* heroObject = scene.createObject("Hero");
   heroObject->setLayer(kCharacterLayer);
-  heroObject->transform().setPosition({-15.0f, 0.1f, -19.0f});
+  heroObject->transform().setPosition(grid.tileOffset(0, 0) + glm::vec3(-15.0f, 0.1f, -19.0f));
   auto* mover = heroObject->addComponent<eng::CharacterController>(0.4f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
   auto* hero = heroObject->addComponent<HeroWalk>();
   hero->mover = mover;
+  hero->centre += grid.tileOffset(0, 0);
   hero->counters = &counters;
 
   physics.syncTransforms();
@@ -378,9 +395,9 @@ int main(int argc, char** argv) {
   char buf[512];
   std::snprintf(buf, sizeof buf,
                 "\"seed\":%llu,\"warmup_frames\":%d,\"frames\":%d,\"fixed_step_s\":%.3f,\"avoidance\":\"%s\","
-                "\"walkers\":%d,\"cars\":%d,\"boxes\":%d,",
+                "\"walkers\":%d,\"cars\":%d,\"boxes\":%d,\"area\":%d,\"tiles\":\"%dx%d\",",
                 (unsigned long long)opt.seed, opt.warmup, opt.frames, eng::Time::fixedDeltaTime(),
-                avoidanceName(opt.avoidance), opt.walkers, opt.cars, opt.boxes);
+                avoidanceName(opt.avoidance), opt.walkers, opt.cars, opt.boxes, opt.area, grid.tilesX(), grid.tilesZ());
   out += buf;
   out += "\"frame_ms\":{";
   printStats(out, "total", frameMs);

@@ -32,7 +32,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "scenes/HeroRig.h"
-#include "scenes/ItemFixtures.h"
+#include "scenes/Items.h"
 #include "scenes/People.h"
 
 namespace {

@@ -115,15 +115,9 @@ void aircraftScene(benchmark::State& state, bool helicopter, bool fly) {
       p->EngineLevel(40);
       eng::Input::keyboard().setKey("d", true);
     }
-    for (int i = 0; i < 120; ++i) {
-      eng::Input::update();
-      app.frame(kFrame);
-    }
+    for (int i = 0; i < 120; ++i) app.frame(kFrame);
   }
-  for (auto _ : state) {
-    eng::Input::update();
-    app.frame(kFrame);
-  }
+  for (auto _ : state) app.frame(kFrame);
   eng::Input::reset();
 }
 

@@ -18,7 +18,7 @@
 #include "engine/core/World.h"
 #include "scenes/HeroRig.h"
 #include "scenes/StaticGeometry.h"
-#include "scenes/VehicleFixtures.h"
+#include "scenes/Vehicles.h"
 
 namespace {
 
@@ -65,10 +65,7 @@ struct VehicleScene {
     frames(200);  // parked bodies fall asleep; the driven car gets up to speed
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      Input::update();
-      app.frame(0.02);  // one physics step a frame
-    }
+    for (int i = 0; i < n; ++i) app.frame(0.02);  // one physics step a frame
   }
   PhysicsWorld& world() { return scene->system<PhysicsWorld>(); }
 };

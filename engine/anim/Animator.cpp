@@ -105,12 +105,7 @@ AnimParameter* Animator::writable(std::string_view name, AnimParamType type) {
     paramHashes_.push_back(stringToHash(name));
     return &params_.back();
   }
-  if (p->type != type) {
-    warnOnce("type:" + p->name, "animator on '" + object().name() + "': parameter '" + p->name + "' is a " +
-                                    toString(p->type) + ", not a " + toString(type) + "; write ignored");
-    return nullptr;
-  }
-  return p;
+  return ofType(p, type);
 }
 
 AnimParameter* Animator::writable(int id, AnimParamType type) {
@@ -120,56 +115,39 @@ AnimParameter* Animator::writable(int id, AnimParamType type) {
              "animator on '" + object().name() + "': no parameter with id " + std::to_string(id) + "; write ignored");
     return nullptr;
   }
-  if (p->type != type) {
-    warnOnce("type:" + p->name, "animator on '" + object().name() + "': parameter '" + p->name + "' is a " +
-                                    toString(p->type) + ", not a " + toString(type) + "; write ignored");
-    return nullptr;
-  }
-  return p;
+  return ofType(p, type);
 }
 
-void Animator::setFloat(std::string_view name, float value) {
-  if (AnimParameter* p = writable(name, AnimParamType::Float)) p->f = value;
+AnimParameter* Animator::ofType(AnimParameter* p, AnimParamType type) {
+  if (p->type == type) return p;
+  warnOnce("type:" + p->name, "animator on '" + object().name() + "': parameter '" + p->name + "' is a " +
+                                  toString(p->type) + ", not a " + toString(type) + "; write ignored");
+  return nullptr;
 }
-void Animator::setFloat(int id, float value) {
-  if (AnimParameter* p = writable(id, AnimParamType::Float)) p->f = value;
+
+template <class Key, class T>
+void Animator::write(Key key, AnimParamType type, T AnimParameter::*field, T value) {
+  if (AnimParameter* p = writable(key, type)) p->*field = value;
 }
-float Animator::getFloat(std::string_view name) const {
-  const AnimParameter* p = find(name);
-  return p && p->type == AnimParamType::Float ? p->f : 0.0f;
+
+template <class Key, class T>
+T Animator::read(Key key, AnimParamType type, T AnimParameter::*field) const {
+  const AnimParameter* p = find(key);
+  return p && p->type == type ? p->*field : T{};
 }
-float Animator::getFloat(int id) const {
-  const AnimParameter* p = find(id);
-  return p && p->type == AnimParamType::Float ? p->f : 0.0f;
-}
-void Animator::setInteger(std::string_view name, int value) {
-  if (AnimParameter* p = writable(name, AnimParamType::Int)) p->i = value;
-}
-void Animator::setInteger(int id, int value) {
-  if (AnimParameter* p = writable(id, AnimParamType::Int)) p->i = value;
-}
-int Animator::getInteger(std::string_view name) const {
-  const AnimParameter* p = find(name);
-  return p && p->type == AnimParamType::Int ? p->i : 0;
-}
-int Animator::getInteger(int id) const {
-  const AnimParameter* p = find(id);
-  return p && p->type == AnimParamType::Int ? p->i : 0;
-}
-void Animator::setBool(std::string_view name, bool value) {
-  if (AnimParameter* p = writable(name, AnimParamType::Bool)) p->b = value;
-}
-void Animator::setBool(int id, bool value) {
-  if (AnimParameter* p = writable(id, AnimParamType::Bool)) p->b = value;
-}
-bool Animator::getBool(std::string_view name) const {
-  const AnimParameter* p = find(name);
-  return p && p->type == AnimParamType::Bool && p->b;
-}
-bool Animator::getBool(int id) const {
-  const AnimParameter* p = find(id);
-  return p && p->type == AnimParamType::Bool && p->b;
-}
+
+void Animator::setFloat(std::string_view name, float v) { write(name, AnimParamType::Float, &AnimParameter::f, v); }
+void Animator::setFloat(int id, float v) { write(id, AnimParamType::Float, &AnimParameter::f, v); }
+float Animator::getFloat(std::string_view name) const { return read(name, AnimParamType::Float, &AnimParameter::f); }
+float Animator::getFloat(int id) const { return read(id, AnimParamType::Float, &AnimParameter::f); }
+void Animator::setInteger(std::string_view name, int v) { write(name, AnimParamType::Int, &AnimParameter::i, v); }
+void Animator::setInteger(int id, int v) { write(id, AnimParamType::Int, &AnimParameter::i, v); }
+int Animator::getInteger(std::string_view name) const { return read(name, AnimParamType::Int, &AnimParameter::i); }
+int Animator::getInteger(int id) const { return read(id, AnimParamType::Int, &AnimParameter::i); }
+void Animator::setBool(std::string_view name, bool v) { write(name, AnimParamType::Bool, &AnimParameter::b, v); }
+void Animator::setBool(int id, bool v) { write(id, AnimParamType::Bool, &AnimParameter::b, v); }
+bool Animator::getBool(std::string_view name) const { return read(name, AnimParamType::Bool, &AnimParameter::b); }
+bool Animator::getBool(int id) const { return read(id, AnimParamType::Bool, &AnimParameter::b); }
 
 void Animator::setTrigger(std::string_view name) {
   AnimParameter* p = writable(name, AnimParamType::Trigger);
@@ -190,10 +168,7 @@ void Animator::resetTrigger(int id) {
   AnimParameter* p = find(id);
   if (p && p->type == AnimParamType::Trigger) p->b = false;
 }
-bool Animator::isTriggerSet(std::string_view name) const {
-  const AnimParameter* p = find(name);
-  return p && p->type == AnimParamType::Trigger && p->b;
-}
+bool Animator::isTriggerSet(std::string_view name) const { return read(name, AnimParamType::Trigger, &AnimParameter::b); }
 bool Animator::hasParameter(std::string_view name) const { return find(name) != nullptr; }
 
 // ---- layers and states ------------------------------------------------------------------------

@@ -101,6 +101,13 @@ private:
   const AnimParameter* find(int id) const;
   AnimParameter* writable(std::string_view name, AnimParamType type);
   AnimParameter* writable(int id, AnimParamType type);
+  AnimParameter* ofType(AnimParameter* p, AnimParamType type);
+  // One field of a parameter of `type` found by name or id: written with a warning when missing
+  // or of another type, read as the field's zero then.
+  template <class Key, class T>
+  void write(Key key, AnimParamType type, T AnimParameter::*field, T value);
+  template <class Key, class T>
+  T read(Key key, AnimParamType type, T AnimParameter::*field) const;
   void warnOnce(const std::string& key, const std::string& text) const;
   void syncController();
   bool conditionsHold(const AnimatorController::CompiledTransition& t) const;

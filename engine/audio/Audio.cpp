@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/AppState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -14,18 +15,20 @@ namespace eng {
 
 namespace {
 
-// Game-thread state. Never destroyed, like the mixer.
+// Game-thread state, owned by the app (the mixer and its device thread are the process's).
 struct State {
   std::vector<AudioEvent> events;
   std::vector<AudioSource*> sources;
   std::vector<AudioListener*> listeners;  // in enable order; the last is in use
   float listenerVolume = 1.0f;
+  // A new app is heard at full volume until it says otherwise.
+  State() { Audio::mixer().setMasterGain(listenerVolume); }
 };
 
-State& state() {
-  static State* s = new State;
-  return *s;
-}
+State& state() { return appState<State>(); }
+
+// Sources and listeners leaving after their app went have nothing to leave.
+State* existingState() { return existingAppState<State>(); }
 
 }  // namespace
 
@@ -86,14 +89,18 @@ void Audio::addSource(AudioSource& source) {
   if (std::find(s.begin(), s.end(), &source) == s.end()) s.push_back(&source);
 }
 
-void Audio::removeSource(AudioSource& source) { std::erase(state().sources, &source); }
+void Audio::removeSource(AudioSource& source) {
+  if (State* s = existingState()) std::erase(s->sources, &source);
+}
 
 void Audio::addListener(AudioListener& listener) {
   removeListener(listener);
   state().listeners.push_back(&listener);
 }
 
-void Audio::removeListener(AudioListener& listener) { std::erase(state().listeners, &listener); }
+void Audio::removeListener(AudioListener& listener) {
+  if (State* s = existingState()) std::erase(s->listeners, &listener);
+}
 
 void Audio::update(float unscaledSeconds) {
   if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0) unscaledSeconds = 0;

@@ -15,7 +15,6 @@ App* g_current = nullptr;
 App::App() {
   if (g_current) Log::warning("a second App was created; the newest one is current");
   g_current = this;
-  Time::reset();
   Log::setFrameSource([] { return Time::frameCount(); });
   world_ = std::make_unique<World>();
   scenes_ = std::make_unique<SceneManager>(*world_);
@@ -25,10 +24,13 @@ App::~App() {
   shutdown();
   scenes_->unloadAll();
   world_->destroyEverything();
+  // The app's own state goes last, with nothing left to reach it through App::current().
+  if (g_current == this) {
+    g_current = nullptr;
+    Log::setFrameSource({});
+  }
   scenes_.reset();
   world_.reset();
-  if (g_current == this) g_current = nullptr;
-  Log::setFrameSource({});
 }
 
 App& App::current() {
@@ -51,29 +53,60 @@ void App::forEachSystem(const std::function<void(SceneSystem&)>& fn) {
 }
 
 void App::frame(double unscaledSeconds) {
+  timings_.beginFrame();
+  readInput();
   int steps = Time::beginFrame(unscaledSeconds);
+  timed(FrameStage::Behaviours, [&] { world_->runStarts(); });
+  runFixedSteps(steps);
+  runBehaviours();
+  runLateUpdate();
+  prepareRender();
+  endFrame();
+}
+
+// The devices latch what the host fed them and the UI routes pointers: handlers of this frame's
+// clicks run before any Update, and every reader of the frame sees the same input.
+void App::readInput() {
+  forEachSystem([](SceneSystem& s) { s.beginFrame(); });
+}
+
+void App::runFixedSteps(int steps) {
   Time::State& t = Time::state();
-  using Stage = FrameStage;
-  timed(Stage::Behaviours, [&] { world_->runStarts(); });
   for (int i = 0; i < steps; ++i) {
     t.inFixedStep = true;
     float dt = float(t.fixedDeltaTime);
     forEachSystem([dt](SceneSystem& s) { s.preFixedUpdate(dt); });
-    timed(Stage::Behaviours, [&] { world_->runFixedUpdate(); });
+    timed(FrameStage::Behaviours, [&] { world_->runFixedUpdate(); });
     forEachSystem([dt](SceneSystem& s) { s.fixedStep(dt); });
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = false;
   }
-  timed(Stage::Behaviours, [&] {
+}
+
+void App::runBehaviours() {
+  timed(FrameStage::Behaviours, [&] {
     world_->runStarts();
     world_->runUpdate();
     world_->runSequencesAndInvokes();
   });
-  float dt = float(t.deltaTime);
+}
+
+// Systems move what Update asked for (bodies placed, agents, animators), then LateUpdate reads
+// the frame's poses.
+void App::runLateUpdate() {
+  float dt = float(Time::state().deltaTime);
   forEachSystem([dt](SceneSystem& s) { s.preLateUpdate(dt); });
-  timed(Stage::Behaviours, [&] { world_->runLateUpdate(); });
+  timed(FrameStage::Behaviours, [&] { world_->runLateUpdate(); });
+}
+
+// The frame's movement is final: particles and audio follow it; the host draws what is left.
+void App::prepareRender() {
+  float dt = float(Time::state().deltaTime);
   forEachSystem([dt](SceneSystem& s) { s.postLateUpdate(dt); });
-  timed(Stage::Behaviours, [&] { world_->runEndOfFrame(); });
+}
+
+void App::endFrame() {
+  timed(FrameStage::Behaviours, [&] { world_->runEndOfFrame(); });
   scenes_->endOfFrame();
 }
 

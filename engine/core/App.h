@@ -1,6 +1,7 @@
 #pragma once
-// The application: one world of objects, the scene build list and the frame loop. Hosts (the SDL
-// window host, the headless host) poll devices, call frame() and present.
+// The application: one world of objects, the scene build list and the frame. Hosts (the SDL
+// window host, the headless host) and test fixtures feed the devices, call frame() and draw;
+// everything between belongs to frame(), in the order docs/architecture.md lays out.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/FrameTimings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneSystem.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace eng {
@@ -24,7 +26,10 @@ public:
 
   World& world() { return *world_; }
   SceneManager& scenes() { return *scenes_; }
-  // Where the frames' time went; hosts open each frame, the frame's steps fill it.
+  // The app's clocks (read through eng::Time).
+  Time::State& time() { return time_; }
+  // Where the frames' time went; each frame opens its count, its steps fill it, the host's
+  // drawing adds to it.
   FrameTimings& timings() { return timings_; }
   // Runs fn, its time counted under the stage.
   template <typename F>
@@ -33,7 +38,8 @@ public:
     fn();
   }
 
-  // One frame of `unscaledSeconds`: fixed steps, updates, sequences, late updates, removals, loads.
+  // The whole frame of `unscaledSeconds`: input and UI, behaviours, fixed steps, late update,
+  // render preparation, removals and scene loads.
   void frame(double unscaledSeconds);
 
   // Application lifecycle, forwarded by the host (the store flushes here).
@@ -50,9 +56,18 @@ public:
   int sleepTimeout = -1;  // -1 never sleep, -2 system setting, otherwise seconds
 
 private:
+  // The steps of frame(), in order.
+  void readInput();
+  void runFixedSteps(int steps);
+  void runBehaviours();
+  void runLateUpdate();
+  void prepareRender();
+  void endFrame();
+
   // Each call timed under the system's stage.
   void forEachSystem(const std::function<void(SceneSystem&)>& fn);
 
+  Time::State time_;
   FrameTimings timings_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and the components it owns.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ class Scene;
 class Object {
 public:
   Object(Scene& scene, std::string name);
+  // Its place in the order its world created objects (1 first): later objects have larger ones.
+  std::uint64_t serial() const { return serial_; }
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -76,6 +79,7 @@ private:
   void setActiveInHierarchy(bool value);
 
   Scene* scene_;
+  std::uint64_t serial_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

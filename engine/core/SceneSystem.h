@@ -11,6 +11,9 @@ class Scene;
 class SceneSystem {
 public:
   virtual ~SceneSystem() = default;
+  // First in every frame, before any behaviour runs: input latches what the devices were fed,
+  // then the UI routes pointers, so a click's handler runs before the frame's Update.
+  virtual void beginFrame() {}
   // Before FixedUpdate of every component, once per fixed step (the fixed step's view of the world).
   virtual void preFixedUpdate(float /*dt*/) {}
   // After FixedUpdate of every component, once per fixed step (physics steps and contacts here).

@@ -3,6 +3,8 @@
 // the order the systems were created in). One list, so a new system is placed against the rest.
 namespace eng::system_order {
 
+// Input latches its devices before the UI routes the pointers it read.
+constexpr int kInput = -200;
 // Physics steps, the crowd moves its agents and the UI routes pointers before anything reads
 // body poses, agent positions or pressed widgets.
 constexpr int kPhysics = -100;

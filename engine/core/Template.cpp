@@ -2,12 +2,15 @@
 
 #include <map>
 
+#include "engine/core/AppState.h"
+
 namespace eng {
 namespace {
-std::map<std::string, Template, std::less<>>& registry() {
-  static std::map<std::string, Template, std::less<>> r;
-  return r;
-}
+// The app's named templates: a new app starts with none.
+struct NamedTemplates {
+  std::map<std::string, Template, std::less<>> byName;
+};
+std::map<std::string, Template, std::less<>>& registry() { return appState<NamedTemplates>().byName; }
 }  // namespace
 
 void Templates::add(std::string name, Template builder) { registry()[std::move(name)] = std::move(builder); }

@@ -3,26 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/App.h"
+
 namespace eng {
 
-Time::State& Time::state() {
-  static State s;
-  return s;
+Time::State& Time::state() { return App::current().time(); }
+
+namespace {
+// Without an app the clocks read as at its start: nothing has run.
+const Time::State& read() {
+  static const Time::State kBeforeAnyApp{};
+  return App::exists() ? App::current().time() : kBeforeAnyApp;
 }
+}  // namespace
 
 void Time::reset() { state() = State{}; }
 
-float Time::time() { return float(state().time); }
-float Time::deltaTime() { return state().inFixedStep ? float(state().fixedDeltaTime) : float(state().deltaTime); }
-float Time::unscaledTime() { return float(state().unscaledTime); }
-float Time::unscaledDeltaTime() { return float(state().unscaledDeltaTime); }
-float Time::realtimeSinceStartup() { return float(state().unscaledTime); }
-float Time::fixedDeltaTime() { return float(state().fixedDeltaTime); }
-float Time::fixedTime() { return float(state().fixedTime); }
-float Time::timeScale() { return state().timeScale; }
-std::int64_t Time::frameCount() { return state().frameCount; }
-bool Time::inFixedStep() { return state().inFixedStep; }
-int Time::maxStepsPerFrame() { return state().maxStepsPerFrame; }
+float Time::time() { return float(read().time); }
+float Time::deltaTime() { return read().inFixedStep ? float(read().fixedDeltaTime) : float(read().deltaTime); }
+float Time::unscaledTime() { return float(read().unscaledTime); }
+float Time::unscaledDeltaTime() { return float(read().unscaledDeltaTime); }
+float Time::realtimeSinceStartup() { return float(read().unscaledTime); }
+float Time::fixedDeltaTime() { return float(read().fixedDeltaTime); }
+float Time::fixedTime() { return float(read().fixedTime); }
+float Time::timeScale() { return read().timeScale; }
+std::int64_t Time::frameCount() { return read().frameCount; }
+bool Time::inFixedStep() { return read().inFixedStep; }
+int Time::maxStepsPerFrame() { return read().maxStepsPerFrame; }
 
 void Time::setTimeScale(float scale) {
   if (!std::isfinite(scale)) scale = std::isnan(scale) ? 0.0f : 100.0f;

@@ -1,7 +1,8 @@
 #pragma once
 // Game time (scaled), unscaled time and the fixed physics step. The app advances it once per
 // frame; everything else only reads it. A time scale of 0 freezes game time and physics while
-// frame callbacks go on with a frame time of 0.
+// frame callbacks go on with a frame time of 0. The clocks belong to the App (a new app starts
+// at 0); reading them needs one.
 #include <cstdint>
 
 namespace eng {

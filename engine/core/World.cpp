@@ -19,6 +19,7 @@ World& World::current() { return App::current().world(); }
 
 Object* World::createObject(Scene& scene, std::string name) {
   objects_.push_back(std::make_unique<Object>(scene, std::move(name)));
+  objects_.back()->serial_ = ++created_;
   return objects_.back().get();
 }
 

@@ -66,6 +66,7 @@ public:
   void registerInstanceSlot(std::function<void()> release, Component& c);
 
 private:
+  std::uint64_t created_ = 0;  // objects created so far (the last one's serial)
   void awake(Component& c);
   void teardown(Object& o);
   void teardown(Component& c);

@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/AppState.h"
 #include "engine/core/Log.h"
 #include "engine/input/ActionRegistry.h"
 #include "engine/input/Control.h"
@@ -38,10 +39,11 @@ struct Reading {
   bool released = false;
 };
 
-std::unordered_set<std::string>& warned() {
-  static std::unordered_set<std::string> set;
-  return set;
-}
+// The bad paths already warned about in this app.
+struct WarnedPaths {
+  std::unordered_set<std::string> keys;
+};
+std::unordered_set<std::string>& warned() { return appState<WarnedPaths>().keys; }
 
 // Bad bindings usually come from scene data that is rebuilt on every load; one line is enough.
 void warnOnce(const std::string& key, const std::string& text) {
@@ -109,10 +111,11 @@ struct InputAction::State {
 };
 
 namespace {
-std::vector<InputAction::State*>& registry() {
-  static std::vector<InputAction::State*> r;
-  return r;
-}
+// The live actions of the app, evaluated by every Input::update().
+struct LiveActions {
+  std::vector<InputAction::State*> all;
+};
+std::vector<InputAction::State*>& registry() { return appState<LiveActions>().all; }
 const std::string kNoName;
 }  // namespace
 
@@ -170,8 +173,9 @@ std::unique_ptr<InputAction::State> makeState(std::string name, InputAction::Typ
   return s;
 }
 void unregister(InputAction::State* s) {
-  if (!s) return;
-  auto& r = registry();
+  LiveActions* live = existingAppState<LiveActions>();
+  if (!s || !live) return;
+  auto& r = live->all;
   r.erase(std::remove(r.begin(), r.end(), s), r.end());
 }
 }  // namespace

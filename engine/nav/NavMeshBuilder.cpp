@@ -19,6 +19,7 @@
 #include <Recast.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 
 namespace eng {
 namespace {
@@ -278,9 +279,11 @@ std::uint64_t NavMeshBuilder::key(const NavGeometry& g, const NavMeshSettings& s
 
 std::filesystem::path NavMeshBuilder::cacheDirectory(const NavMeshSettings& s) {
   if (!s.cacheDir.empty()) return std::filesystem::path(s.cacheDir);
-  if (const char* v = std::getenv("VELTRAM_CACHE_DIR"); v && *v) return std::filesystem::path(v) / "navmesh";
-  if (auto xdg = absoluteEnv("XDG_CACHE_HOME"); !xdg.empty()) return xdg / "veltram" / "navmesh";
-  if (auto home = absoluteEnv("HOME"); !home.empty()) return home / ".cache" / "veltram" / "navmesh";
+  const std::string own = Product::environmentPrefix() + "_CACHE_DIR";
+  if (const char* v = std::getenv(own.c_str()); v && *v) return std::filesystem::path(v) / "navmesh";
+  const std::string folder = Product::folderName();
+  if (auto xdg = absoluteEnv("XDG_CACHE_HOME"); !xdg.empty()) return xdg / folder / "navmesh";
+  if (auto home = absoluteEnv("HOME"); !home.empty()) return home / ".cache" / folder / "navmesh";
   return {};
 }
 

@@ -4,8 +4,9 @@
 // a hash of geometry and settings, so a scene's second load reads the mesh instead of building it.
 // A cache file that is unreadable, truncated or altered is rebuilt with a warning.
 //
-// Cache folder: settings.cacheDir when set; else $VELTRAM_CACHE_DIR/navmesh; else
-// $XDG_CACHE_HOME/veltram/navmesh (absolute values only); else ~/.cache/veltram/navmesh.
+// Cache folder: settings.cacheDir when set; else $<PRODUCT>_CACHE_DIR/navmesh; else
+// $XDG_CACHE_HOME/<product>/navmesh (absolute values only); else ~/.cache/<product>/navmesh, with
+// the product's names from eng::Product ($VELTRAM_CACHE_DIR and veltram for the game).
 // Before it, a read-only bundled folder is consulted when one is set: the meshes of the game's
 // own scenes, baked when the game was built, so even a first launch reads its mesh.
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/App.h"
+#include "engine/core/AppState.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -15,10 +16,8 @@ struct LayerMatrix {
   LayerMatrix() { masks.fill(Physics::AllLayers); }
 };
 
-LayerMatrix& matrix() {
-  static LayerMatrix m;
-  return m;
-}
+// The app's matrix: a new app starts with every layer colliding with every other.
+LayerMatrix& matrix() { return appState<LayerMatrix>(); }
 
 bool validLayer(int l) { return l >= 0 && l < 32; }
 

@@ -220,15 +220,47 @@ void PhysicsWorld::readdAll() {
 
 // ---- Registration ----------------------------------------------------------------------------
 
+namespace {
+// Colliders, bodies and wheels each know the world they are in and, for colliders and bodies,
+// their place in its list, so one leaves by the last taking its place; wheels keep their order.
+// A member joining raises its flag for the next step's rebuild.
+template <class T, class S>
+bool enlist(PhysicsWorld& world, T& member, std::vector<T*>& list, bool S::*rebuildFlag) {
+  S& state = member.physicsState();
+  if (state.world == &world) return false;
+  if (state.world) state.world->remove(member);
+  state.world = &world;
+  if constexpr (requires { state.index; }) state.index = list.size();
+  list.push_back(&member);
+  state.*rebuildFlag = true;
+  return true;
+}
+
+template <class T>
+void delist(T& member, std::vector<T*>& list) {
+  auto& state = member.physicsState();
+  if constexpr (requires { state.index; }) {
+    size_t i = state.index;
+    list[i] = list.back();
+    list[i]->physicsState().index = i;
+    list.pop_back();
+  } else {
+    list.erase(std::find(list.begin(), list.end(), &member));
+  }
+  state.world = nullptr;
+}
+
+// A member of this world that changed: its flag for the next step's rebuild is raised.
+template <class S>
+bool flagIfIn(const PhysicsWorld& world, S& state, bool S::*flag) {
+  if (state.world != &world) return false;
+  state.*flag = true;
+  return true;
+}
+}  // namespace
+
 void PhysicsWorld::add(Collider& c) {
-  ColliderState& cs = c.physicsState();
-  if (cs.world == this) return;
-  if (cs.world) cs.world->remove(c);
-  cs.world = this;
-  cs.index = colliders_.size();
-  colliders_.push_back(&c);
-  cs.needsResolve = true;
-  structureDirty_ = true;
+  if (enlist(*this, c, colliders_, &ColliderState::needsResolve)) structureDirty_ = true;
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -237,30 +269,18 @@ void PhysicsWorld::remove(Collider& c) {
   std::vector<ContactTracker::Event> exits;
   contacts_->drop(c, exits);
   unplace(c);
-  size_t i = cs.index;
-  colliders_[i] = colliders_.back();
-  colliders_[i]->physicsState().index = i;
-  colliders_.pop_back();
-  cs.world = nullptr;
+  delist(c, colliders_);
   cs.needsResolve = true;
   contacts_->deliver(exits);
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
-  ColliderState& cs = c.physicsState();
-  if (cs.world != this) return;
-  cs.needsResolve = true;
-  structureDirty_ = true;
+  if (flagIfIn(*this, c.physicsState(), &ColliderState::needsResolve)) structureDirty_ = true;
 }
 
 void PhysicsWorld::add(RigidBody& b) {
+  if (!enlist(*this, b, bodies_, &BodyState::shapeDirty)) return;
   BodyState& bs = b.physicsState();
-  if (bs.world == this) return;
-  if (bs.world) bs.world->remove(b);
-  bs.world = this;
-  bs.index = bodies_.size();
-  bodies_.push_back(&b);
-  bs.shapeDirty = true;
   bs.inWorld = false;
   bs.prevPose = bs.curPose = transformPose(b.transform());
   structureDirty_ = true;
@@ -299,39 +319,25 @@ void PhysicsWorld::remove(RigidBody& b) {
     c->physicsState().needsResolve = true;
   }
   bs.followers.clear();
-  size_t i = bs.index;
-  bodies_[i] = bodies_.back();
-  bodies_[i]->physicsState().index = i;
-  bodies_.pop_back();
-  bs.world = nullptr;
+  delist(b, bodies_);
   bs.shapeDirty = true;
   structureDirty_ = true;
   contacts_->deliver(exits);
 }
 
 void PhysicsWorld::bodyChanged(RigidBody& b) {
-  BodyState& bs = b.physicsState();
-  if (bs.world != this) return;
-  bs.shapeDirty = true;
-  structureDirty_ = true;
+  if (flagIfIn(*this, b.physicsState(), &BodyState::shapeDirty)) structureDirty_ = true;
 }
 
 void PhysicsWorld::add(WheelCollider& w) {
-  WheelState& ws = w.physicsState();
-  if (ws.world == this) return;
-  if (ws.world) ws.world->remove(w);
-  ws.world = this;
-  wheels_.push_back(&w);
-  ws.needsResolve = true;
-  structureDirty_ = true;
+  if (enlist(*this, w, wheels_, &WheelState::needsResolve)) structureDirty_ = true;
 }
 
 void PhysicsWorld::remove(WheelCollider& w) {
   WheelState& ws = w.physicsState();
   if (ws.world != this) return;
   detachWheel(w);
-  wheels_.erase(std::find(wheels_.begin(), wheels_.end(), &w));
-  ws.world = nullptr;
+  delist(w, wheels_);
   ws.needsResolve = true;
 }
 

@@ -1,34 +1,21 @@
 #include "engine/platform/HeadlessHost.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include <SDL.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
-#ifdef VELTRAM_HAVE_AUDIO
-#include "engine/audio/Audio.h"
-#endif
-#ifdef VELTRAM_HAVE_UI
-#include "engine/ui/Ui.h"
-#endif
 
 namespace eng {
 
-namespace {
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-}  // namespace
-
-HeadlessHost::HeadlessHost(App& app, HeadlessHostOptions options) : app_(app), options_(options) {
+HeadlessHost::HeadlessHost(App& app, HeadlessHostOptions options) : app_(app), options_(options), loop_(app) {
   if (!(options_.frameTime > 0) || !std::isfinite(options_.frameTime)) options_.frameTime = 1.0 / 60.0;
   options_.width = std::clamp(options_.width, 1, 16384);
   options_.height = std::clamp(options_.height, 1, 16384);
@@ -41,7 +28,7 @@ HeadlessHost::HeadlessHost(App& app, HeadlessHostOptions options) : app_(app), o
       Log::warning(std::string("headless: no offscreen video (") + SDL_GetError() + "); drawing nothing");
     } else {
       video_ = true;
-      if (!window_.open("Veltram (offscreen)", options_.width, options_.height, false, false, renderer_))
+      if (!window_.open(Product::name() + " (offscreen)", options_.width, options_.height, false, false, renderer_))
         Log::warning("headless: no offscreen GL context; drawing nothing");
     }
   }
@@ -54,34 +41,17 @@ HeadlessHost::~HeadlessHost() {
 }
 
 bool HeadlessHost::step() {
-  double t0 = now();
-  if (stats_.frames == 0) started_ = t0;
-  app_.timings().beginFrame();
-  if (hook_) hook_(stats_.frames);
-  app_.timed(FrameStage::Input, [] { Input::update(); });
-#ifdef VELTRAM_HAVE_UI
-  app_.timed(FrameStage::Ui, [] { Ui::update(); });
-#endif
-  double t1 = now();
-  app_.frame(options_.frameTime);
-  double t2 = now();
-#ifdef VELTRAM_HAVE_AUDIO
+  loop_.begin();
+  loop_.runApp(options_.frameTime);
   if (options_.pullAudio) {
     // What a device would have pulled during this frame, so voices advance and end.
-    static std::vector<float> scratch;
     int frames = int(std::lround(options_.frameTime * Audio::mixer().sampleRate()));
-    scratch.resize(size_t(std::max(1, frames)) * 2);
-    Audio::mix(scratch.data(), std::max(1, frames));
+    audioScratch_.resize(size_t(std::max(1, frames)) * 2);
+    Audio::mix(audioScratch_.data(), std::max(1, frames));
   }
-#endif
   if (options_.render || renderer_.hasGL()) renderer_.render(app_, options_.width, options_.height);
-  double t3 = now();
-  ++stats_.frames;
-  stats_.inputMs += (t1 - t0) * 1000.0;
-  stats_.updateMs += (t2 - t1) * 1000.0;
-  stats_.addRender(renderer_.stats());
-  stats_.wallSeconds = t3 - started_;
-  return !app_.quitRequested() && !Platform::stopRequested();
+  loop_.end(renderer_.stats());
+  return !loop_.stopAsked();
 }
 
 long long HeadlessHost::run(long long frames) {

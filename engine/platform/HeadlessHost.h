@@ -1,16 +1,18 @@
 #pragma once
 // Runs an App without a window at a fixed frame time (1/60 s unless told otherwise): seeded
-// random, a per-frame hook where a test or script feeds input before Input::update, null audio
+// random, a per-frame hook where a test or script feeds input before the frame, null audio
 // (the mixer is pulled at the frame rate so sounds play out and end), and optionally a real GL
 // context on SDL's offscreen driver so frames can be drawn and saved as screenshots.
 //
-// Each frame: hook → Input::update (→ Ui::update) → app.frame(frameTime) → render. Without GL the
+// Each frame: hook → app.frame(frameTime) → render. Without GL the
 // renderer still culls, batches and collects the 2D overlay.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/GLWindow.h"
+#include "engine/platform/HostLoop.h"
 #include "engine/platform/HostStats.h"
 #include "engine/render/Renderer.h"
 
@@ -40,8 +42,8 @@ public:
 
   bool hasGL() const { return renderer_.hasGL(); }
 
-  // Called at the start of every frame with the frame number (0 first), before Input::update.
-  void setInputHook(std::function<void(std::int64_t frame)> hook) { hook_ = std::move(hook); }
+  // Called at the start of every frame with the frame number (0 first), before app.frame.
+  void setInputHook(std::function<void(std::int64_t frame)> hook) { loop_.setInputHook(std::move(hook)); }
 
   // One frame; false once the app asked to quit.
   bool step();
@@ -55,8 +57,8 @@ public:
   void shutdown();
 
   Renderer& renderer() { return renderer_; }
-  const HostStats& stats() const { return stats_; }
-  long long frame() const { return stats_.frames; }
+  const HostStats& stats() const { return loop_.stats(); }
+  long long frame() const { return loop_.stats().frames; }
   const HeadlessHostOptions& options() const { return options_; }
 
 private:
@@ -64,10 +66,9 @@ private:
   HeadlessHostOptions options_;
   Renderer renderer_;
   GLWindow window_;
-  HostStats stats_;
-  std::function<void(std::int64_t)> hook_;
+  HostLoop loop_;
   bool video_ = false;
-  double started_ = 0;
+  std::vector<float> audioScratch_;  // what the pulled audio is mixed into
 };
 
 }  // namespace eng

@@ -10,7 +10,7 @@ struct HostStats {
   long long frames = 0;
   double wallSeconds = 0;  // real time from the first frame's start to the last frame's end
   // Totals in milliseconds over all frames.
-  double inputMs = 0;    // polling devices or applying the script, Input::update
+  double inputMs = 0;    // polling devices or applying the script
   double updateMs = 0;   // App::frame: fixed steps (physics), updates, sequences, late updates
   double renderMs = 0;   // culling, batching and GL submission (the renderer's own figure)
   double presentMs = 0;  // buffer swap (with software GL, where the rasteriser is waited for)

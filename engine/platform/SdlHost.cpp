@@ -6,29 +6,24 @@
 
 #include <SDL.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Product.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlKeys.h"
 #include "engine/render/Screen.h"
-#ifdef VELTRAM_HAVE_AUDIO
-#include "engine/audio/Audio.h"
-#endif
-#ifdef VELTRAM_HAVE_UI
 #include "engine/ui/Ui.h"
-#endif
 
 namespace eng {
 
 namespace {
 constexpr int kMouseFinger = 0;  // the left button's touch under touchFromMouse
-double now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
-double ms(double a, double b) { return (b - a) * 1000.0; }
 float axis(Sint16 v) { return std::max(-1.0f, float(v) / 32767.0f); }
 }  // namespace
 
-SdlHost::SdlHost(App& app, SdlHostOptions options) : app_(app), options_(std::move(options)) {}
+SdlHost::SdlHost(App& app, SdlHostOptions options) : app_(app), options_(std::move(options)), loop_(app) {}
 
 SdlHost::~SdlHost() {
   audio_.close();
@@ -54,7 +49,8 @@ bool SdlHost::open() {
   videoInit_ = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log::warning(std::string("game controllers unavailable: ") + SDL_GetError());
-  if (!window_.open(options_.title, std::max(64, options_.width), std::max(64, options_.height), true,
+  const std::string title = options_.title.empty() ? Product::name() : options_.title;
+  if (!window_.open(title, std::max(64, options_.width), std::max(64, options_.height), true,
                     options_.fullscreen, renderer_))
     return false;
   window_.setVsync(options_.vsync);  // fails harmlessly under some X servers
@@ -62,12 +58,8 @@ bool SdlHost::open() {
   refreshSize();
   for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) openController(i);
   if (options_.audio) {
-#ifdef VELTRAM_HAVE_AUDIO
     if (audio_.open([](float* out, int frames) { Audio::mix(out, frames); }))
       Audio::mixer().setSampleRate(audio_.sampleRate());
-#else
-    audio_.open(nullptr);
-#endif
   }
   return true;
 }
@@ -152,15 +144,11 @@ void SdlHost::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       Key k = keyFromScancode(e.key.keysym.scancode);
       if (k != Key::None) kb.setKey(k, e.type == SDL_KEYDOWN);
-#ifdef VELTRAM_HAVE_UI
       if (e.type == SDL_KEYDOWN && k != Key::None) Ui::keyDown(k);
-#endif
       break;
     }
     case SDL_TEXTINPUT:
-#ifdef VELTRAM_HAVE_UI
       Ui::textInput(e.text.text);
-#endif
       break;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -274,6 +262,12 @@ void SdlHost::applyPlatformRequests() {
     SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     if (locked) Input::mouse().setPosition({float(drawW_) * 0.5f, float(drawH_) * 0.5f});
   }
+  // Confined: the pointer moves freely but cannot leave the window (SDL's window grab).
+  bool confined = Input::cursorLock() == CursorLock::Confined;
+  if (confined != cursorConfined_ && window_.window()) {
+    cursorConfined_ = confined;
+    SDL_SetWindowGrab(window_.window(), confined ? SDL_TRUE : SDL_FALSE);
+  }
   if (!locked && visible != cursorVisible_) {
     cursorVisible_ = visible;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
@@ -285,54 +279,37 @@ void SdlHost::applyPlatformRequests() {
     if (sleepTimeout_ == -1) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
   }
-#ifdef VELTRAM_HAVE_UI
   bool wantText = Ui::wantsTextInput();
   if (wantText != textInput_) {
     textInput_ = wantText;
     if (wantText) SDL_StartTextInput();
     else SDL_StopTextInput();
   }
-#endif
 }
 
 bool SdlHost::frame() {
   if (!window_.isOpen()) return false;
-  double t0 = now();
-  if (stats_.frames == 0) started_ = lastFrame_ = t0;
+  bool first = loop_.stats().frames == 0;
+  double t0 = loop_.begin();
   double dt = options_.fixedFrameTime > 0 ? options_.fixedFrameTime
-             : stats_.frames == 0            ? 1.0 / 60.0
+             : first                         ? 1.0 / 60.0
                                              : std::clamp(t0 - lastFrame_, 0.0, 0.25);
   lastFrame_ = t0;
-  app_.timings().beginFrame();
   poll();
-  if (hook_) hook_(stats_.frames);
-  app_.timed(FrameStage::Input, [] { Input::update(); });
-#ifdef VELTRAM_HAVE_UI
-  app_.timed(FrameStage::Ui, [] { Ui::update(); });
-#endif
-  double t1 = now();
-  app_.frame(dt);
-  double t2 = now();
+  loop_.runApp(dt);
   applyPlatformRequests();
   bool draw = !minimized_ && drawW_ > 0 && drawH_ > 0;
   if (draw) renderer_.render(app_, drawW_, drawH_);
-  double t3 = now();
-  if (!options_.screenshotPath.empty() && !screenshotDone_ && t3 - started_ >= options_.screenshotAt) {
+  if (!options_.screenshotPath.empty() && !screenshotDone_ && loop_.elapsed() >= options_.screenshotAt) {
     screenshotDone_ = true;
     if (renderer_.screenshot(options_.screenshotPath)) Log::debug("screenshot written: " + options_.screenshotPath);
   }
-  double t4 = now();
+  double t4 = HostLoop::now();
   if (draw) window_.swap();
-  double t5 = now();
-  ++stats_.frames;
-  stats_.inputMs += ms(t0, t1);
-  stats_.updateMs += ms(t1, t2);
-  stats_.presentMs += ms(t4, t5);
-  stats_.addRender(renderer_.stats());
-  stats_.wallSeconds = t5 - started_;
-  if (quit_ || app_.quitRequested() || Platform::stopRequested()) return false;
-  if (options_.maxSeconds > 0 && t5 - started_ >= options_.maxSeconds) return false;
-  return true;
+  loop_.stats().presentMs += (HostLoop::now() - t4) * 1000.0;
+  loop_.end(renderer_.stats());
+  if (quit_ || loop_.stopAsked()) return false;
+  return !(options_.maxSeconds > 0 && loop_.elapsed() >= options_.maxSeconds);
 }
 
 int SdlHost::run() {

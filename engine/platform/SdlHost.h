@@ -3,7 +3,7 @@
 // locked), game controllers and touches fed into eng::Input, the audio device pulling the mixer,
 // application pause and quit forwarded to the App, the screen-saver setting applied.
 //
-// Each frame: poll events → Input::update (→ Ui::update) → app.frame(dt) → render → present.
+// Each frame: poll events → app.frame(dt) → render → present.
 // Screen positions are drawable pixels from the bottom-left, y up (window points are scaled on
 // high-density displays). With touchFromMouse the left button is finger 0 instead of a mouse
 // button, so a desktop can play the touch scheme without every press arriving twice.
@@ -17,6 +17,7 @@
 
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/GLWindow.h"
+#include "engine/platform/HostLoop.h"
 #include "engine/platform/HostStats.h"
 #include "engine/render/Renderer.h"
 
@@ -27,7 +28,7 @@ namespace eng {
 class App;
 
 struct SdlHostOptions {
-  std::string title = "Veltram";
+  std::string title;  // empty: the product's name (eng::Product)
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
@@ -59,11 +60,11 @@ public:
   // One frame; false once the host should stop.
   bool frame();
 
-  // Called each frame after the devices were polled and before Input::update.
-  void setInputHook(std::function<void(std::int64_t frame)> hook) { hook_ = std::move(hook); }
+  // Called each frame after the devices were polled and before app.frame.
+  void setInputHook(std::function<void(std::int64_t frame)> hook) { loop_.setInputHook(std::move(hook)); }
 
   Renderer& renderer() { return renderer_; }
-  const HostStats& stats() const { return stats_; }
+  const HostStats& stats() const { return loop_.stats(); }
   bool audioOpen() const { return audio_.isOpen(); }
 
 private:
@@ -81,22 +82,21 @@ private:
   Renderer renderer_;
   GLWindow window_;
   AudioDevice audio_;
-  HostStats stats_;
-  std::function<void(std::int64_t)> hook_;
+  HostLoop loop_;
   bool videoInit_ = false;
   bool quit_ = false;
   bool paused_ = false;
   bool minimized_ = false;
   bool screenshotDone_ = false;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
-  bool cursorLocked_ = false, cursorVisible_ = true;
+  bool cursorLocked_ = false, cursorVisible_ = true, cursorConfined_ = false;
   int sleepTimeout_ = 0x7fffffff;
   bool textInput_ = false;
   void* controller_ = nullptr;
   int controllerId_ = -1;
   std::unordered_map<std::int64_t, int> fingers_;
   int nextFinger_ = 1;
-  double started_ = 0, lastFrame_ = 0;
+  double lastFrame_ = 0;
 };
 
 }  // namespace eng

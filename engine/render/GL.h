@@ -22,6 +22,7 @@ namespace eng::gl {
   X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                    \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                  \
   X(PFNGLCLEARPROC, Clear)                                                    \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                  \
   X(PFNGLCLEARCOLORPROC, ClearColor)                                          \
   X(PFNGLCLEARDEPTHFPROC, ClearDepthf)                                        \
   X(PFNGLCOLORMASKPROC, ColorMask)                                            \
@@ -34,6 +35,7 @@ namespace eng::gl {
   X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                    \
   X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                        \
   X(PFNGLDELETESHADERPROC, DeleteShader)                                      \
+  X(PFNGLDELETESYNCPROC, DeleteSync)                                          \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                  \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                          \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                            \
@@ -47,6 +49,7 @@ namespace eng::gl {
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                    \
   X(PFNGLENABLEPROC, Enable)                                                  \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                            \
   X(PFNGLFINISHPROC, Finish)                                                  \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                      \

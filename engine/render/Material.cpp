@@ -4,15 +4,17 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/AppState.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
 
 namespace {
-std::map<std::string, std::shared_ptr<Material>, std::less<>>& registry() {
-  static std::map<std::string, std::shared_ptr<Material>, std::less<>> r;
-  return r;
-}
+// The app's named materials: a new app starts with none.
+struct NamedMaterials {
+  std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
+};
+std::map<std::string, std::shared_ptr<Material>, std::less<>>& registry() { return appState<NamedMaterials>().byName; }
 bool finite(const glm::vec4& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
 }

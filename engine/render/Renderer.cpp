@@ -219,9 +219,29 @@ struct Renderer::GLState {
   };
   std::vector<Target> targets;
   std::string description;
+  // Fences of the last frames: a frame waits for the one before last, so at most two are in
+  // flight. Without a swap to pace it (headless, offscreen) the CPU would queue frame after frame
+  // on software GL, each holding its shaded vertices: hundreds of megabytes.
+  static constexpr int kFramesInFlight = 2;
+  GLsync fences[kFramesInFlight] = {};
+  int fenceSlot = 0;
+
+  void paceFrames() {
+#ifndef __EMSCRIPTEN__  // a browser paces frames itself, and WebGL may not wait on a fence
+    GLsync& f = fences[fenceSlot];
+    if (f) {
+      gl::ClientWaitSync(f, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(2'000'000'000));  // 2 s at most
+      gl::DeleteSync(f);
+    }
+    f = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    fenceSlot = (fenceSlot + 1) % kFramesInFlight;
+#endif
+  }
 
   ~GLState() {
     if (!gl::available()) return;
+    for (GLsync f : fences)
+      if (f) gl::DeleteSync(f);
     for (Program* p : {&lit, &litCutout, &shadow, &sky, &particle, &ui})
       if (p->id) gl::DeleteProgram(p->id);
     gl::DeleteBuffers(1, &uiVbo);
@@ -607,6 +627,7 @@ void Renderer::render(App& app, int width, int height) {
   app.timed(Stage::RenderSubmit, [&] {
     overlayPass(app, width, height);
     endPass(stats_.passMs.overlay);
+    if (gl_) gl_->paceFrames();
   });
 
   stats_.drawCalls = stats_.drawCalls3D + stats_.shadowDrawCalls + stats_.particleDrawCalls + stats_.drawCalls2D + stats_.skyDrawCalls;
@@ -834,7 +855,9 @@ void Renderer::shadowPass(const View& v) {
     float d = distanceToBounds(v.pos, e.world->bounds);
     if (cull > 0 && d > cull) continue;
     if (!shadow.frustum.intersects(e.world->bounds)) continue;
-    w.casters.push_back({nullptr, meshAt(e, d, *w.quality), index, {}, 0, 0});
+    // Casters draw their lighter mesh on every level: a head's outline differs by a centimetre,
+    // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
+    w.casters.push_back({nullptr, e.lowMesh ? e.lowMesh : e.mesh, index, {}, 0, 0});
   }
   std::sort(w.casters.begin(), w.casters.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.mesh != b.mesh ? a.mesh < b.mesh : a.entry < b.entry; });

@@ -41,8 +41,8 @@ void postAfterLoadDelay(ServiceHub& hub, const AdBehaviour& b, std::function<voi
 
 // --- Full-screen ads.
 
-PrimaryAd::PrimaryAd(ServiceHub& hub, AdFormat format, std::string unitId)
-    : hub_(hub), format_(format), unitId_(std::move(unitId)) {}
+PrimaryAd::PrimaryAd(ServiceHub& hub, AdFormat format, std::string unitId, AdReward reward)
+    : hub_(hub), format_(format), unitId_(std::move(unitId)), reward_(std::move(reward)) {}
 
 std::string PrimaryAd::responseInfo() const {
   return "{ \"network\": \"simulated\", \"format\": \"" + std::string(toString(format_)) + "\", \"unit\": \"" +
@@ -83,7 +83,7 @@ void PrimaryAd::show() {
     show.behaviour = b;
     show.onEarned = [self] {
       self->fire([self] {
-        if (self->onRewardEarned) self->onRewardEarned("coins", 1);
+        if (self->onRewardEarned) self->onRewardEarned(self->reward_.type, self->reward_.amount);
       });
     };
     show.onClosed = [self](bool) { self->fire([self] { if (self->onClosed) self->onClosed(); }); };
@@ -221,10 +221,19 @@ PrimaryAdNetwork::PrimaryAdNetwork(ServiceHub& hub) : hub_(hub) {
 }
 
 Reservation PrimaryAdNetwork::reservation() const {
-  Reservation out;
+  // Asked at every layout query: answered from the last result while the screen and the set of
+  // drawn banners are the same.
+  std::uint64_t key = (std::uint64_t(Screen::width()) << 40) ^ (std::uint64_t(Screen::height()) << 20);
+  std::uint64_t bit = 1;
+  for (auto& b : banners_) {
+    if (auto v = b.view.lock(); v && v->drawn()) key ^= bit * (1 + std::uint64_t(v->anchor()) * 4 + std::uint64_t(v->size()));
+    bit <<= 6;
+  }
+  if (cacheKey_ && *cacheKey_ == key) return cached_;
   std::vector<std::shared_ptr<BannerView>> drawn;
   for (auto& b : banners_)
-    if (auto v = b.view.lock(); v && v->drawn()) drawn.push_back(v);
+    if (auto v = b.view.lock(); v && v->drawn()) drawn.push_back(std::move(v));
+  Reservation out;
   float top = float(Screen::height()) * 0.5f;
   for (auto& v : drawn) {
     if (!v->isStrip()) continue;
@@ -234,6 +243,8 @@ Reservation PrimaryAdNetwork::reservation() const {
   }
   for (auto& v : drawn)
     if (!v->isStrip()) out.spots.push_back(v->screenRect(out.strips));
+  cacheKey_ = key;
+  cached_ = out;
   return out;
 }
 
@@ -265,7 +276,8 @@ void PrimaryAdNetwork::load(AdFormat format, const std::string& unitId, const st
     if (!PlatformServices::online()) return done(nullptr, "Network error: the device is offline.");
     if (b.load == AdLoadResult::NoFill) return done(nullptr, "No fill.");
     if (b.load == AdLoadResult::Error) return done(nullptr, "Internal error (simulated).");
-    done(std::make_shared<PrimaryAd>(hub_, format, unitId), "");
+    auto reward = rewards_.find(unitId);
+    done(std::make_shared<PrimaryAd>(hub_, format, unitId, reward == rewards_.end() ? AdReward{} : reward->second), "");
   });
 }
 

@@ -3,8 +3,11 @@
 // at anchors, and loads of the full-screen formats (interstitial, rewarded, rewarded
 // interstitial, app open). Loads answer after the delay SimSettings gives their format; every
 // event reaches the game through the hub's queue on the main thread, never inside the call.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,13 +28,21 @@ enum class AdAnchor { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, C
 enum class BannerSize { Standard, AdaptiveAnchored, MediumRectangle };
 const char* toString(AdAnchor anchor);
 
+// What a rewarded ad unit pays when watched to the end, as the network's console holds it for
+// that unit: the game names it (its currency), the network only passes it on.
+struct AdReward {
+  std::string type;
+  double amount = 1;
+};
+
 // One loaded full-screen ad. Shown at most once; events after destroy() are dropped.
 class PrimaryAd : public std::enable_shared_from_this<PrimaryAd> {
 public:
-  PrimaryAd(ServiceHub& hub, AdFormat format, std::string unitId);
+  PrimaryAd(ServiceHub& hub, AdFormat format, std::string unitId, AdReward reward = {});
 
   AdFormat format() const { return format_; }
   const std::string& unitId() const { return unitId_; }
+  const AdReward& reward() const { return reward_; }
   std::string responseInfo() const;
   bool canShow() const { return !shown_ && !destroyed_; }
   bool destroyed() const { return destroyed_; }
@@ -49,6 +60,7 @@ private:
   ServiceHub& hub_;
   AdFormat format_;
   std::string unitId_;
+  AdReward reward_;
   bool shown_ = false;
   bool destroyed_ = false;
 };
@@ -122,6 +134,9 @@ public:
   // An empty error and a null ad is possible on a real network; the simulation always gives one.
   void load(AdFormat format, const std::string& unitId, const std::string& keyword, LoadDone done);
   int loadRequests(AdFormat format) const { return loadRequests_[int(format)]; }
+  // The reward of a unit's ads loaded from now on; a unit never given one pays an unnamed reward
+  // of 1.
+  void setReward(const std::string& unitId, AdReward reward) { rewards_[unitId] = std::move(reward); }
 
 private:
   ServiceHub& hub_;
@@ -129,11 +144,14 @@ private:
   bool pauseWhileFullScreen_ = false;
   bool mainThread_ = false;
   int loadRequests_[kAdFormatCount] = {};
+  std::map<std::string, AdReward> rewards_;
   struct Banner {
     std::weak_ptr<BannerView> view;
     Ref<Object> object;  // removed by the network once the view is released
   };
   std::vector<Banner> banners_;
+  mutable std::optional<std::uint64_t> cacheKey_;  // of the last reservation
+  mutable Reservation cached_;
 };
 
 // Delay of a load as its behaviour gives it, posted on the hub.

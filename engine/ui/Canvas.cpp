@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/AppState.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -12,14 +13,17 @@
 
 namespace eng {
 namespace {
-std::vector<Canvas*>& registry() {
-  static std::vector<Canvas*> r;
-  return r;
-}
-long g_serial = 0;
+// The app's enabled canvases, in the order they were enabled, and the serial of the last one.
+struct Canvases {
+  std::vector<Canvas*> enabled;
+  long serial = 0;
+};
+std::vector<Canvas*>& registry() { return appState<Canvases>().enabled; }
 
 void unregister(Canvas* c) {
-  auto& r = registry();
+  Canvases* canvases = existingAppState<Canvases>();
+  if (!canvases) return;
+  auto& r = canvases->enabled;
   r.erase(std::remove(r.begin(), r.end(), c), r.end());
 }
 }  // namespace
@@ -90,7 +94,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-  if (serial_ == 0) serial_ = ++g_serial;
+  if (serial_ == 0) serial_ = ++appState<Canvases>().serial;
   unregister(this);
   registry().push_back(this);
 }

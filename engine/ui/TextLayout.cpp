@@ -21,20 +21,18 @@ struct Word {  // a run of non-space characters, or of spaces, or one line break
 };
 
 bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
-}  // namespace
 
-TextLayout layoutText(std::string_view text, const TextSettings& s) {
-  TextLayout out;
-  if (!s.font) return out;
-  Font& font = *s.font;
-  TextStyle base = s.style;
-  if (!std::isfinite(base.size) || base.size < 0) base.size = 0;
 
-  std::vector<TextRun> runs = s.richText ? parseRichText(text, base) : std::vector<TextRun>{{std::string(text), base}};
+// The characters of the runs with their advances (kerning folded into the one before).
+struct Measured {
   std::vector<TextStyle> styles;
   std::vector<Char> chars;
+};
+
+Measured measure(const std::vector<TextRun>& runs, Font& font) {
+  Measured m;
   for (auto& run : runs) {
-    styles.push_back(run.style);
+    m.styles.push_back(run.style);
     Font& face = font.face(run.style.bold);
     char32_t prev = 0;
     for (size_t i = 0; i < run.text.size();) {
@@ -43,13 +41,16 @@ TextLayout layoutText(std::string_view text, const TextSettings& s) {
       float adv = 0;
       if (cp == '\t') adv = face.advance(' ', run.style.size) * 4;
       else if (cp != '\n') adv = face.advance(cp, run.style.size);
-      if (prev && cp != '\n' && !chars.empty()) chars.back().advance += face.kerning(prev, cp, run.style.size);
+      if (prev && cp != '\n' && !m.chars.empty()) m.chars.back().advance += face.kerning(prev, cp, run.style.size);
       prev = cp == '\n' ? 0 : cp;
-      chars.push_back({cp, styles.size() - 1, adv});
+      m.chars.push_back({cp, m.styles.size() - 1, adv});
     }
   }
+  return m;
+}
 
-  // Words, spaces and breaks.
+// Words, spaces and breaks.
+std::vector<Word> splitWords(const std::vector<Char>& chars) {
   std::vector<Word> words;
   for (size_t i = 0; i < chars.size();) {
     if (chars[i].cp == '\n') {
@@ -66,15 +67,18 @@ TextLayout layoutText(std::string_view text, const TextSettings& s) {
     }
     words.push_back(w);
   }
+  return words;
+}
 
-  // Greedy lines: spaces wait until a word follows on the same line; a word wider than the line
-  // is cut between characters.
-  bool wrap = s.horizontalOverflow == HorizontalOverflow::Wrap && s.extents.x > 0;
-  float limit = s.extents.x;
-  struct Line {
-    std::vector<size_t> chars;
-    float width = 0;
-  };
+struct Line {
+  std::vector<size_t> chars;
+  float width = 0;
+};
+
+// Greedy lines: spaces wait until a word follows on the same line; a word wider than the line
+// is cut between characters. A limit <= 0 never wraps.
+std::vector<Line> breakLines(const std::vector<Word>& words, const std::vector<Char>& chars, float limit) {
+  bool wrap = limit > 0;
   std::vector<Line> lines(1);
   std::vector<size_t> pendingSpaces;
   float pendingWidth = 0;
@@ -113,55 +117,54 @@ TextLayout layoutText(std::string_view text, const TextSettings& s) {
     }
   }
   flushSpaces();
+  return lines;
+}
 
-  // Line heights follow the largest size on the line.
-  float spacing = std::isfinite(s.lineSpacing) && s.lineSpacing > 0 ? s.lineSpacing : 1.0f;
+// Line heights (spacing applied) and ascents follow the largest size on the line.
+struct LineMetrics {
   std::vector<float> heights, ascents;
   float total = 0, widest = 0;
+};
+
+LineMetrics measureLines(const std::vector<Line>& lines, const Measured& m, Font& font, float baseSize, float spacing) {
+  LineMetrics out;
   for (auto& l : lines) {
     float h = 0, a = 0;
     for (size_t c : l.chars) {
-      const TextStyle& st = styles[chars[c].style];
+      const TextStyle& st = m.styles[m.chars[c].style];
       Font& face = font.face(st.bold);
       h = std::max(h, face.lineHeight(st.size));
       a = std::max(a, face.ascent(st.size));
     }
     if (l.chars.empty()) {
-      h = font.lineHeight(base.size);
-      a = font.ascent(base.size);
+      h = font.lineHeight(baseSize);
+      a = font.ascent(baseSize);
     }
-    heights.push_back(h * spacing);
-    ascents.push_back(a);
-    total += h * spacing;
-    widest = std::max(widest, l.width);
+    out.heights.push_back(h * spacing);
+    out.ascents.push_back(a);
+    out.total += h * spacing;
+    out.widest = std::max(out.widest, l.width);
   }
-  out.size = {widest, total};
+  return out;
+}
 
-  size_t shown = lines.size();
-  if (s.verticalOverflow == VerticalOverflow::Truncate && s.extents.y > 0) {
-    float used = 0;
-    shown = 0;
-    // The first line always shows, so a slightly small box never blanks its text.
-    while (shown < lines.size() && (shown == 0 || used + heights[shown] <= s.extents.y + 0.01f))
-      used += heights[shown++];
-    out.truncated = shown < lines.size();
-    total = used;
-  }
-
+// The glyphs of the first `shown` lines, aligned in the rectangle.
+void placeLines(const std::vector<Line>& lines, size_t shown, const LineMetrics& lm, float total, const Measured& m,
+                const TextSettings& s, TextLayout& out) {
   int col = int(s.alignment) % 3, row = int(s.alignment) / 3;
   float top = row == 0 ? s.extents.y : row == 1 ? (s.extents.y + total) * 0.5f : total;
   float y = top;
   for (size_t li = 0; li < shown; ++li) {
-    Line& l = lines[li];
+    const Line& l = lines[li];
     TextLine tl;
     tl.width = l.width;
-    tl.height = heights[li];
-    tl.baseline = y - ascents[li];
+    tl.height = lm.heights[li];
+    tl.baseline = y - lm.ascents[li];
     tl.firstGlyph = out.glyphs.size();
     float x = col == 0 ? 0.0f : col == 1 ? (s.extents.x - l.width) * 0.5f : s.extents.x - l.width;
     for (size_t c : l.chars) {
-      const Char& ch = chars[c];
-      const TextStyle& st = styles[ch.style];
+      const Char& ch = m.chars[c];
+      const TextStyle& st = m.styles[ch.style];
       utf8::append(tl.text, ch.cp);
       if (!isSpace(ch.cp)) out.glyphs.push_back({ch.cp, {x, tl.baseline}, st.size, st.color, st.bold, st.italic});
       x += ch.advance;
@@ -171,8 +174,39 @@ TextLayout layoutText(std::string_view text, const TextSettings& s) {
     out.endBaseline = tl.baseline;
     out.endHeight = tl.height;
     out.lines.push_back(std::move(tl));
-    y -= heights[li];
+    y -= lm.heights[li];
   }
+}
+
+}  // namespace
+
+TextLayout layoutText(std::string_view text, const TextSettings& s) {
+  TextLayout out;
+  if (!s.font) return out;
+  Font& font = *s.font;
+  TextStyle base = s.style;
+  if (!std::isfinite(base.size) || base.size < 0) base.size = 0;
+
+  std::vector<TextRun> runs = s.richText ? parseRichText(text, base) : std::vector<TextRun>{{std::string(text), base}};
+  Measured m = measure(runs, font);
+  float limit = s.horizontalOverflow == HorizontalOverflow::Wrap && s.extents.x > 0 ? s.extents.x : 0.0f;
+  std::vector<Line> lines = breakLines(splitWords(m.chars), m.chars, limit);
+  float spacing = std::isfinite(s.lineSpacing) && s.lineSpacing > 0 ? s.lineSpacing : 1.0f;
+  LineMetrics lm = measureLines(lines, m, font, base.size, spacing);
+  out.size = {lm.widest, lm.total};
+
+  size_t shown = lines.size();
+  float total = lm.total;
+  if (s.verticalOverflow == VerticalOverflow::Truncate && s.extents.y > 0) {
+    float used = 0;
+    shown = 0;
+    // The first line always shows, so a slightly small box never blanks its text.
+    while (shown < lines.size() && (shown == 0 || used + lm.heights[shown] <= s.extents.y + 0.01f))
+      used += lm.heights[shown++];
+    out.truncated = shown < lines.size();
+    total = used;
+  }
+  placeLines(lines, shown, lm, total, m, s, out);
   return out;
 }
 

@@ -34,24 +34,20 @@ struct Pointer {
 struct State {
   std::vector<Pointer> pointers;
   Ref<InputField> focus;
-  std::int64_t polledFrame = -1;
 };
 
 // The state belongs to the app: it lives in a system of the persistent scene, so it goes with the
 // app and a new app starts afresh.
+// It routes the pointers right after input is latched, before any behaviour of the frame.
 struct UiState : SceneSystem {
   explicit UiState(Scene&) {}
+  void beginFrame() override { Ui::update(); }
+  int order() const override { return system_order::kUi; }
+  FrameStage stage() const override { return FrameStage::Ui; }
   State state;
 };
 
-State& state() {
-  static State none;
-  if (!App::exists()) {
-    none = State{};
-    return none;
-  }
-  return App::current().scenes().persistent().system<UiState>().state;
-}
+State& state() { return App::current().scenes().persistent().system<UiState>().state; }
 
 Pointer* findPointer(int id) {
   for (Pointer& p : state().pointers)
@@ -215,10 +211,6 @@ bool related(const Object* a, const Object* b) {
 }  // namespace
 
 void Ui::update() {
-  State& s = state();
-  std::int64_t frame = Input::frame();
-  if (s.polledFrame == frame) return;
-  s.polledFrame = frame;
   // A canvas kept across scene loads now belongs to the persistent scene: that scene needs the
   // system that draws it.
   for (Canvas* c : Canvas::all()) c->scene().system<UiSystem>();
@@ -327,5 +319,9 @@ void Ui::setFocus(InputField* field) {
 }
 
 void Ui::reset() { state() = State{}; }
+
+namespace detail {
+void startUiRouting() { state(); }
+}  // namespace detail
 
 }  // namespace eng

@@ -23,9 +23,8 @@ class Object;
 
 class Ui {
 public:
-  // Reads the mouse and the touches of eng::Input and routes them, once per input frame. A host
-  // calls it right after Input::update() so widgets react before Update; otherwise each scene's
-  // UiSystem calls it after Update (a frame later for readers in Update).
+  // Reads the mouse and the touches of eng::Input and routes them. App::frame calls it once, right
+  // after input is latched, so widgets react before Update (from the first UiSystem on).
   static void update();
 
   // Pointers fed directly (tests, scripted play); each call is routed at once. Non-finite

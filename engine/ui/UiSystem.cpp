@@ -10,7 +10,11 @@
 
 namespace eng {
 
-void UiSystem::preLateUpdate(float) { Ui::update(); }
+namespace detail {
+void startUiRouting();
+}
+
+UiSystem::UiSystem(Scene& scene) : scene_(scene) { detail::startUiRouting(); }
 
 bool UiSystem::isPointerOverUi(int pointerId) const { return Ui::isPointerOverUi(pointerId); }
 bool UiSystem::pressStartedOnUi(int pointerId) const { return Ui::pressStartedOnUi(pointerId); }

@@ -1,6 +1,6 @@
 #pragma once
-// The scene's UI service: routes pointers once a frame (when the host has not already done so,
-// see Ui::update) and draws every shown widget of the scene's canvases into the 2D overlay:
+// The scene's UI service: while one exists the app routes pointers first in every frame (see
+// Ui::update); it draws every shown widget of the scene's canvases into the 2D overlay:
 // canvases by sortOrder, widgets in hierarchy order (a parent before its children, siblings in
 // order), so later widgets cover earlier ones — the same order presses use, topmost first.
 #include "engine/core/SceneSystem.h"
@@ -15,9 +15,8 @@ struct UiDrawContext;
 
 class UiSystem : public SceneSystem, public Overlay2D {
 public:
-  explicit UiSystem(Scene& scene) : scene_(scene) {}
+  explicit UiSystem(Scene& scene);
 
-  void preLateUpdate(float dt) override;
   int order() const override { return system_order::kUi; }
   FrameStage stage() const override { return FrameStage::Ui; }
 

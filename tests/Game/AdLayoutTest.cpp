@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "MenuFixture.h"
 #include "engine/core/Object.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
@@ -49,6 +51,8 @@ const Screen kScreens[] = {
     {"Hud:touch", {"HelicopterPanel"}, {}, kStrips},
     {"Hud:touch", {"AeroplanePanel"}, {}, kStrips},
     {"Hud:touch", {"Panel_BigMap"}, {}, kStrips},
+    {"Hud:touch", {"Panel_Speech", "Panel_Objective_Warning", "InteractionText"}, {}, kStrips},
+    {"Hud:keyboard", {"Panel_Speech", "Panel_Objective_Warning", "InteractionText"}, {}, kStrips},
     {"Hud:touch", {"Panel_Inventory"}, {}, kStrips},
     {"Hud:touch", {"Panel_Pause"}, {"Panel_Map"}, kAll},
     {"Hud:keyboard", {"Panel_Pause"}, {"Panel_Map"}, kAll},
@@ -166,6 +170,31 @@ struct AdLayoutTest : MenuFixture {
       }
     }
     EXPECT_GT(reachable, 0) << "no control reachable at all";
+    // The headings of the cards and title bars read whole: inside the safe area, under no ad (the
+    // title art of a screen behind a dialog is no heading of it).
+    eng::Rect safe = eng::SafeArea::rect();
+    for (const auto& o : eng::World::current().objects()) {
+      if (o->isDestroying() || !o->activeInHierarchy() || (o->name() != "Title" && o->name() != "ScreenTitle") ||
+          (o->parent() && o->parent()->name() == "TitleArt"))
+        continue;
+      eng::Rect t = o->getComponent<eng::RectTransform>()->screenRect();
+      bool inside = t.x >= safe.x - 0.5f && t.y >= safe.y - 0.5f && t.x + t.width <= safe.x + safe.width + 0.5f &&
+                    t.y + t.height <= safe.y + safe.height + 0.5f;
+      bool underAd = false;
+      for (const eng::Rect& spot : eng::SafeArea::spots()) underAd = underAd || eng::overlaps(t, spot);
+      if (!inside || underAd) covered.push_back("heading " + o->getComponent<eng::Text>()->text());
+    }
+    // Nothing of a game canvas pokes above or below what the strips leave (where a banner would
+    // hide it).
+    for (const auto& o : eng::World::current().objects()) {
+      auto* g = o->getComponent<eng::Graphic>();
+      if (o->isDestroying() || !o->activeInHierarchy() || !g || g->color.a <= 0.0f) continue;
+      if (overlay && o->transform().isChildOf(&overlay->transform())) continue;
+      eng::Canvas* c = o->getComponent<eng::RectTransform>()->canvas();
+      if (!c || !c->honoursSafeArea) continue;
+      eng::Rect t = o->getComponent<eng::RectTransform>()->screenRect();
+      if (t.y < safe.y - 1.0f || t.y + t.height > safe.y + safe.height + 1.0f) covered.push_back("outside: " + o->name());
+    }
     return covered;
   }
 };
@@ -213,6 +242,25 @@ TEST_F(AdLayoutTest, APortraitScreenShowsOnlyTheTurnYourPhoneMessage) {
       EXPECT_EQ(top && top->object().name() == "Backdrop" && top->object().parent()->name() == "TurnPhoneCover", portrait);
       EXPECT_EQ(eng::Ui::tap(control), !portrait) << control << " " << size.w << "x" << size.h;
     }
+  }
+}
+
+// The crosshair marks where the camera looks (the shots go there) even when a banner moves the
+// HUD's layout down.
+TEST_F(AdLayoutTest, TheCrosshairStaysAtTheMiddleOfTheScreenUnderABanner) {
+  startAds();
+  openScreen({"Hud:touch", {}, {}, kStrips});
+  for (Size size : {Size{2340, 1080}, Size{1280, 720}}) {
+    eng::Screen::setSize(size.w, size.h);
+    showAds(Ads::Strips);
+    step(2);
+    ASSERT_GT(eng::SafeArea::insets().top, 0.0f);
+    eng::Object* crosshair = anyObject("Crosshair");
+    crosshair->setActive(false);
+    crosshair->setActive(true);  // as the camera starts aiming
+    glm::vec2 at = crosshair->getComponent<eng::RectTransform>()->screenCenter();
+    EXPECT_NEAR(at.x, size.w * 0.5f, 0.5f);
+    EXPECT_NEAR(at.y, size.h * 0.5f, 0.5f);
   }
 }
 

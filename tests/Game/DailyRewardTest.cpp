@@ -2,7 +2,7 @@
 #include <climits>
 
 #include "Game/DailyReward/Script/DailyRewardManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "MenuFixture.h"
 
 namespace gametest {

@@ -2,10 +2,10 @@
 // puts on the hero.
 #include <cmath>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/Garage.h"
 #include "Game/Scripts/GarageSkins.h"
 #include "Game/Scripts/rotObject.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "MenuFixture.h"
 #include "engine/input/Input.h"
 #include "engine/input/Mouse.h"

@@ -2,8 +2,8 @@
 // level, none on any other.
 #include <gtest/gtest.h>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/DynamicPathToTarget.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "HeroFixture.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

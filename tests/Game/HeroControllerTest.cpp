@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "HeroFixture.h"
 #include "engine/anim/Animator.h"

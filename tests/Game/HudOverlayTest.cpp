@@ -3,7 +3,7 @@
 // refusals (a cancelled pause menu, nothing after death).
 #include <gtest/gtest.h>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "HudFixture.h"
 #include "engine/core/App.h"
 #include "engine/render/Quality.h"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/BikeController.h"
 #include "Game/VeltramSystem/Scripts/CarController/CarController.h"
 #include "Game/VeltramSystem/Scripts/DoorScript.h"
 #include "Game/VeltramSystem/Scripts/KeyScript.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "ItemsFixture.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/physics/BoxCollider.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "ItemsFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Ui.h"

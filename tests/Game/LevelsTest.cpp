@@ -1,6 +1,6 @@
 // The levels and modes screens: the unlock rule, the weather highlight, the countdown, and Back.
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/PulseAnimation.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "MenuFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"

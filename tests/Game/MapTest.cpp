@@ -34,7 +34,7 @@ TEST_F(MapTest, TheMapKeyOpensAndClosesTheMapOnTheKeyboardScheme) {
   EXPECT_TRUE(map->TopDownCameraForMap->activeSelf());
   EXPECT_FALSE(shown("Panel_Radar"));
   EXPECT_TRUE(eng::Input::cursorVisible());
-  EXPECT_FALSE(eng::Input::cursorLocked());
+  EXPECT_EQ(eng::Input::cursorLock(), eng::CursorLock::Confined);
   tapKey("m");
   EXPECT_FALSE(shown("Panel_BigMap"));
   EXPECT_FALSE(map->TopDownCameraForMap->activeSelf());
@@ -47,11 +47,11 @@ TEST_F(MapTest, OnTouchClosingLeavesThePointerAlone) {
   buildMap(ControllerType::Mobile);
   map->Click_Show_Map();
   EXPECT_TRUE(eng::Input::cursorVisible());
-  EXPECT_FALSE(eng::Input::cursorLocked());
+  EXPECT_EQ(eng::Input::cursorLock(), eng::CursorLock::Confined);
   map->Click_Show_Map();
   EXPECT_FALSE(shown("Panel_BigMap"));
   EXPECT_TRUE(eng::Input::cursorVisible());
-  EXPECT_FALSE(eng::Input::cursorLocked());
+  EXPECT_EQ(eng::Input::cursorLock(), eng::CursorLock::Confined);  // as the open map left it
 }
 
 TEST_F(MapTest, WithoutTheRadarItStaysHiddenAlsoAfterTheMap) {

@@ -3,10 +3,10 @@
 #include <climits>
 #include <cmath>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/ExtraSettings.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/MainMenuCanvas.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/SettingsScript.h"
 #include "MenuFixture.h"
 #include "engine/audio/Audio.h"

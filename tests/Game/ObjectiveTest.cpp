@@ -3,11 +3,11 @@
 // content switches.
 #include <gtest/gtest.h>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/MapSystem/TargetPointer.h"
 #include "Game/VeltramSystem/Scripts/Objective/ObjectiveChecker.h"
 #include "Game/VeltramSystem/Scripts/Objective/ObjectiveManager.h"
 #include "Game/VeltramSystem/Scripts/ObjectiveHooks.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "HudFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Text.h"

@@ -67,7 +67,7 @@ struct PeopleFixture : ItemsFixture {
   std::string pose(const char* name) const {
     eng::Object* body = find(name) ? find(name)->find("Body") : nullptr;
     auto* p = body ? body->getComponent<VeltramSystem::HumanoidPose>() : nullptr;
-    return p ? p->pose : "";
+    return p ? p->poseName() : "";
   }
   int countNamed(const std::string& name) const {
     int n = 0;

@@ -1,7 +1,7 @@
 // The profile wizard and the profile card.
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/Profile.h"
 #include "Game/Scripts/ShowProfile.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "MenuFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

@@ -5,7 +5,7 @@
 
 #include "Game/Scripts/ExtraSettings.h"
 #include "Game/Scripts/Profile.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "MenuFixture.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"

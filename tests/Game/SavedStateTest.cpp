@@ -2,7 +2,7 @@
 
 #include <clocale>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "tests/support/SceneFixture.h"
 

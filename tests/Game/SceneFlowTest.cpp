@@ -1,9 +1,9 @@
 // The build list, the splash, loaders and the menu sound service across scene changes.
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/AnimationEventDispatcher.h"
 #include "Game/Scripts/Loading.h"
 #include "Game/Scripts/SmoothLook.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "MenuFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

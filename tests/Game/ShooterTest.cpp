@@ -57,7 +57,6 @@ TEST_F(ShooterTest, RaisesItsGunFirstThenFiresSevenInTenAroundTheHero) {
   EXPECT_EQ(pose("Shooter"), "Aim");
   float raisedAt = eng::Time::time();
   BulletScript::recent().clear();
-  RecentBlood().clear();
   stepSeconds(sh->attackPeriod * 0.9f);
   EXPECT_EQ(sh->shotsFired, 0);
 

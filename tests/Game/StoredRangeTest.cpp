@@ -1,6 +1,6 @@
 // Numbers a hand-edited or damaged store holds outside what the game writes are read inside it.
 #include "Game/VeltramSystem/Scripts/HeroController.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "MenuFixture.h"
 
 namespace gametest {

@@ -9,7 +9,7 @@
 #include "Game/VeltramSystem/Scripts/BulletScript.h"
 #include "Game/VeltramSystem/Scripts/Human.h"
 #include "Game/VeltramSystem/Scripts/HumanoidPose.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "ItemsFixture.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "engine/physics/CapsuleCollider.h"

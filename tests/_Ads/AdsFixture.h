@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "_Ads/AdsManager.h"
 #include "_Ads/AppopenManager.h"
 #include "engine/core/Log.h"

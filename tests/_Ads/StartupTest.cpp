@@ -15,7 +15,7 @@ namespace {
 
 struct StartupTest : AdsFixture {
   void boot() {
-    load([](eng::Scene& s) { Ads::AddAdsStartup(s); }, "Boot");
+    load([](eng::Scene& s) { Ads::AddAdsStartup(s, "City"); }, "Boot");
     stepSeconds(1.5f);
   }
   eng::ConsentService& consent() { return hub().consent(); }
@@ -29,6 +29,7 @@ TEST_F(StartupTest, AFreshStoreGetsTheSwitchAndTheAdsStartHidden) {
   EXPECT_TRUE(AdsManager::isInitialized);
   EXPECT_EQ(ads.QuendoIntersID, "test-interstitial");
   EXPECT_EQ(AppopenManager::Instance()->QuendoAppOpenID, "test-app-open");
+  EXPECT_EQ(AppopenManager::Instance()->NoAppOpenScene, "City");
   ASSERT_TRUE(ads.bannerView);
   EXPECT_TRUE(ads.bannerView->loaded());
   EXPECT_FALSE(ads.bannerView->visible());

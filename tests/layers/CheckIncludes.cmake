@@ -1,7 +1,11 @@
 # The layer rules of docs/architecture.md, read from the includes of the source tree:
-#  - the engine (engine/) and its tests (tests/engine/) never include game, ads, scenes or app code;
+#  - no include climbs out of its root: a path with a `..` step would reach past the include
+#    roots the build gives each library (cmake/Veltram.cmake), so it is refused outright;
+#  - the engine (engine/) and its tests (tests/engine/) never include game, ads, scenes or app
+#    code, also not through such a path (`../../Game/...` from an engine file);
 #  - only the platform (engine/platform/ and its tests) includes SDL.
-# Run as: cmake -DSOURCE_DIR=<tree> -P CheckIncludes.cmake (a CTest test; fails with the list).
+# Run as: cmake -DSOURCE_DIR=<tree> -P CheckIncludes.cmake (part of every build, and a CTest
+# test; fails with the list).
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckIncludes.cmake needs -DSOURCE_DIR=<source tree>")
 endif()
@@ -20,8 +24,16 @@ foreach(file ${files})
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+    set(shown "${header}")
+    if(header MATCHES "(^|/)\\.\\.(/|$)")
+      list(APPEND broken "${file}: includes ${header} (an include never climbs out of its root with '..')")
+      # Where it lands, for the layer rule below.
+      get_filename_component(folder ${file} DIRECTORY)
+      cmake_path(SET header NORMALIZE "${folder}/${header}")
+      set(shown "${shown}, that is ${header},")
+    endif()
     if(file MATCHES "^(engine|tests/engine)/" AND header MATCHES "^(Game|_Ads|scenes|app)/")
-      list(APPEND broken "${file}: includes ${header} (the engine never includes game, scenes or app code)")
+      list(APPEND broken "${file}: includes ${shown} (the engine never includes game, scenes or app code)")
     endif()
     if(header MATCHES "^(SDL2/)?SDL[A-Za-z0-9_]*\\.h$" AND NOT file MATCHES "^(engine|tests/engine)/platform/")
       list(APPEND broken "${file}: includes ${header} (only engine/platform includes SDL)")

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "Game/VeltramSystem/Scripts/HeroController.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "Game/Clips/GameClips.h"

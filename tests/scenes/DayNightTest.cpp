@@ -7,7 +7,7 @@
 
 #include "Game/VeltramSystem/Scripts/Managers/DayNightManager.h"
 #include "Game/VeltramSystem/Scripts/Managers/WeatherManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "_Ads/AdsManager.h"
 #include "engine/render/Light.h"
 #include "engine/services/SimSettings.h"

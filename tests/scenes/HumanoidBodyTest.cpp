@@ -71,7 +71,7 @@ TEST_F(HumanoidBodyTest, BodyIsMadeOfPosableParts) {
   EXPECT_EQ(rigs, 1u);
   EXPECT_EQ(body->getComponents<VeltramSystem::HumanoidPose>().size(), 1u);
   step(2);
-  EXPECT_EQ(pose->pose, "Idle");
+  EXPECT_STREQ(pose->poseName(), "Idle");
 }
 
 TEST_F(HumanoidBodyTest, PeopleShareTheirPartMeshesAndWearTheirOwnColours) {
@@ -108,9 +108,9 @@ TEST_F(HumanoidBodyTest, PeopleShareTheirPartMeshesAndWearTheirOwnColours) {
 TEST_F(HumanoidBodyTest, StridesGrowWithSpeed) {
   EXPECT_LT(thighSwing({}, 0.5f), 5.0f);
   float walk = thighSwing({"w"}, 1.5f);
-  EXPECT_EQ(pose->pose, "Walk");
+  EXPECT_STREQ(pose->poseName(), "Walk");
   float sprint = thighSwing({"w", "leftShift"}, 1.5f);
-  EXPECT_EQ(pose->pose, "Sprint");
+  EXPECT_STREQ(pose->poseName(), "Sprint");
   EXPECT_GT(walk, 15.0f);
   EXPECT_GT(sprint, walk + 8.0f);
 }
@@ -119,15 +119,15 @@ TEST_F(HumanoidBodyTest, JumpAndSwimPoses) {
   stepSeconds(0.6f);  // past the jump timeout of a fresh game
   tapKey("space");
   step(12);
-  EXPECT_EQ(pose->pose, "Jump");
+  EXPECT_STREQ(pose->poseName(), "Jump");
   EXPECT_LT(pose->current.upperLegL.x, -20.0f);  // knees tucked up
   stepSeconds(1.5f);
-  EXPECT_EQ(pose->pose, "Idle");
+  EXPECT_STREQ(pose->poseName(), "Idle");
 
   // Into the pond: level in the water while stroking, upright while treading.
   keyDown("w");
   keyDown("leftShift");
-  ASSERT_TRUE(stepUntil([&] { return pose->pose == "Swim"; }, 8.0f));
+  ASSERT_TRUE(stepUntil([&] { return pose->pose == VeltramSystem::BodyPose::Swim; }, 8.0f));
   keyUp("leftShift");
   stepSeconds(0.5f);
   EXPECT_GT(pose->current.rigRotation.x, 60.0f);
@@ -139,14 +139,14 @@ TEST_F(HumanoidBodyTest, JumpAndSwimPoses) {
 TEST_F(HumanoidBodyTest, HitFlinchesAndDeathLaysHimDown) {
   hero->GetDamagePlayer(10);
   step(4);
-  EXPECT_EQ(pose->pose, "Hit");
+  EXPECT_STREQ(pose->poseName(), "Hit");
   EXPECT_LT(pose->current.spine.x, -8.0f);  // thrown back
   stepSeconds(0.5f);
-  EXPECT_EQ(pose->pose, "Idle");
+  EXPECT_STREQ(pose->poseName(), "Idle");
 
   hero->GetDamagePlayer(1000);
   stepSeconds(1.5f);
-  EXPECT_EQ(pose->pose, "Die");
+  EXPECT_STREQ(pose->poseName(), "Die");
   EXPECT_LT(pose->current.rigRotation.x, -80.0f);
   // Lying down: the head is near the floor.
   glm::vec3 head = heroObject->find("Body/Rig/Hips/Spine/Head")->transform().position();

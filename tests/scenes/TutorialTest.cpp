@@ -2,11 +2,11 @@
 // game, and a later game that skips it.
 #include <gtest/gtest.h>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/ButtonPulse.h"
 #include "Game/Scripts/Tutorial.h"
 #include "Game/Scripts/VehicleCameraSettings.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "engine/input/Input.h"
 #include "engine/input/Mouse.h"
 #include "engine/render/Screen.h"

@@ -33,10 +33,7 @@ Scene& SceneFixture::load(std::function<void(Scene&)> builder, const std::string
 }
 
 void SceneFixture::step(int frames) {
-  for (int i = 0; i < frames; ++i) {
-    Input::update();
-    app.frame(frameTime);
-  }
+  for (int i = 0; i < frames; ++i) app.frame(frameTime);
 }
 
 void SceneFixture::stepSeconds(float seconds) {

@@ -34,7 +34,7 @@ protected:
   Scene& load(std::function<void(Scene&)> builder, const std::string& name = "Test");
   Scene& scene() { return *app.scenes().active(); }
 
-  // One frame: devices latched, then the app's frame.
+  // One frame of the app, as a host runs it.
   void step(int frames = 1);
   void stepSeconds(float gameOrRealSeconds);
   // Steps until `done` holds or `maxSeconds` of frames have passed; returns whether it held.

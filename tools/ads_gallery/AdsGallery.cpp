@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "_Ads/AdsManager.h"
 #include "_Ads/GDPRScript.h"
 #include "_Ads/InitializeAdsManager.h"

@@ -83,7 +83,7 @@ Json adsSection(AdsManager& ads) {
 
 void InstallAdsSections() {
   StateReport::addSection("ads", [](Json& state) {
-    AdsManager* ads = AdsManager::instance;
+    AdsManager* ads = AdsManager::Existing();
     if (!ads) return;
     state["ads"] = adsSection(*ads);
     if (StateReport::advancing()) ads->clearJournal();

@@ -69,7 +69,7 @@ Json character(eng::Object& o, bool advance) {
     j["distanceToHero"] = glm::distance(o.transform().position(), h->transform().position());
   j["agent"] = agentState(o.getComponent<eng::NavMeshAgent>());
   j["anim"] = animState(o.getComponent<eng::Animator>(), advance);
-  if (auto* pose = o.getComponentInChildren<HumanoidPose>(true)) j["pose"] = pose->pose;
+  if (auto* pose = o.getComponentInChildren<HumanoidPose>(true)) j["pose"] = pose->poseName();
   // While a civilian, its own health and walk; once hostile (or an enemy), the fight's.
   if (civ) {
     j["health"] = civ->Health;

@@ -208,6 +208,8 @@ RunResult ScriptRunner::runRelaunch(const Command& c) {
   host_ = next;
   loadsSeen_ = eng::App::current().scenes().history().size();
   loadedLastFrame_ = false;
+  spawns_.newWorld();
+  spawns_.observe();
   return {};
 }
 

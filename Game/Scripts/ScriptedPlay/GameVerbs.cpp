@@ -168,8 +168,8 @@ void ParseScheme(Command&, const Words& w) {
 }
 
 RunResult ScriptRunner::runScheme(const Command& c) {
-  if (!schemeHandler) return Failure(c, "this run cannot change the control scheme");
-  schemeHandler(c.args[0]);
+  if (!schemeHandler_) return Failure(c, "this run cannot change the control scheme");
+  schemeHandler_(c.args[0]);
   return {};
 }
 

@@ -218,16 +218,14 @@ int ScriptRunner::freeTouchId() const {
 RunResult ScriptRunner::runTap(const Command& c) {
   std::string name = text(c.words[0]);
   if (auto bad = unknownName(c, name)) return *bad;
-  if (!tapHandler) return Failure(c, "no UI in this scene to tap '" + name + "'");
-  if (!tapHandler(name)) return Failure(c, "'" + name + "' is not a shown widget that can take a tap");
+  if (!eng::Ui::tap(name)) return Failure(c, "'" + name + "' is not a shown widget that can take a tap");
   return {};
 }
 
 RunResult ScriptRunner::runClick(const Command& c) {
   std::string name = text(c.words[0]);
   if (auto bad = unknownName(c, name)) return *bad;
-  if (!clickHandler) return Failure(c, "no UI in this scene to click '" + name + "'");
-  if (!clickHandler(name)) return Failure(c, "'" + name + "' is not a shown widget that can take a click");
+  if (!eng::Ui::click(name)) return Failure(c, "'" + name + "' is not a shown widget that can take a click");
   return {};
 }
 

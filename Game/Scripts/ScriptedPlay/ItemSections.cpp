@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/KeyScript.h"
 #include "Game/VeltramSystem/Scripts/SimpleJoystick.h"
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
+#include "engine/core/AppState.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -35,10 +36,10 @@ const char* axisName(ControlMovementDirection d) {
 
 // The last state of each recent bullet seen alive, by its place in BulletScript::recent(): a
 // bullet may be gone by the time the report is written.
-std::vector<Json>& seenBullets() {
-  static std::vector<Json> seen;
-  return seen;
-}
+struct SeenBullets {
+  std::vector<Json> last;
+};
+std::vector<Json>& seenBullets() { return eng::appState<SeenBullets>().last; }
 
 void observeBullets() {
   auto& recent = BulletScript::recent();

@@ -30,7 +30,9 @@ void InstallPointerSections() {
     state["pointer"] = {{"enabled", p->enabled()},
                         {"target", target ? Json(target->name()) : Json(nullptr)},
                         {"drawn", f.drawn()},
-                        {"mode", modeName(f.mode)},
+                        // "hidden": a target to point at, but nothing drawn (on screen with
+                        // hovering off, or the pointer switched off); "none": no target at all.
+                        {"mode", target && !f.drawn() ? "hidden" : modeName(f.mode)},
                         {"anchorScreen", f.drawn() ? xy(f.anchor) : Json(nullptr)},
                         {"pivot", f.drawn() ? xy(f.pivot) : Json(nullptr)},
                         {"angle", f.drawn() ? Json(f.angle) : Json(nullptr)},

@@ -19,7 +19,8 @@ void InstallRadarSections() {
       eng::Object* o = e.object.get();
       eng::RectTransform* icon = e.map.TargetPoint.get();
       glm::vec2 p = icon ? icon->anchoredPosition() : glm::vec2(0.0f);
-      targets.push_back({{"name", o ? Json(o->name()) : Json(nullptr)},
+      // A gone object's entry stays until the clean-up drops it, under the name it had.
+      targets.push_back({{"name", o ? o->name() : e.name},
                          {"exists", o != nullptr},
                          {"iconVisible", icon && icon->object().activeSelf()},
                          {"iconPosition", Json::array({p.x, p.y})}});

@@ -1,12 +1,9 @@
 #include "Game/Scripts/ScriptedPlay/ScriptParser.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "Game/Scripts/ScriptedPlay/ScriptVerbs.h"

@@ -12,15 +12,12 @@
 #include "Game/Scripts/ScriptedPlay/StateReport.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
 
 namespace ScriptedPlay {
-
-std::function<bool(const std::string&)> ScriptRunner::tapHandler;
-std::function<bool(const std::string&)> ScriptRunner::clickHandler;
-std::function<void(const std::string&)> ScriptRunner::schemeHandler;
 
 RunResult Failure(const Command& c, const std::string& m) { return {1, "line " + std::to_string(c.line) + ": " + m}; }
 
@@ -44,14 +41,19 @@ std::optional<RunResult> ScriptRunner::unknownName(const Command& c, const std::
   // Hidden objects count: a panel not shown yet still has its buttons.
   for (const auto& o : eng::App::current().world().objects())
     if (!o->isDestroying() && o->name() == name) return std::nullopt;
-  std::string scene = eng::App::current().scenes().history().empty() ? "" : eng::App::current().scenes().history().back();
+  eng::Scene* active = eng::App::current().scenes().active();
+  std::string scene = active ? active->name() : "";
   return RunResult{2, "line " + std::to_string(c.line) + ": unknown object name '" + name + "' (scene " + scene +
                           " has no object of that name)"};
 }
 
-Json ScriptRunner::state(bool advance) const {
+Json ScriptRunner::state(bool advance) {
   Json s = StateReport::build(advance);
-  addHostSections(s, nullptr, advance);
+  addRunSections(s, nullptr);
+  if (advance) {
+    eng::App::current().timings().reset();
+    spawns_.clear();
+  }
   return s;
 }
 
@@ -60,16 +62,16 @@ Json ScriptRunner::stateFor(std::initializer_list<const Expr*> exprs) const {
   for (const Expr* e : exprs)
     if (e) AddPathRoots(*e, roots);
   Json s = StateReport::buildFor(roots);
-  addHostSections(s, &roots, false);
+  addRunSections(s, &roots);
   return s;
 }
 
-void ScriptRunner::addHostSections(Json& state, const std::set<std::string, std::less<>>* keys, bool advance) const {
+void ScriptRunner::addRunSections(Json& state, const std::set<std::string, std::less<>>* keys) const {
+  auto wanted = [&](const char* key) { return !keys || keys->count(key) > 0; };
   const eng::RenderStats* render = host_->renderStats();
-  if (render && (!keys || keys->count("render"))) state["render"] = RenderSection(*render);
-  auto& timings = eng::App::current().timings();
-  if (!keys || keys->count("frame")) state["frame"] = FrameSection(timings);
-  if (advance) timings.reset();
+  if (render && wanted("render")) state["render"] = RenderSection(*render);
+  if (wanted("frame")) state["frame"] = FrameSection(eng::App::current().timings());
+  if (wanted("spawned")) state["spawned"] = spawns_.section();
 }
 
 double ScriptRunner::value(const Number& n) const {
@@ -99,6 +101,7 @@ void ScriptRunner::frame() {
   std::size_t loads = eng::App::current().scenes().history().size();
   loadedLastFrame_ = loads != loadsSeen_;
   loadsSeen_ = loads;
+  spawns_.observe();
   StateReport::observeFrame();
   if (frameCheck_)
     if (auto bad = frameCheck_()) throw FrameFailure{*bad};
@@ -184,6 +187,7 @@ RunResult ScriptRunner::runCommands(const std::vector<Command>& commands) {
 
 RunResult ScriptRunner::run() {
   loadsSeen_ = eng::App::current().scenes().history().size();
+  spawns_.observe();  // the start scene's objects are not spawns
   RunResult r = runCommands(script_.commands);
   if (r.message == "quit") r.message.clear();
   return r;

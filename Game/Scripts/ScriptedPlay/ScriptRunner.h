@@ -11,6 +11,7 @@
 
 #include "Game/Scripts/ScriptedPlay/ScriptCommand.h"
 #include "Game/Scripts/ScriptedPlay/ScriptVerbs.h"
+#include "Game/Scripts/ScriptedPlay/SpawnLog.h"
 #include "Game/Scripts/ScriptedPlay/StateQuery.h"
 
 namespace eng {
@@ -23,7 +24,7 @@ namespace ScriptedPlay {
 class ScriptHost {
 public:
   virtual ~ScriptHost() = default;
-  // One whole frame: scripted input latched (Input::update), the app's frame, rendering.
+  // One whole frame: the app's frame (which latches the scripted input first), rendering.
   virtual void stepFrame() = 0;
   // Writes a PNG of the last frame; false when there is no picture (headless without GL).
   virtual bool screenshot(const std::string& path) = 0;
@@ -58,16 +59,11 @@ public:
   RunResult runCommands(const std::vector<Command>& commands);
   // Called after every frame; a message ends the run there as a failure.
   void setFrameCheck(std::function<std::optional<std::string>()> check) { frameCheck_ = std::move(check); }
-  // `scheme keyboard|touch` after the start: the control scheme of the scenes loaded next.
-  static std::function<void(const std::string&)> schemeHandler;
+  // `scheme keyboard|touch` after the start: sets the control scheme of the scenes loaded next.
+  void setSchemeHandler(std::function<void(const std::string&)> handler) { schemeHandler_ = std::move(handler); }
 
   // Exit code of a run ended by a stop signal.
   static constexpr int kInterrupted = 130;
-
-  // How a tap or click by object name reaches the UI (set by the UI layer); false when the
-  // object is not a widget that can take it.
-  static std::function<bool(const std::string&)> tapHandler;
-  static std::function<bool(const std::string&)> clickHandler;
 
 private:
   friend const Verb* FindVerb(std::string_view name);
@@ -86,10 +82,11 @@ private:
   // A name the step uses that no object of the scene running now has: the script is wrong.
   std::optional<RunResult> unknownName(const Command& c, const std::string& name) const;
 
-  Json state(bool advance = false) const;
-  // Adds the host's `render` and `frame` sections when `keys` asks for them (null: always); a
-  // report starts the frame timings over.
-  void addHostSections(Json& state, const std::set<std::string, std::less<>>* keys, bool advance) const;
+  // The whole state; a report (`advance`) moves the event lists on.
+  Json state(bool advance = false);
+  // Adds the run's own sections (`render`, `frame`, `spawned`) when `keys` asks for them (null:
+  // always).
+  void addRunSections(Json& state, const std::set<std::string, std::less<>>* keys) const;
   // The parts of the state these expressions read (checks run every frame; a whole report of a
   // busy scene costs milliseconds).
   Json stateFor(std::initializer_list<const Expr*> exprs) const;
@@ -141,6 +138,8 @@ private:
   std::vector<std::pair<std::string, ExprPtr>> tracks_;
   std::map<std::string, int> pressed_;              // widget held by `press` → its touch id
   std::function<std::optional<std::string>()> frameCheck_;
+  std::function<void(const std::string&)> schemeHandler_;
+  SpawnLog spawns_;
   std::size_t loadsSeen_ = 0;       // scene loads before the last frame
   bool loadedLastFrame_ = false;    // a scene load took effect in the last frame
 };

@@ -66,8 +66,8 @@ void InstallSoundSections() {
     FieldsByClip fields = fieldsOfTheScene();
     for (auto& e : (*sounds)["started"]) {
       auto it = fields.find(e.value("clip", ""));
-      // A source playing its own clip (the swimming loop) is named by its source.
-      e["field"] = it != fields.end() ? Json(it->second) : Json(e.value("source", ""));
+      // A source playing its own clip (the swimming loop) is named by its label.
+      e["field"] = it != fields.end() ? Json(it->second) : Json(e.value("label", ""));
     }
   }, {"sounds"});  // it names the fields of the sounds started
 }

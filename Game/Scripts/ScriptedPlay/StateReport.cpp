@@ -33,6 +33,14 @@ std::vector<std::pair<std::string, std::function<void()>>>& observers() {
 bool g_advance = false;
 size_t g_logCursor = 0;
 
+const char* cursorLockName(eng::CursorLock lock) {
+  switch (lock) {
+    case eng::CursorLock::Locked: return "Locked";
+    case eng::CursorLock::Confined: return "Confined";
+    default: return "None";
+  }
+}
+
 Json storeValue(const eng::StoreValue& v) {
   switch (v.type) {
     case eng::StoreValueType::Int: return {{"type", "int"}, {"value", v.i}};
@@ -105,8 +113,7 @@ void StateReport::installEngineSections() {
         {"frameTime", eng::Time::unscaledDeltaTime()},
         {"fixedStep", eng::Time::fixedDeltaTime()},
         {"timeScale", eng::Time::timeScale()},
-        // The engine locks or frees the cursor; it has no confined mode.
-        {"cursor", {{"visible", eng::Input::cursorVisible()}, {"lock", eng::Input::cursorLocked() ? "Locked" : "None"}}},
+        {"cursor", {{"visible", eng::Input::cursorVisible()}, {"lock", cursorLockName(eng::Input::cursorLock())}}},
         {"qualityLevel", app.qualityLevel},
         {"qualityNames", eng::Quality::names()},
         {"screen", Json::array({eng::Screen::width(), eng::Screen::height()})},
@@ -144,7 +151,9 @@ void StateReport::installEngineSections() {
   addSection("sounds", [](Json& state) {
     Json started = Json::array(), stopped = Json::array(), playing = Json::array();
     for (const auto& e : eng::Audio::events()) {
-      Json entry = {{"clip", e.clip}, {"source", e.source}, {"object", e.object}, {"frame", e.frame}, {"time", e.time}};
+      // `source`: the object that played it (AudioManager, SoundManager, a car); `label`: the name
+      // its source goes by there (the music channel "menu", the field "audioSource").
+      Json entry = {{"clip", e.clip}, {"source", e.object}, {"label", e.source}, {"frame", e.frame}, {"time", e.time}};
       if (e.kind == eng::AudioEvent::Kind::Play || e.kind == eng::AudioEvent::Kind::OneShot) {
         entry["oneShot"] = e.kind == eng::AudioEvent::Kind::OneShot;
         entry["loop"] = e.loop;
@@ -157,7 +166,7 @@ void StateReport::installEngineSections() {
       }
     }
     for (const auto& p : eng::Audio::playing())
-      playing.push_back({{"clip", p.clip}, {"source", p.source}, {"object", p.object}, {"loop", p.loop},
+      playing.push_back({{"clip", p.clip}, {"source", p.object}, {"label", p.source}, {"loop", p.loop},
                          {"pitch", p.pitch}, {"volume", p.volume}, {"oneShot", p.oneShot}});
     if (g_advance) eng::Audio::clearEvents();
     state["sounds"] = {{"started", started}, {"stopped", stopped}, {"playing", playing}};

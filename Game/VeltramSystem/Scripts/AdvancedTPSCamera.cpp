@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/ExtraSettings.h"
 #include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "Game/Scripts/StoredNumbers.h"

@@ -4,6 +4,7 @@
 #include "Game/VeltramSystem/Scripts/Human.h"
 #include "Game/VeltramSystem/Scripts/ObjectiveHooks.h"
 #include "Game/VeltramSystem/Scripts/PeopleKit.h"
+#include "engine/core/AppState.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -13,10 +14,14 @@ namespace VeltramSystem {
 
 static const eng::OperationRegistrar<BulletScript> kBulletOps{{"EnemyShooted", &BulletScript::EnemyShooted}};
 
-std::vector<eng::Ref<BulletScript>>& BulletScript::recent() {
-  static std::vector<eng::Ref<BulletScript>> list;
-  return list;
-}
+namespace {
+// The app's recent bullets: a new app has fired none.
+struct RecentBullets {
+  std::vector<eng::Ref<BulletScript>> list;
+};
+}  // namespace
+
+std::vector<eng::Ref<BulletScript>>& BulletScript::recent() { return eng::appState<RecentBullets>().list; }
 
 void BulletScript::Awake() {
   spawnFrame = eng::Time::frameCount();

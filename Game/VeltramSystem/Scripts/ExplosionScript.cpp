@@ -8,6 +8,7 @@
 #include "Game/VeltramSystem/Scripts/CarController/CarAI.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/Human.h"
+#include "engine/core/AppState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -54,10 +55,14 @@ int DealBlastDamage(const glm::vec3& center, float radius, int damage, bool incl
   return hits;
 }
 
-std::vector<ExplosionRecord>& RecentExplosions() {
-  static std::vector<ExplosionRecord> list;
-  return list;
-}
+namespace {
+// The app's recent explosions: a new app has seen none.
+struct ExplosionLog {
+  std::vector<ExplosionRecord> list;
+};
+}  // namespace
+
+std::vector<ExplosionRecord>& RecentExplosions() { return eng::appState<ExplosionLog>().list; }
 
 eng::Object* SpawnExplosion(eng::Scene& scene, const eng::Template& effect, const glm::vec3& position,
                             const std::string& cause) {

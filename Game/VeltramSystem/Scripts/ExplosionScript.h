@@ -58,7 +58,7 @@ eng::Object* SpawnExplosion(eng::Scene& scene, const eng::Template& effect, cons
 // whose object carries no person or traffic car are passed over. Returns the hits dealt.
 int DealBlastDamage(const glm::vec3& center, float radius, int damage, bool includeHero);
 
-// Explosions since the report last took them (bounded).
+// Explosions in this app since the report last took them (bounded).
 std::vector<ExplosionRecord>& RecentExplosions();
 
 }  // namespace VeltramSystem

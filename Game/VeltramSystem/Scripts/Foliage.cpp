@@ -3,19 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/AppState.h"
+
 namespace VeltramSystem {
 
 namespace {
-std::vector<Foliage*>& live() {
-  static std::vector<Foliage*> list;
-  return list;
-}
+// The app's enabled foliage.
+struct LiveFoliage {
+  std::vector<Foliage*> list;
+};
+std::vector<Foliage*>& live() { return eng::appState<LiveFoliage>().list; }
 }  // namespace
 
 void Foliage::OnEnable() { live().push_back(this); }
 
 void Foliage::OnDisable() {
-  auto& list = live();
+  LiveFoliage* foliage = eng::existingAppState<LiveFoliage>();
+  if (!foliage) return;
+  auto& list = foliage->list;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 

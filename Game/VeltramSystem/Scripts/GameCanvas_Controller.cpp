@@ -9,7 +9,7 @@
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/App.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "Game/Scripts/StoredNumbers.h"

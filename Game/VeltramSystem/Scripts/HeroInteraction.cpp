@@ -3,6 +3,7 @@
 // hero's half of boarding and leaving vehicles, and sleeping in a bed.
 #include <string>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/AmmoScript.h"
 #include "Game/VeltramSystem/Scripts/CashScript.h"
@@ -14,7 +15,6 @@
 #include "Game/VeltramSystem/Scripts/MedkitScript.h"
 #include "Game/VeltramSystem/Scripts/Objective/MissionLevels.h"
 #include "Game/VeltramSystem/Scripts/ObjectiveHooks.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"

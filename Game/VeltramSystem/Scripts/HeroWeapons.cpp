@@ -2,6 +2,7 @@
 // (bat combo, gun shots, aircraft missiles) and the bat's damage at the swing's impact.
 #include <string>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/FireScript.h"
@@ -12,7 +13,6 @@
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "Game/VeltramSystem/Scripts/MeleeWeaponScript.h"
 #include "Game/VeltramSystem/Scripts/ObjectiveHooks.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"

@@ -24,6 +24,11 @@ namespace VeltramSystem {
 // Rest height of the hips joint above the feet (metres); the body builder places it there.
 inline constexpr float kHumanoidHipsHeight = 0.94f;
 
+// What the body is doing, read from its animator each frame.
+enum class BodyPose { Idle, Walk, Sprint, Jump, FreeFall, Swim, Ride, Hit, Die, Alert, Strike, Aim, Talk, Count };
+// "Idle", "Walk", ... as state reports and tests name them.
+const char* toString(BodyPose pose);
+
 // The pose of one frame: joint angles in degrees (x pitch, y yaw, z roll) and the rig's offset.
 struct HumanoidPoseAngles {
   glm::vec3 hips{0.0f}, spine{0.0f}, head{0.0f};
@@ -44,8 +49,8 @@ public:
   float strideLength = 1.5f;
 
   // What the pose is made from, kept for state reports and tests.
-  std::string pose;        // "Idle", "Walk", "Sprint", "Jump", "FreeFall", "Swim", "Ride", "Hit", "Die",
-                           // "Alert", "Strike", "Aim", "Talk"
+  BodyPose pose = BodyPose::Idle;
+  const char* poseName() const { return toString(pose); }
   float cycle = 0.0f;      // gait phase in cycles
   float poseTime = 0.0f;   // seconds in the current pose
   HumanoidPoseAngles current;
@@ -54,7 +59,7 @@ public:
   void LateUpdate() override;
 
   // The target pose for a state (pure: the cycle and time are the caller's).
-  static HumanoidPoseAngles target(const std::string& pose, float speed, float cycle, float poseTime, float clock);
+  static HumanoidPoseAngles target(BodyPose pose, float speed, float cycle, float poseTime, float clock);
   // Both arms raised straight ahead, the left hand steadying the right, over any pose's arms.
   static void raiseArmsToAim(HumanoidPoseAngles& p);
 

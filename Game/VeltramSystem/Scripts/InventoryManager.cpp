@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/FireScript.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "engine/core/Object.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"

@@ -8,7 +8,7 @@
 #include "Game/Scripts/MenuScreen.h"
 #include "Game/Scripts/PhoneServices.h"
 #include "Game/Scripts/SoundManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/StoredNumbers.h"
 #include "engine/core/App.h"
 #include "engine/core/Object.h"

@@ -1,6 +1,7 @@
 #include "Game/VeltramSystem/Scripts/MissileScript.h"
 
 #include "Game/VeltramSystem/Scripts/ExplosionScript.h"
+#include "engine/core/AppState.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -17,9 +18,15 @@ namespace {
 constexpr float kTrailFade = 3.0f;
 }  // namespace
 
+namespace {
+// The app's recent missiles: a new app has fired none.
+struct RecentMissiles {
+  std::vector<std::shared_ptr<MissileScript::Record>> list;
+};
+}  // namespace
+
 std::vector<std::shared_ptr<MissileScript::Record>>& MissileScript::recent() {
-  static std::vector<std::shared_ptr<Record>> list;
-  return list;
+  return eng::appState<RecentMissiles>().list;
 }
 
 bool MissileScript::IsBlastTag(const std::string& tag) {

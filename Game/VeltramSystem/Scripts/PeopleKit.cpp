@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AppState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
@@ -38,10 +39,14 @@ void RecordBlood(const glm::vec3& position) {
   log.push_back({position, eng::Time::frameCount()});
 }
 
-std::vector<BloodRecord>& RecentBlood() {
-  static std::vector<BloodRecord> log;
-  return log;
-}
+namespace {
+// The app's recent blood: a new app has spilt none.
+struct BloodLog {
+  std::vector<BloodRecord> list;
+};
+}  // namespace
+
+std::vector<BloodRecord>& RecentBlood() { return eng::appState<BloodLog>().list; }
 
 void PlayRandomClip(eng::AudioSource* source, const std::vector<eng::ClipPtr>& clips) {
   if (!source) return;

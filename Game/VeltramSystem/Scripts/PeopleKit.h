@@ -39,7 +39,7 @@ void TurnTowardsFlat(eng::Transform& t, const glm::vec3& target, float k);
 // Blood where a hit landed, or 1 m above `owner` when the hit point is unknown (zero).
 void SpawnBlood(eng::Component& owner, const eng::Template& blood, const glm::vec3& point);
 
-// Blood made since the state report last took it (bounded), for reports.
+// Blood made in this app since the state report last took it (bounded), for reports.
 struct BloodRecord {
   glm::vec3 position;
   std::int64_t frame;

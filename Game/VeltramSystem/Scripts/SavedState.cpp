@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "engine/store/Store.h"
 
 namespace VeltramSystem::SavedState {

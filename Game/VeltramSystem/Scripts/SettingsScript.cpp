@@ -1,6 +1,6 @@
 #include "Game/VeltramSystem/Scripts/SettingsScript.h"
 
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/StoredNumbers.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Quality.h"

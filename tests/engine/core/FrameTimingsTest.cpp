@@ -54,7 +54,6 @@ TEST(FrameTimings, AppFrameCountsEachSystemUnderItsOwnStage) {
   App app;
   app.scenes().add("S", [](Scene& s) { s.system<SlowPhysics>(); });
   app.scenes().loadNow("S");
-  app.timings().beginFrame();
   app.frame(2 * Time::fixedDeltaTime() + 1e-6);  // two fixed steps
   EXPECT_GE(app.timings().figure(FrameStage::Physics).meanMs, 0.6);
   EXPECT_DOUBLE_EQ(app.timings().figure(FrameStage::Other).maxMs, 0.0);

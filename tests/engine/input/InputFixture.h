@@ -1,12 +1,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
-// Fresh devices and a quiet, empty log for every test.
+// Fresh devices (they belong to the app) and a quiet, empty log for every test.
 class InputTest : public ::testing::Test {
 protected:
+  eng::App app;
+
   void SetUp() override {
     eng::Log::setEcho(false);
     eng::Log::clear();

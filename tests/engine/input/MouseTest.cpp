@@ -2,6 +2,7 @@
 
 #include "InputFixture.h"
 
+using eng::CursorLock;
 using eng::Input;
 using eng::MouseButton;
 
@@ -83,6 +84,20 @@ TEST_F(MouseTest, CursorRequestsAndResetDefaults) {
   EXPECT_TRUE(Input::cursorVisible());
   EXPECT_FALSE(Input::mouse().isPressed(MouseButton::Left));
   EXPECT_EQ(Input::frame(), 0);
+}
+
+TEST_F(MouseTest, AConfinedCursorIsNotALockedOneAndFreesLikeOne) {
+  Input::setCursorLock(CursorLock::Confined);
+  EXPECT_EQ(Input::cursorLock(), CursorLock::Confined);
+  EXPECT_FALSE(Input::cursorLocked());  // readers of "locked" (mouse look) see it free
+  Input::setCursorLocked(true);
+  EXPECT_EQ(Input::cursorLock(), CursorLock::Locked);
+  Input::setCursorLock(CursorLock::Confined);
+  Input::setCursorLocked(false);
+  EXPECT_EQ(Input::cursorLock(), CursorLock::None);
+  Input::setCursorLock(CursorLock::Confined);
+  Input::reset();
+  EXPECT_EQ(Input::cursorLock(), CursorLock::None);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/core/Product.h"
 #include "tests/engine/nav/NavTestSupport.h"
 
 using navtest::NavFixture;
@@ -179,6 +180,7 @@ TEST_F(NavFixture, MeshSwapReplacesAgentsAndBoxWindingIsWalkable) {
 }
 
 TEST_F(NavFixture, CacheFolderComesFromSettingsThenEnvironment) {
+  eng::Product::setName("Veltram");  // the folder and the variable are named after the product
   struct Case {
     const char* settingsDir;
     const char* veltram;

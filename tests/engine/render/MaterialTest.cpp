@@ -84,6 +84,7 @@ TEST(Material, KeywordsAndModesSetHowItBlends) {
 }
 
 TEST(Material, SharedAssetsAreOnePerNameAndClonesAreApart) {
+  eng::App app;  // shared materials belong to the app
   auto a = eng::Material::shared("GangsterMat");
   auto b = eng::Material::shared("GangsterMat");
   EXPECT_EQ(a, b);
@@ -93,6 +94,16 @@ TEST(Material, SharedAssetsAreOnePerNameAndClonesAreApart) {
   c->setColor({0, 1, 0, 1});
   EXPECT_EQ(a->color(), glm::vec4(1));
   EXPECT_EQ(c->name(), "GangsterMat (Instance)");
+}
+
+// A look given to a shared material in one app (the night's colours) is not the next app's.
+TEST(Material, ANewAppStartsWithoutTheLastOnesSharedMaterials) {
+  for (int round = 0; round < 2; ++round) {
+    eng::App app;
+    auto m = eng::Material::shared("Street");
+    EXPECT_EQ(m->color(), glm::vec4(1.0f)) << "round " << round;
+    m->setColor("_Color", {0.1f, 0.1f, 0.2f, 1.0f});
+  }
 }
 
 TEST(MeshRendererMaterial, InstanceMaterialLeavesTheSharedOneAlone) {

@@ -1,6 +1,7 @@
 // The simulated platform services: answers arrive later than the call, as the settings say.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@
 #include "engine/services/ServiceHub.h"
 #include "engine/services/SimSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiFactory.h"
 #include "tests/support/SceneFixture.h"
@@ -71,6 +74,8 @@ TEST_F(ServicesTest, LoadsAnswerAsTheFormatIsSet) {
 }
 
 TEST_F(ServicesTest, ARewardedAdShowsItsCountdownAndEndsAsThePlayerDoes) {
+  // The unit's reward is the game's to name; the network passes it on.
+  hub().primary().setReward("unit", {"gems", 3});
   for (auto outcome : {eng::AdOutcome::Earned, eng::AdOutcome::ClosedEarly}) {
     auto& b = settings().behaviour(eng::AdNetwork::Primary, eng::AdFormat::Rewarded);
     b.outcome = outcome;
@@ -81,7 +86,9 @@ TEST_F(ServicesTest, ARewardedAdShowsItsCountdownAndEndsAsThePlayerDoes) {
     ASSERT_TRUE(ad);
     std::vector<std::string> events;
     ad->onOpened = [&] { events.push_back("opened"); };
-    ad->onRewardEarned = [&](const std::string&, double) { events.push_back("reward"); };
+    ad->onRewardEarned = [&](const std::string& type, double amount) {
+      events.push_back("reward " + type + " " + std::to_string(int(amount)));
+    };
     ad->onClosed = [&] { events.push_back("closed"); };
     ad->show();
     EXPECT_FALSE(ad->canShow());
@@ -92,7 +99,7 @@ TEST_F(ServicesTest, ARewardedAdShowsItsCountdownAndEndsAsThePlayerDoes) {
     stepSeconds(8);
     EXPECT_FALSE(hub().fullScreen().showing());
     if (outcome == eng::AdOutcome::Earned)
-      EXPECT_EQ(events, (std::vector<std::string>{"opened", "reward", "closed"}));
+      EXPECT_EQ(events, (std::vector<std::string>{"opened", "reward gems 3", "closed"}));
     else
       EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed"}));
   }
@@ -242,3 +249,62 @@ TEST_F(ServicesTest, AFullScreenAdIsDrawnOverTheGameCanvases) {
 }
 
 }  // namespace
+
+namespace {
+
+bool near(const eng::Rect& a, const eng::Rect& b) {
+  return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1 && std::abs(a.width - b.width) < 1 &&
+         std::abs(a.height - b.height) < 1;
+}
+
+}  // namespace
+
+// Docked banners are strips the game lays out around; anything else is a spot placed in what the
+// strips leave. Hidden or unloaded banners take nothing; the screen's size counts at every ask.
+TEST_F(ServicesTest, DrawnBannersReserveStripsAndSpotsOfTheScreen) {
+  settings().behaviour(eng::AdNetwork::Primary, eng::AdFormat::Banner).delayFrames = 0;
+  auto& net = hub().primary();
+  auto top = net.createBanner("a", eng::BannerSize::AdaptiveAnchored, eng::AdAnchor::Top);
+  auto bottom = net.createBanner("s", eng::BannerSize::Standard, eng::AdAnchor::BottomLeft);
+  auto rect = net.createBanner("r", eng::BannerSize::MediumRectangle, eng::AdAnchor::Right);
+  struct Case {
+    glm::ivec2 screen;
+    bool top, bottom, rect;
+    float topStrip, bottomStrip;
+    std::vector<eng::Rect> spots;
+  };
+  // 2340 x 1080: 2.63 px per dp, the adaptive banner 62 dp; 1280 x 720: 1.75 px per dp.
+  const Case cases[] = {
+      {{2340, 1080}, false, false, false, 0, 0, {}},
+      {{2340, 1080}, true, false, false, 163, 0, {}},
+      {{2340, 1080}, true, false, true, 163, 0, {{2340 - 788, 130, 788, 657}}},
+      {{2340, 1080}, true, true, true, 163, 131, {{2340 - 788, 196, 788, 657}}},
+      {{1280, 720}, false, false, true, 0, 0, {{1280 - 526, 141, 526, 438}}},
+  };
+  for (const Case& c : cases) {
+    eng::Screen::setSize(c.screen.x, c.screen.y);
+    for (auto [view, on] : {std::pair{top, c.top}, std::pair{bottom, c.bottom}, std::pair{rect, c.rect}}) {
+      if (on) {
+        view->show();
+        if (!view->loaded()) view->load();
+      } else {
+        view->hide();
+      }
+    }
+    step(2);
+    eng::Reservation r = net.reservation();
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+    EXPECT_NEAR(r.strips.top, c.topStrip, 1);
+    EXPECT_NEAR(r.strips.bottom, c.bottomStrip, 1);
+    EXPECT_NEAR(eng::SafeArea::insets().top, c.topStrip, 1);
+    ASSERT_EQ(r.spots.size(), c.spots.size());
+    for (size_t i = 0; i < c.spots.size(); ++i)
+      EXPECT_TRUE(near(r.spots[i], c.spots[i])) << r.spots[i].x << " " << r.spots[i].y;
+    if (c.rect) {
+      // The rectangle is drawn where it is reserved.
+      eng::Rect drawn = rect->object()->getComponent<eng::RectTransform>()->screenRect();
+      EXPECT_TRUE(near(drawn, c.spots.back())) << drawn.x << " " << drawn.y;
+    }
+  }
+  eng::Screen::reset();
+}

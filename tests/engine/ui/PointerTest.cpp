@@ -22,6 +22,13 @@ private:
   void OnDrag(const PointerEvent&) override {}
 };
 struct ButtonSubclass : Button {};
+
+// What a behaviour's Update sees of a widget's presses.
+struct UpdateWatcher : Component {
+  Recorder* watched = nullptr;
+  std::string seen;
+  void Update() override { seen = watched->trace(); }
+};
 static_assert(!overridesPointerHooks<Passive>());
 static_assert(!overridesPointerHooks<Image>());
 static_assert(!overridesPointerHooks<Text>());
@@ -148,9 +155,7 @@ TEST_F(PointerTest, MouseLeftButtonAndTouchesAreReadFromTheDevices) {
   mouse.moveTo({100, 100});
   mouse.setButton(MouseButton::Left, true);
   touch.touchDown(4, {500, 100});
-  Input::update();
-  Ui::update();
-  frame();  // the scene's UI system polls again after Update: the same input frame is not read twice
+  frame();  // the app latches the devices, then the UI routes them, before any Update
   EXPECT_EQ(a->trace(), "d-1");
   EXPECT_EQ(b->trace(), "d4");
 
@@ -158,14 +163,12 @@ TEST_F(PointerTest, MouseLeftButtonAndTouchesAreReadFromTheDevices) {
   touch.touchMove(4, {510, 110});
   touch.touchDown(5, {550, 300});  // a second finger taps within one frame
   touch.touchUp(5, {550, 300});
-  Input::update();
-  frame();  // no host call: the UI system reads the devices after Update
+  frame();
   EXPECT_EQ(a->trace(), "d-1 m-1");
   EXPECT_EQ(b->trace(), "d4 m4 d5 u5+");
 
   mouse.setButton(MouseButton::Left, false);
   touch.touchCancel(4);
-  Input::update();
   frame();
   EXPECT_EQ(a->trace(), "d-1 m-1 u-1+");
   EXPECT_EQ(b->trace(), "d4 m4 d5 u5+ u4!");
@@ -173,18 +176,29 @@ TEST_F(PointerTest, MouseLeftButtonAndTouchesAreReadFromTheDevices) {
   // A click shorter than a frame still presses and releases.
   mouse.setButton(MouseButton::Left, true);
   mouse.setButton(MouseButton::Left, false);
-  Input::update();
   frame();
   EXPECT_EQ(a->trace(), "d-1 m-1 u-1+ d-1 u-1+");
 
   // A touch the device forgets (input reset) is canceled.
   touch.touchDown(6, {100, 100});
-  Input::update();
   frame();
   Input::reset();
-  Input::update();
   frame();
   EXPECT_EQ(a->trace(), "d-1 m-1 u-1+ d-1 u-1+ d6 u6!");
+}
+
+// A press read from the devices reaches its widget before the frame's Update, in the game and
+// in tests alike, since both run only App::frame.
+TEST_F(PointerTest, DevicePressesReachWidgetsBeforeUpdate) {
+  auto* watcher = app.scenes().active()->createObject("Watcher")->addComponent<UpdateWatcher>();
+  watcher->watched = a;
+  Input::mouse().moveTo({100, 100});
+  Input::mouse().setButton(MouseButton::Left, true);
+  frame();
+  EXPECT_EQ(watcher->seen, "d-1");
+  Input::mouse().setButton(MouseButton::Left, false);
+  frame();
+  EXPECT_EQ(watcher->seen, "d-1 u-1+");
 }
 
 TEST_F(PointerTest, TapByNameIsATouchAndClickByNameFiresTheButton) {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "Game/Scripts/SoundManager.h"
 #include "_Ads/AdsManager.h"
 #include "engine/core/Object.h"
@@ -84,14 +84,15 @@ void DayNightManager::Start() {
   eng::Store& store = eng::Store::global();
   day = store.hasKey(SaveKeys::Day) ? store.getInt(SaveKeys::Day) : 1;
   showDay();
-  int weather = store.getInt(SaveKeys::Weather, 0);
-  if (weather == 0) {
-    useManualTime = true;
-    time = sunRiseHour * 3600.0f + 1.0f;
-  } else if (weather == 1) {
-    useManualTime = true;
-    time = sunSetHour * 3600.0f + 1.0f;
-  }
+  holdTimeFor(store.getInt(SaveKeys::Weather, 0));
+}
+
+bool DayNightManager::holdTimeFor(int weather) {
+  // 0 a fixed day (just after sunrise), 1 a fixed night (just after sunset); others run the cycle.
+  if (weather != 0 && weather != 1) return false;
+  useManualTime = true;
+  time = (weather == 0 ? sunRiseHour : sunSetHour) * 3600.0f + 1.0f;
+  return true;
 }
 
 void DayNightManager::Update() { ChangeTime(); }
@@ -130,8 +131,7 @@ void DayNightManager::ChangeTime() {
   }
   // The night drifts toward its own colour; the day back to the scene's daylight ambient.
   rs.ambientLight = approach(rs.ambientLight, night ? ambienceColorNight : ambient_, 0.02f);
-  if (night && !isDark) applyNightLook();
-  else if (!night && isDark) applyDayLook();
+  if (night != isDark) applyLook(night);
 }
 
 void DayNightManager::placeSun() {
@@ -177,33 +177,25 @@ void DayNightManager::tintSky() {
   skyboxMaterial->setFloat("_CloudCover", cloudsDay_ + (0.95f - cloudsDay_) * grey);
 }
 
-void DayNightManager::applyNightLook() {
+// Street lamps on and windows lit at night; off and unlit by day. The callbacks hear of each turn.
+void DayNightManager::applyLook(bool night) {
   for (auto& l : lights)
-    if (eng::Object* o = l.get()) o->setActive(true);
-  isDark = true;
-  ++sunsetEvents;
-  EventToInvokeWhenSunSet.invoke();
-  if (buildingAMaterial) buildingAMaterial->setTexture("_EmissionMap", buildingATextureNight);
+    if (eng::Object* o = l.get()) o->setActive(night);
+  isDark = night;
+  if (night) {
+    ++sunsetEvents;
+    EventToInvokeWhenSunSet.invoke();
+  } else {
+    ++sunriseEvents;
+    EventToInvokeWhenSunRise.invoke();
+  }
+  if (buildingAMaterial) buildingAMaterial->setTexture("_EmissionMap", night ? buildingATextureNight : buildingATextureDay);
   for (auto [mat, tex] : {std::pair{buildingBMaterial, buildingBTextureNight}, std::pair{propsBMaterial, propsBTextureNight}}) {
     if (!mat) continue;
-    mat->enableKeyword("_EMISSION");
-    mat->setTexture("_EmissionMap", tex);
-    mat->setColor("_EmissionColor", {1, 1, 1, 1});
-  }
-}
-
-void DayNightManager::applyDayLook() {
-  for (auto& l : lights)
-    if (eng::Object* o = l.get()) o->setActive(false);
-  isDark = false;
-  ++sunriseEvents;
-  EventToInvokeWhenSunRise.invoke();
-  if (buildingAMaterial) buildingAMaterial->setTexture("_EmissionMap", buildingATextureDay);
-  for (auto& mat : {buildingBMaterial, propsBMaterial}) {
-    if (!mat) continue;
-    mat->setColor("_EmissionColor", {0, 0, 0, 1});
-    mat->setTexture("_EmissionMap", nullptr);
-    mat->disableKeyword("_EMISSION");
+    if (night) mat->enableKeyword("_EMISSION");
+    else mat->disableKeyword("_EMISSION");
+    mat->setTexture("_EmissionMap", night ? tex : nullptr);
+    mat->setColor("_EmissionColor", night ? glm::vec4(1, 1, 1, 1) : glm::vec4(0, 0, 0, 1));
   }
 }
 
@@ -248,15 +240,7 @@ void DayNightManager::applyManualTarget(int weather) {
 
 void DayNightManager::setManualMode(int weather) {
   eng::Store::global().setInt(SaveKeys::Weather, weather);  // not flushed: the next flush keeps it
-  if (weather == 0) {
-    useManualTime = true;
-    time = sunRiseHour * 3600.0f + 1.0f;
-  } else if (weather == 1) {
-    useManualTime = true;
-    time = sunSetHour * 3600.0f + 1.0f;
-  } else {
-    useManualTime = false;
-  }
+  if (!holdTimeFor(weather)) useManualTime = false;
 }
 
 }  // namespace VeltramSystem

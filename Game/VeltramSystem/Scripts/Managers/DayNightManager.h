@@ -86,8 +86,9 @@ private:
   void applyManualTarget(int weather);
   void setManualMode(int weather);
   void showDay();
-  void applyNightLook();
-  void applyDayLook();
+  void applyLook(bool night);
+  // Holds the clock for a fixed day or night mode; false for the running cycle.
+  bool holdTimeFor(int weather);
   void placeSun();
   void tintSky();
   float twilight() const;

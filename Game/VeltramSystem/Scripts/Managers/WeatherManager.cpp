@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/Managers/DayNightManager.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"

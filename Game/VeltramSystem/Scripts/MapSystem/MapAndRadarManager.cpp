@@ -42,7 +42,8 @@ void MapAndRadarManager::Click_Show_Map() {
       eng::Input::setCursorVisible(false);
     }
   } else {
-    eng::Input::setCursorLocked(false);
+    // On either scheme the open map keeps the pointer inside the window, shown.
+    eng::Input::setCursorLock(eng::CursorLock::Confined);
     eng::Input::setCursorVisible(true);
   }
 }

@@ -29,7 +29,7 @@ void RadarSystem::AddTarget(eng::Object* object, const RadarTargetType* type) {
   if (!object) return;
   for (const Entry& e : TargetList)
     if (e.key == object && e.object) return;
-  TargetList.push_back({object, object, CreateEnemyInfo(type)});
+  TargetList.push_back({object, object, CreateEnemyInfo(type), object->name()});
 }
 
 TargetMap RadarSystem::CreateEnemyInfo(const RadarTargetType* type) {

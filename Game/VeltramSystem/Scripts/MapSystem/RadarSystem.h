@@ -4,6 +4,7 @@
 // Icons are placed every physics step; objects that have gone lose their icon one per second.
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -49,6 +50,7 @@ public:
     eng::Ref<eng::Object> object;
     const void* key = nullptr;  // the object's address when registered: identity after it has gone
     TargetMap map;
+    std::string name;  // the object's name when registered, still known after it has gone
   };
   std::vector<Entry> TargetList;
   float lastTimeCheck = 0.0f;

@@ -9,7 +9,7 @@
 #include "Game/VeltramSystem/Scripts/MapSystem/TargetPointer.h"
 #include "Game/VeltramSystem/Scripts/Objective/MissionLevels.h"
 #include "Game/VeltramSystem/Scripts/Objective/SceneEvent.h"
-#include "Game/VeltramSystem/Scripts/SaveKeys.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/SpeechManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
