@@ -50,7 +50,10 @@ private:
 class WindowScriptHost : public ScriptedPlay::ScriptHost {
 public:
   explicit WindowScriptHost(eng::SdlHost& host) : host_(host) {}
-  void stepFrame() override { host_.frame(); }
+  void stepFrame() override {
+    host_.frame();
+    eng::Platform::yieldToBrowser();
+  }
   bool screenshot(const std::string& path) override { return host_.renderer().screenshot(path); }
   bool interrupted() override { return eng::Platform::stopRequested(); }
   const eng::RenderStats* renderStats() const override { return &host_.renderer().stats(); }

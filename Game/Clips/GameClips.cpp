@@ -117,6 +117,13 @@ int synthesizeGameClips(ClipLibrary& library) {
 
 namespace {
 
+// A web page without shared memory has no threads to warm on.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkerThreads = false;
+#else
+constexpr bool kWorkerThreads = true;
+#endif
+
 // Warms the clip library on worker threads so that the first frame does not wait for synthesis:
 // the short clips a scene's builder assigns first, then the long loops, the menu music last (the
 // splash runs long before the menu wants it). Each clip is made once whoever asks for it first: a
@@ -129,12 +136,21 @@ public:
     std::stable_sort(order_.begin(), order_.end(), [](const std::string& a, const std::string& b) {
       return costRank(a) < costRank(b);
     });
+    library_ = &library;
+    if (!kWorkerThreads) return;  // warmed in slices between frames instead (warmNext)
     unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     unsigned workers = std::min(4u, cores - 1);
     for (unsigned i = 0; i < workers; ++i)
       threads_.emplace_back([this, &library] {
         for (size_t n; !stop_ && (n = next_++) < order_.size();) library.get(order_[n]);
       });
+  }
+  // Makes the next clip not made yet; false once all are.
+  bool warmNext() {
+    size_t n = next_++;
+    if (!library_ || n >= order_.size()) return false;
+    library_->get(order_[n]);
+    return true;
   }
   ~ClipWarmer() {
     stop_ = true;
@@ -151,7 +167,13 @@ private:
   std::atomic<size_t> next_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
+  ClipLibrary* library_ = nullptr;
 };
+
+ClipWarmer& warmer() {
+  static ClipWarmer w;
+  return w;
+}
 
 }  // namespace
 
@@ -162,13 +184,15 @@ int LoadGameClips() {
     // joins its threads when the process exits) goes before the tables its threads read.
     recipesTable();
     gameClips();
-    static ClipWarmer warmer;
+    ClipWarmer& w = warmer();
     ClipLibrary& library = ClipLibrary::global();
     library.setProvider([](std::string_view name) { return synthesizeClip(name); });
-    warmer.start(library);
+    w.start(library);
     Log::debug("audio: " + std::to_string(gameClips().size()) + " clips made on demand, warmed on worker threads");
   });
   return int(gameClips().size());
 }
+
+bool WarmNextGameClip() { return !kWorkerThreads && warmer().warmNext(); }
 
 }  // namespace Clips

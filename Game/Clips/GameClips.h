@@ -24,5 +24,8 @@ int synthesizeGameClips(eng::ClipLibrary& library = eng::ClipLibrary::global());
 // worker threads meanwhile (once per process; thread-safe). Returns how many clips the game
 // has. Called at start-up by the executable and by test fixtures.
 int LoadGameClips();
+// Where there are no worker threads (a web page): makes the next clip of the warm-up order;
+// false once all are made, and always false where threads warm them.
+bool WarmNextGameClip();
 
 }  // namespace Clips

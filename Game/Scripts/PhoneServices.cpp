@@ -99,11 +99,14 @@ bool ParseRoundTrip(const std::string& text, Clock::time_point& out) {
   civilFromDays(days, cy, cm, cd);
   if (cy != y || cm != unsigned(mo) || cd != unsigned(d)) return false;
   Ticks t(((days * 86400LL + h * 3600LL + mi * 60LL + s) * 10000000LL) + frac);
-  // The clock holds only about 1678 to 2261 (nanoseconds in 64 bits): a time outside it cannot
-  // be a time the game wrote, and converting it would overflow.
-  constexpr Ticks kEarliest = std::chrono::duration_cast<Ticks>(Clock::duration::min());
-  constexpr Ticks kLatest = std::chrono::duration_cast<Ticks>(Clock::duration::max());
-  if (t <= kEarliest || t >= kLatest) return false;
+  // The clock holds a limited span (about 1678 to 2261 with nanoseconds in 64 bits): a time
+  // outside it cannot be a time the game wrote, and converting it would overflow. Compared in
+  // whole seconds, coarser than both units, so finding the bounds overflows nothing either
+  // (a clock counting microseconds has a wider span than ticks can hold).
+  constexpr long long kEarliest = std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::min()).count() + 1;
+  constexpr long long kLatest = std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count() - 1;
+  long long whole = std::chrono::duration_cast<std::chrono::seconds>(t).count();
+  if (whole <= kEarliest || whole >= kLatest) return false;
   out = Clock::time_point(std::chrono::duration_cast<Clock::duration>(t));
   return true;
 }

@@ -56,6 +56,7 @@ void App::frame(double unscaledSeconds) {
   timings_.beginFrame();
   readInput();
   int steps = Time::beginFrame(unscaledSeconds);
+  forEachSystem([](SceneSystem& s) { s.beforeBehaviours(); });
   timed(FrameStage::Behaviours, [&] { world_->runStarts(); });
   runFixedSteps(steps);
   runBehaviours();

@@ -3,6 +3,10 @@
 #include <csignal>
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace {
 bool g_touch = false;
@@ -30,9 +34,18 @@ bool Platform::stopRequested() { return g_stopSignal != 0; }
 int Platform::stopSignal() { return g_stopSignal; }
 
 std::string Platform::noDisplayReason() {
+#ifdef __EMSCRIPTEN__
+  return "";  // the page's canvas is the display
+#endif
   // A driver named by the user (offscreen, kmsdrm, ...) is theirs to choose.
   if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return "";
   return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+void Platform::yieldToBrowser() {
+#ifdef __EMSCRIPTEN__
+  emscripten_sleep(0);
+#endif
 }
 
 }  // namespace eng

@@ -25,6 +25,10 @@ public:
   // Why no window can be opened here (no X11 or Wayland display and no video driver asked for),
   // or empty when one may be.
   static std::string noDisplayReason();
+
+  // In a web page, lets the browser run (draw the canvas, deliver events) before going on: for
+  // a loop that runs frames itself, as a play script does. Nothing elsewhere.
+  static void yieldToBrowser();
 };
 
 }  // namespace eng

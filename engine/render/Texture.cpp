@@ -133,12 +133,15 @@ unsigned Texture::glHandle() const {
       if (format_ == Format::RGBA8) {
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
       } else {
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
-        // White with the stored coverage as alpha, so one 2D shader serves both formats.
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        // White with the stored coverage as alpha, so one 2D shader serves both formats. As
+        // luminance-alpha pairs rather than a swizzled red texture: WebGL 2 has no swizzles.
+        std::vector<std::uint8_t> pairs(flipped.size() * 2);
+        for (size_t i = 0; i < flipped.size(); ++i) {
+          pairs[2 * i] = 255;
+          pairs[2 * i + 1] = flipped[i];
+        }
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width_, height_, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+                       pairs.data());
       }
       if (filter_ == Filter::Mipmapped) gl::GenerateMipmap(GL_TEXTURE_2D);
     }
