@@ -44,6 +44,8 @@ const Step kSteps[] = {
 // The hint bubble of a tutorial step stands beside its button, never over it or its caption (an
 // icon button's caption hangs under it): above when the screen has room there, else below, to the
 // left or to the right, and always inside the canvas (clear of a banner, the screen's edges).
+// A side where it would lie over a neighbouring control (the touch buttons stand close) is passed
+// over while another side is free.
 class HintPlacement : public eng::Component {
 public:
   static constexpr float kGap = 8.0f;  // canvas units between the button (and caption) and the bubble
@@ -59,28 +61,40 @@ public:
     eng::Rect area = canvas->area();
     float s = canvas->scaleFactor();
     // The button with everything drawn of it (a caption under an icon included).
-    eng::Rect b = button->getComponent<eng::RectTransform>()->screenRect();
-    if (eng::Object* caption = button->find("Text"))
-      if (auto* t = caption->getComponent<eng::Text>(); t && !t->text().empty())
-        b = unite(b, caption->getComponent<eng::RectTransform>()->screenRect());
+    eng::Rect b = drawnRect(*button);
+    std::vector<eng::Rect> neighbours;
+    for (eng::Button* other : canvas->object().getComponentsInChildren<eng::Button>())
+      if (&other->object() != button && other->isActiveAndEnabled()) neighbours.push_back(drawnRect(other->object()));
     glm::vec2 size = rt->size() * s;
     const glm::vec2 centre{b.x + b.width / 2, b.y + b.height / 2};
     const glm::vec2 tries[] = {{centre.x, b.y + b.height + kGap * s + size.y / 2},
                                {centre.x, b.y - kGap * s - size.y / 2},
                                {b.x - kGap * s - size.x / 2, centre.y},
                                {b.x + b.width + kGap * s + size.x / 2, centre.y}};
-    for (glm::vec2 c : tries) {
-      // Slid along the button's side to stay on the screen; taken when it then fits.
-      c.x = std::clamp(c.x, area.x + size.x / 2, std::max(area.x + size.x / 2, area.x + area.width - size.x / 2));
-      c.y = std::clamp(c.y, area.y + size.y / 2, std::max(area.y + size.y / 2, area.y + area.height - size.y / 2));
-      eng::Rect r{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
-      if (eng::overlaps(r, b)) continue;
-      rt->setScreenPosition(c + (rt->pivot() - glm::vec2(0.5f)) * size);
-      return;
-    }
+    for (bool spareNeighbours : {true, false})
+      for (glm::vec2 c : tries) {
+        // Slid along the button's side to stay on the screen; taken when it then fits.
+        c.x = std::clamp(c.x, area.x + size.x / 2, std::max(area.x + size.x / 2, area.x + area.width - size.x / 2));
+        c.y = std::clamp(c.y, area.y + size.y / 2, std::max(area.y + size.y / 2, area.y + area.height - size.y / 2));
+        eng::Rect r{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+        if (eng::overlaps(r, b)) continue;
+        if (spareNeighbours && std::any_of(neighbours.begin(), neighbours.end(), [&](const eng::Rect& n) { return eng::overlaps(r, n); }))
+          continue;
+        rt->setScreenPosition(c + (rt->pivot() - glm::vec2(0.5f)) * size);
+        return;
+      }
   }
 
 private:
+  // A control with everything drawn of it (a caption under an icon included).
+  static eng::Rect drawnRect(eng::Object& control) {
+    eng::Rect r = control.getComponent<eng::RectTransform>()->screenRect();
+    if (eng::Object* caption = control.find("Text"))
+      if (auto* t = caption->getComponent<eng::Text>(); t && !t->text().empty())
+        r = unite(r, caption->getComponent<eng::RectTransform>()->screenRect());
+    return r;
+  }
+
   static eng::Rect unite(const eng::Rect& a, const eng::Rect& b) {
     float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);

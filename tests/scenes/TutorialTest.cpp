@@ -119,6 +119,38 @@ TEST_F(TutorialTest, EveryHintStaysOnTheScreenBesideItsButton) {
   eng::Screen::reset();
 }
 
+// Nor does a bubble lie over the touch buttons around its own or their captions where a side is
+// free of them: the jump's went over the super jump's caption just above it on a phone. (The aim
+// button is boxed in by its neighbours, so its bubble is left out.)
+TEST_F(TutorialTest, AHintKeepsOffTheNeighbouringTouchButtons) {
+  Scenes::LaunchSettings::current().scheme = ControllerType::Mobile;
+  open("TestCity", "Tutorial");
+  const std::vector<const char*> panel = {"Button_Jump", "Button_AirJump", "Button_Aim", "Button_CameraAngle"};
+  auto drawn = [this](const char* name) {
+    std::vector<eng::Rect> rects = {widget(name)->getComponent<eng::RectTransform>()->screenRect()};
+    eng::Object* caption = widget(name)->find("Text");
+    if (!caption->getComponent<eng::Text>()->text().empty()) rects.push_back(caption->getComponent<eng::RectTransform>()->screenRect());
+    return rects;
+  };
+  for (glm::ivec2 size : {glm::ivec2(2340, 1080), glm::ivec2(1280, 720), glm::ivec2(1024, 768)}) {
+    eng::Screen::setSize(size.x, size.y);
+    for (const char* b : {"Button_Jump", "Button_AirJump", "Button_CameraAngle"}) {
+      eng::Object* bubble = widget(b)->child(0);
+      bubble->setActive(true);
+      step(1);
+      eng::Rect r = bubble->getComponent<eng::RectTransform>()->screenRect();
+      for (const char* other : panel) {
+        if (std::string(other) == b) continue;
+        for (const eng::Rect& n : drawn(other)) {
+          EXPECT_FALSE(eng::overlaps(r, n)) << b << "'s hint over " << other << " at " << size.x << "x" << size.y;
+        }
+      }
+      bubble->setActive(false);
+    }
+  }
+  eng::Screen::reset();
+}
+
 TEST_F(TutorialTest, ByKeyboardTheKeysAndMouseButtonsTakeTheStepsAndTheTouchPanelStaysHidden) {
   open("TestCity", "Tutorial");
   step(2);
