@@ -47,7 +47,8 @@ endfunction()
 function(veltram_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   veltram_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  math(EXPR timeout "120 * ${VELTRAM_TIMEOUT_SCALE}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
 # veltram_bench(name SOURCES ... DEPS ...): a Google Benchmark binary (not run by the tests).
@@ -83,6 +84,22 @@ function(veltram_no_stray_folders)
     if(EXISTS ${base}/${child}/CMakeLists.txt AND NOT child IN_LIST ARG_NAMED)
       message(FATAL_ERROR "${base}/${child} has a CMakeLists.txt that the build does not "
                           "name: add it to ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+  endforeach()
+endfunction()
+
+# Multiplies the TIMEOUT of every test of the current folder by VELTRAM_TIMEOUT_SCALE (slower
+# instrumented builds); call it after the folder's tests are added.
+function(veltram_scale_timeouts)
+  if(VELTRAM_TIMEOUT_SCALE EQUAL 1)
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(t ${tests})
+    get_test_property(${t} TIMEOUT limit)
+    if(limit)
+      math(EXPR limit "${limit} * ${VELTRAM_TIMEOUT_SCALE}")
+      set_tests_properties(${t} PROPERTIES TIMEOUT ${limit})
     endif()
   endforeach()
 endfunction()

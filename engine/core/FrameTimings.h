@@ -1,7 +1,7 @@
 #pragma once
 // Where a frame's time goes: milliseconds per stage (input, UI, behaviours, each scene system,
 // the renderer's steps), as mean and maximum per frame since the last reset. The App owns one;
-// hosts open each frame, scoped timers fill it, and the headless summary and the scripts'
+// App::frame opens each frame, scoped timers fill it, and the headless summary and the scripts'
 // report read it, so the two print the same figures.
 #include <array>
 #include <chrono>
@@ -48,7 +48,7 @@ public:
     Clock::time_point start_;
   };
 
-  // A host starts each frame here; the frame before is counted then.
+  // App::frame starts each frame here; the frame before is counted then.
   void beginFrame();
   void add(FrameStage stage, double ms);
   // Frames since the last reset, the open one included, and each stage's figures over them.

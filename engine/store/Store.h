@@ -35,9 +35,10 @@ public:
   Store& operator=(const Store&) = delete;
 
   // Opens or creates the store at `path` (flushing and closing any file open before).
-  // Anything there that is not a valid store is moved to "<path>.corrupt-<n>" and the store
-  // starts empty. A good store that may not be written is read, and changes stay in memory.
-  // False only when not even a fresh file works; the store then runs in memory.
+  // A file whose bytes are not a valid store is moved to "<path>.corrupt-<n>" and the store
+  // starts empty. A good store that may not be written (permissions, a full disk) is read, and
+  // changes stay in memory. False when no file could be used (also when one is busy or cannot
+  // be read now, which is then left untouched); the store then runs in memory.
   bool open(const std::string& path);
   // Flushes, then closes the file. Values stay readable.
   void close();

@@ -26,9 +26,10 @@ public:
   StoreFile(const StoreFile&) = delete;
   StoreFile& operator=(const StoreFile&) = delete;
 
-  // Opens the store at `path`. Anything there that is not a usable store is moved to
-  // "<path>.corrupt-<n>" and a fresh store is created. A good store that may not be written
-  // (the file or its folder is read-only) is opened for reading only, with one warning.
+  // Opens the store at `path`. A file whose bytes are not a store (damaged, another schema)
+  // is moved to "<path>.corrupt-<n>" and a fresh store is created. A good store that may not
+  // be written (the file or its folder is read-only, the disk is full or failing) is opened for
+  // reading only, with one warning; one that cannot even be read is left untouched.
   // False when no store could be opened.
   bool open(const std::string& path);
   void close();

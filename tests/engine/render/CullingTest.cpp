@@ -244,6 +244,10 @@ TEST_F(CullingTest, PalettedRenderersShareOneDrawAndLeaveItWhenHiddenOrMoved) {
   frame();
   EXPECT_EQ(s.drawCalls3D, 2);
   EXPECT_EQ(s.instances, 19);
+  people[5]->object().destroy();  // removed at the end of the frame
+  app.frame(1.0 / 60.0);
+  frame();
+  EXPECT_EQ(s.instances, 18);
 }
 
 TEST_F(CullingTest, LowerLevelsDrawTheLighterMeshFarAway) {

@@ -88,6 +88,12 @@ TEST_F(RendererTest, ShadowsOnMediumAndHigh) {
     EXPECT_EQ(renderer.stats().shadowDrawCalls, r.shadows ? 1 : 0);
   }
   EXPECT_EQ(eng::Quality::clampIndex(7), 2);
+  // In the shadow map a caster draws its lighter mesh, even on High; the picture keeps the full one.
+  app.qualityLevel = 2;
+  caster->mesh->lowDetail = eng::Mesh::quad();
+  renderer.render(app, 640, 360);
+  EXPECT_EQ(renderer.stats().vertices, 24 + 4);
+  EXPECT_EQ(renderer.stats().triangles, 12);
   caster->castShadows = false;
   renderer.render(app, 640, 360);
   EXPECT_EQ(renderer.stats().shadowDrawCalls, 0);
