@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/CarController/CarController.h"
 #include "Game/VeltramSystem/Scripts/DoorScript.h"
 #include "Game/VeltramSystem/Scripts/KeyScript.h"
+#include "Game/VeltramSystem/Scripts/SleepClock.h"
 #include "ItemsFixture.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/physics/BoxCollider.h"
@@ -47,9 +48,13 @@ eng::Object* volume(eng::Scene& s, const char* name, const char* tag, glm::vec3 
   return addBox(s, name, at + glm::vec3(0, 1, 0), size, Layers::IgnoreRaycast, true, tag);
 }
 
-struct ClockOwner : eng::Component {
+struct ClockOwner : eng::Component, SleepClock {
   float time = 0.0f;
   int sleeps = 0;
+  float clockSeconds() const override { return time; }
+  float sunRiseHours() const override { return 6.0f; }
+  float sunSetHours() const override { return 18.0f; }
+  void sleepToSunrise() override { ++sleeps; }
 };
 
 struct InteractionTest : gametest::ItemsFixture {
@@ -290,8 +295,6 @@ TEST_F(InteractionTest, BedSleepsOnlyAtNightAndOneSleepAtATime) {
     clock = s.createObject("Clock")->addComponent<ClockOwner>();
     Scenes::BuildBed(s, "Bed_Test", {10, 0, 10}, 0.0f);
   });
-  HeroController::sleepClock = {clock, [clock] { return clock->time; }, [] { return 6.0f; }, [] { return 18.0f; },
-                                [clock] { ++clock->sleeps; }};
   place({10, 0, 10});
   ASSERT_EQ(hero->InteractedItemType, ItemType::Bed);
   EXPECT_EQ(prompt(), "PRESS E TO SLEEP");

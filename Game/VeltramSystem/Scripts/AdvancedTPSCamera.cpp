@@ -9,8 +9,8 @@
 #include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
+#include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
-#include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "Game/Scripts/StoredNumbers.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/MathUtil.h"
@@ -74,15 +74,6 @@ void setGunLayer(bool on) {
   }
 }
 
-// The touchpad reports the pixels a finger moved times the frame time; back in pixels, the turn
-// per pixel is the same at any frame rate.
-glm::vec2 touchpadPixels() {
-  Touchpad* pad = Touchpad::Instance;
-  float dt = eng::Time::deltaTime();
-  if (!pad || !(dt > 1e-6f)) return glm::vec2(0.0f);
-  return glm::vec2(pad->HorizontalValue, pad->VerticalValue) / dt;
-}
-
 // The camera's clicks go through the menu sound manager, which arrives with the menus.
 void playClickSound() {}
 
@@ -90,20 +81,7 @@ void playClickSound() {}
 
 void AdvancedTPSCamera::Awake() {
   publishInstance(Instance);
-  mouseDeltaAction = eng::InputAction("cameraLook", eng::InputAction::Type::Value);
-  mouseDeltaAction.addBinding("<Mouse>/delta");
-  mouseDeltaAction.enable();
-  mouseRightAction = eng::InputAction("cameraAim", eng::InputAction::Type::Button);
-  mouseRightAction.addBinding("<Mouse>/rightButton");
-  mouseRightAction.addBinding("<Gamepad>/leftTrigger");
-  mouseRightAction.enable();
-  gamepadLookAction = eng::InputAction("cameraLookPad", eng::InputAction::Type::Value);
-  gamepadLookAction.addBinding("<Gamepad>/rightStick");
-  gamepadLookAction.enable();
-  cameraAngleAction = eng::InputAction("cameraAngle", eng::InputAction::Type::Button);
-  cameraAngleAction.addBinding("<Keyboard>/c");
-  cameraAngleAction.addBinding("<Gamepad>/rightStickPress");
-  cameraAngleAction.enable();
+  PlayerInputSampler::of(scene());  // looks from the first frame on, with or without a game manager
 }
 
 void AdvancedTPSCamera::Start() {
@@ -156,6 +134,21 @@ void AdvancedTPSCamera::toggleAimMode() {
   else startAiming();
 }
 
+bool AdvancedTPSCamera::takesAimButton() const {
+  if (!started() || !enabled() || !object().activeInHierarchy() || !viewTarget) return false;
+  return eng::Time::timeScale() > 0.0f && !PlayerInputSampler::of(*this).touch;
+}
+
+void AdvancedTPSCamera::AimButton(const PlayerButton& aim) {
+  if (!takesAimButton()) return;
+  HeroController* hero = HeroController::instance;
+  if (aim.released) {
+    if (aimingMode && hero && hero->WeaponsOnHands && heroGrounded(*hero)) endAiming();
+  } else if (aim.pressed) {
+    if (!aimingMode && canAim(hero)) startAiming();
+  }
+}
+
 void AdvancedTPSCamera::DisableAimMode() {
   aimingMode = false;
   setViewTargetOffset(0.0f);
@@ -185,8 +178,8 @@ void AdvancedTPSCamera::LateUpdate() {
   eng::Object* target = viewTarget.get();
   if (!target) return;
   float dt = eng::Time::deltaTime();
-  GameManager* gm = GameManager::Instance;
-  bool mobile = gm && gm->controllerType == ControllerType::Mobile;
+  const PlayerInput& in = PlayerInputSampler::of(*this);
+  bool mobile = in.touch;
 
   // 1. Viewpoint of the target: a vehicle's chosen preset, or the on-foot one.
   float ease = std::clamp(dt * cameraAngleChangeSpeed, 0.0f, 1.0f);
@@ -210,24 +203,18 @@ void AdvancedTPSCamera::LateUpdate() {
   bool looked = false;
   if (!frozen) {
     if (mobile) {
-      glm::vec2 look = touchpadPixels() * kTouchLookUnitsPerPixel;
+      glm::vec2 look = in.touchLook * kTouchLookUnitsPerPixel;
       looked = look != glm::vec2(0.0f);
       h += look.x * 2.0f * horizontalRotationSpeed * s;
       v -= look.y * 2.0f * verticalRotationSpeed * s;
     } else {
-      glm::vec2 mouse = cursorJustCaptured() ? glm::vec2(0.0f) : mouseDeltaAction.readVec2();
+      glm::vec2 mouse = cursorJustCaptured() ? glm::vec2(0.0f) : in.mouseLook;
       glm::vec2 look = mouse * kLookUnitsPerPixel +
-                       ExtraSettings::ShapeStick(gamepadLookAction.readVec2()) * (kStickLookUnitsPerSecond * dt);
+                       ExtraSettings::ShapeStick(in.stickLook) * (kStickLookUnitsPerSecond * dt);
       looked = look != glm::vec2(0.0f);
       h += look.x * horizontalRotationSpeed * 0.5f * s;
       v -= look.y * verticalRotationSpeed * 0.5f * s;
-      if (cameraAngleAction.wasPressedThisFrame()) SwitchCameraAngle();
-      HeroController* hero = HeroController::instance;
-      if (mouseRightAction.wasReleasedThisFrame()) {
-        if (aimingMode && hero && hero->WeaponsOnHands && heroGrounded(*hero)) endAiming();
-      } else if (mouseRightAction.wasPressedThisFrame()) {
-        if (!aimingMode && canAim(hero)) startAiming();
-      }
+      if (in.cameraAngle.pressed) SwitchCameraAngle();
     }
   }
 
@@ -249,7 +236,7 @@ void AdvancedTPSCamera::LateUpdate() {
     distance = kAimDistance;
     height = kAimHeight;
   } else if (!mobile) {
-    if (!frozen) distance -= eng::Input::mouse().scroll().y;
+    if (!frozen) distance -= in.zoom;
     distance = std::clamp(distance, minDistance, maxDistance);
   }
 

@@ -21,9 +21,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "Game/Scripts/VehicleCameraSettings.h"
+#include "Game/VeltramSystem/Scripts/PlayerInput.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/input/InputAction.h"
 
 namespace eng {
 class Object;
@@ -79,8 +79,6 @@ public:
   eng::Transform* cameraTransform = nullptr;
   float fCamShakeImpulse = 0.0f;
   static AdvancedTPSCamera* Instance;
-  eng::InputAction mouseDeltaAction;
-  eng::InputAction mouseRightAction;  // also the gamepad's left trigger
   float cameraAngleChangeSpeed = 3.0f;
   eng::Ref<VehicleCameraSettings> currentVehicleSettings;
   std::vector<float> distances;
@@ -89,11 +87,6 @@ public:
   bool aimingMode = false;
   float lastDistance = 6.0f;
 
-  // Pads and keyboards: the gamepad's right stick turns the camera as the mouse does, and the
-  // viewpoint switch has a key (C) and a pad button (right stick press), since the keyboard
-  // scheme keeps the cursor locked away from the on-screen button.
-  eng::InputAction gamepadLookAction;
-  eng::InputAction cameraAngleAction;
   // Displacement the shake added this frame (zero without a shake), for the state report.
   glm::vec3 shakeOffset{0.0f};
 
@@ -107,6 +100,10 @@ public:
 
   void toggleAimMode();
   void DisableAimMode();
+  // The keyboard scheme's aim button (held to aim), as the hero passes it on at the end of its
+  // Update: aiming starts and ends there, before the camera follows the frame's pose. Ignored
+  // while the camera is off, has nothing to follow, the game is frozen or played by touch.
+  void AimButton(const PlayerButton& aim);
   void SwitchCameraAngle();
   void shakeCamera();
 
@@ -119,6 +116,7 @@ public:
   void LateUpdate() override;
 
 private:
+  bool takesAimButton() const;
   // Whether this frame's mouse movement is the cursor's jump to the window centre on being
   // captured, which window hosts may report as motion.
   bool cursorJustCaptured();
