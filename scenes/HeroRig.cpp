@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CharacterController.h"
+#include "scenes/MenuArt.h"
 
 namespace Scenes {
 
@@ -94,6 +95,8 @@ eng::Object* BuildHero(eng::Scene& scene, const HeroSettings& s) {
   h->SprintSpeed = s.sprintSpeed;
   h->bodyVisual = body;
   h->playerCameraRoot = cameraRoot;
+  // The faces of the profile wizard, by the index it stores, for the HUD's profile.
+  for (int i = 0; i < kAvatarCount; ++i) h->ProfileImage.push_back(MenuPicture("avatar_" + std::to_string(i)));
 
   auto source = [&](const char* name, const char* clip, bool loop) {
     eng::Object* o = scene.createObject(name, hero);

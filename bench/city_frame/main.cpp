@@ -5,7 +5,7 @@
 //
 //   city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout city_layout.json]
 //              [--csv per-frame-times.csv] [--avoidance none|low|medium|good|high]
-//              [--walkers N] [--cars N] [--boxes N] [--area N]
+//              [--walkers N] [--cars N] [--boxes N] [--area N] [--max-car-resets N]
 //
 // --area N repeats the city N times in tiles 200 m apart (8: 4 × 2), streets joining at the
 // seams, so a crowd N times the size walks at the same density.
@@ -28,6 +28,7 @@
 #include "bench/city_frame/FrameClock.h"
 #include "bench/city_frame/FrameStats.h"
 #include "bench/city_frame/HeroWalk.h"
+#include "bench/city_frame/LaneTraffic.h"
 #include "bench/city_frame/StreetGrid.h"
 #include "bench/city_frame/Walker.h"
 #include "bench/city_frame/WorkCounters.h"
@@ -62,7 +63,9 @@ constexpr int kWorldLayer = 0, kCharacterLayer = 1, kCarLayer = 2, kBoxLayer = 3
 const char* const kUsage =
     "usage: city_frame [--seed N] [--warmup FRAMES] [--frames FRAMES] [--layout FILE] [--csv FILE]\n"
     "                  [--avoidance none|low|medium|good|high] [--walkers N] [--cars N] [--boxes N] [--area N]\n"
-    "  the standard workload: 100 walkers, 30 cars, 50 boxes\n";
+    "                  [--max-car-resets N]\n"
+    "  the standard workload: 100 walkers, 30 cars, 50 boxes\n"
+    "  --max-car-resets: fail (exit 1) when more cars than that were put back on a street\n";
 
 struct Options {
   std::uint64_t seed = 20240601;
@@ -76,6 +79,7 @@ struct Options {
   int cars = 30;
   int boxes = 50;
   int area = 1;  // times the benchmark city's area
+  long maxCarResets = -1;  // none: any number passes
 };
 
 bool parseAvoidance(const std::string& v, eng::NavAvoidance* out) {
@@ -126,6 +130,7 @@ bool parseOptions(int argc, char** argv, Options* o) {
     else if (a == "--cars") ok = parseNumber(v, 0, 2000, &o->cars);
     else if (a == "--boxes") ok = parseNumber(v, 0, 20000, &o->boxes);
     else if (a == "--area") ok = parseNumber(v, 1, 64, &o->area);
+    else if (a == "--max-car-resets") ok = parseNumber(v, 0, 1000000, &o->maxCarResets);
     else ok = false;
     if (!ok) {
       std::fprintf(stderr, "city_frame: bad option or value: %s %s\n", a.c_str(), v);
@@ -269,6 +274,7 @@ int main(int argc, char** argv) {
     walkers.push_back(agent);
   }
 
+  LaneTraffic lanes;  // who drives on which lane block and crossing; read only while frames run
   std::vector<CarDriver*> cars;
   for (int i = 0; i < opt.cars; ++i) {
     eng::Object* o = scene.createObject("Car_" + std::to_string(i));
@@ -280,7 +286,7 @@ int main(int argc, char** argv) {
     driver->body = rb;
     driver->counters = &counters;
     driver->grid = &grid;
-    driver->fleet = &cars;
+    driver->lanes = &lanes;
     const glm::vec3 spots[4] = {{-0.85f, 0, 1.35f}, {0.85f, 0, 1.35f}, {-0.85f, 0, -1.35f}, {0.85f, 0, -1.35f}};
     const char* names[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
     for (int k = 0; k < 4; ++k) {
@@ -431,6 +437,11 @@ int main(int argc, char** argv) {
   std::printf("%s\n", out.c_str());
   if (nav.agentsOnMesh() != opt.walkers) {
     std::fprintf(stderr, "city_frame: %d of %d walkers are on the mesh\n", nav.agentsOnMesh(), opt.walkers);
+    return 1;
+  }
+  if (const std::uint64_t resets = counters.carResets - before.carResets;
+      opt.maxCarResets >= 0 && resets > std::uint64_t(opt.maxCarResets)) {
+    std::fprintf(stderr, "city_frame: %llu car resets, more than %ld\n", (unsigned long long)resets, opt.maxCarResets);
     return 1;
   }
   if (physicsSteps != std::uint64_t(opt.frames)) {

@@ -14,6 +14,9 @@ public:
   // First in every frame, before any behaviour runs: input latches what the devices were fed,
   // then the UI routes pointers, so a click's handler runs before the frame's Update.
   virtual void beginFrame() {}
+  // Once per frame, after the frame's clock has advanced and before any component's FixedUpdate
+  // or Update: the place to take values every behaviour of the frame reads alike.
+  virtual void beforeBehaviours() {}
   // Before FixedUpdate of every component, once per fixed step (the fixed step's view of the world).
   virtual void preFixedUpdate(float /*dt*/) {}
   // After FixedUpdate of every component, once per fixed step (physics steps and contacts here).

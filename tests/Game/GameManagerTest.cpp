@@ -19,7 +19,7 @@ struct GameManagerTest : eng::test::SceneFixture {
 };
 }  // namespace
 
-TEST_F(GameManagerTest, ActionsFollowTheKeySettingsAndMoveComposite) {
+TEST_F(GameManagerTest, ControlsFollowTheKeySettingsAndMoveComposite) {
   eng::Time::setTimeScale(0.0f);  // left frozen by a previous scene
   build(ControllerType::KeyboardMouse);
   step();
@@ -31,33 +31,33 @@ TEST_F(GameManagerTest, ActionsFollowTheKeySettingsAndMoveComposite) {
 
   keyDown("w");
   step();
-  EXPECT_EQ(gm->moveAction.readVec2(), glm::vec2(0, 1));
+  EXPECT_EQ(GameManager::Controls().move, glm::vec2(0, 1));
   keyDown("d");
   step();
-  EXPECT_NEAR(gm->moveAction.readVec2().x, 0.7071f, 1e-3f);
-  EXPECT_NEAR(gm->moveAction.readVec2().y, 0.7071f, 1e-3f);
+  EXPECT_NEAR(GameManager::Controls().move.x, 0.7071f, 1e-3f);
+  EXPECT_NEAR(GameManager::Controls().move.y, 0.7071f, 1e-3f);
   keyUp("w");
   keyUp("d");
   step();
-  EXPECT_EQ(gm->moveAction.readVec2(), glm::vec2(0, 0));
+  EXPECT_EQ(GameManager::Controls().move, glm::vec2(0, 0));
 
   keyDown("leftShift");
   step();
-  EXPECT_TRUE(gm->sprintAction.isPressed());
+  EXPECT_TRUE(GameManager::Controls().sprint.held);
   keyUp("leftShift");
   keyDown("e");
   step();
   keyUp("e");
   step();
-  EXPECT_TRUE(gm->interactAction.wasReleasedThisFrame());
+  EXPECT_TRUE(GameManager::Controls().interact.released);
   keyDown("escape");
   keyDown("2");
   step();
-  EXPECT_TRUE(gm->escapeAction.wasPressedThisFrame());
-  EXPECT_TRUE(gm->weapon2Action.wasPressedThisFrame());
+  EXPECT_TRUE(GameManager::Controls().pause.pressed);
+  EXPECT_TRUE(GameManager::Controls().weapon2.pressed);
 }
 
-TEST_F(GameManagerTest, AGamepadReachesTheSameActions) {
+TEST_F(GameManagerTest, AGamepadReachesTheSameControls) {
   build(ControllerType::KeyboardMouse);
   step();
   auto& pad = eng::Input::gamepad();
@@ -66,12 +66,12 @@ TEST_F(GameManagerTest, AGamepadReachesTheSameActions) {
   pad.setButton(eng::GamepadButton::South, true);
   pad.setButton(eng::GamepadButton::Start, true);
   step();
-  EXPECT_NEAR(gm->moveAction.readVec2().y, 1.0f, 1e-3f);
-  EXPECT_TRUE(gm->jumpAction.isPressed());
-  EXPECT_TRUE(gm->escapeAction.wasPressedThisFrame());
+  EXPECT_NEAR(GameManager::Controls().move.y, 1.0f, 1e-3f);
+  EXPECT_TRUE(GameManager::Controls().jump.held);
+  EXPECT_TRUE(GameManager::Controls().pause.pressed);
   pad.setButton(eng::GamepadButton::South, false);
   step();
-  EXPECT_TRUE(gm->jumpAction.wasReleasedThisFrame());
+  EXPECT_TRUE(GameManager::Controls().jump.released);
 }
 
 TEST_F(GameManagerTest, MobileKeepsTheCursorVisible) {

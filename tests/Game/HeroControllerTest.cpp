@@ -5,7 +5,9 @@
 #include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "HeroFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
+#include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "scenes/Hud.h"
@@ -67,6 +69,27 @@ TEST_F(HeroControllerTest, HardLandingsKillAboveThirteenMetresPerSecond) {
     step(2);
     keyUp("w");
     EXPECT_EQ(hero->Health == 0, c.dies) << "from " << c.height << " m, health " << hero->Health;
+  }
+}
+
+TEST_F(HeroControllerTest, AHardLandingKillsOnTheFrameTheCapsuleLandsWhicheverComponentCameFirst) {
+  // A straight drop of 7 m lands near 14.5 m/s. The locomotion re-added after the hero comes
+  // after it in every pass: the landing must still be judged from this frame's move.
+  for (bool locomotionLast : {false, true}) {
+    SCOPED_TRACE(locomotionLast ? "locomotion created after the hero" : "as the city builds it");
+    build({0, 7, 0}, [&](eng::Scene&) {
+      if (!locomotionLast) return;
+      eng::World::current().destroy(*heroObject->getComponent<ThirdPersonController>());
+      heroObject->addComponent<ThirdPersonController>()->GroundLayers = Layers::GroundMask;
+    });
+    ASSERT_NE(loco, nullptr);
+    int frames = 0;
+    while (!hero->characterController->isGrounded() && frames < 240) {
+      step();
+      ++frames;
+    }
+    ASSERT_TRUE(hero->characterController->isGrounded());
+    EXPECT_EQ(hero->Health, 0);
   }
 }
 

@@ -176,7 +176,8 @@ TEST_F(HudOverlayTest, GameOverWaitsOnRealTimeAndNothingUnfreezesTheGameAfterDea
   eng::Input::gamepad().setButton(eng::GamepadButton::South, true);
   step();
   EXPECT_EQ(timeScale(), 1.0f);
-  EXPECT_EQ(adRequests(), Strings{"ShowInterstitial"});
+  // The reloaded scene starts in the frame it loads, before it is drawn.
+  EXPECT_EQ(adRequests(), (Strings{"ShowInterstitial", "HideQuendoBannerRectangle"}));
   step();
   EXPECT_FALSE(shown("Panel_GameOver"));  // the reloaded scene starts without it
 }

@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/CarController/CarController.h"
 #include "Game/VeltramSystem/Scripts/DoorScript.h"
 #include "Game/VeltramSystem/Scripts/KeyScript.h"
+#include "Game/VeltramSystem/Scripts/SleepClock.h"
 #include "ItemsFixture.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/physics/BoxCollider.h"
@@ -47,9 +48,13 @@ eng::Object* volume(eng::Scene& s, const char* name, const char* tag, glm::vec3 
   return addBox(s, name, at + glm::vec3(0, 1, 0), size, Layers::IgnoreRaycast, true, tag);
 }
 
-struct ClockOwner : eng::Component {
+struct ClockOwner : eng::Component, SleepClock {
   float time = 0.0f;
   int sleeps = 0;
+  float clockSeconds() const override { return time; }
+  float sunRiseHours() const override { return 6.0f; }
+  float sunSetHours() const override { return 18.0f; }
+  void sleepToSunrise() override { ++sleeps; }
 };
 
 struct InteractionTest : gametest::ItemsFixture {
@@ -187,7 +192,7 @@ TEST_F(InteractionTest, LockedDoorUnlocksAtOnceAndOpensHalfASecondLater) {
                       {.locked = true, .keyId = 99, .type = "A", .material = "Wooden"});
   });
   hero->Grab_Key(5);
-  stepSeconds(1.1f);  // tries need a second since the last one (the first counts from zero)
+  stepSeconds(1.1f);
   auto* door = object("Door_Locked")->getComponent<DoorScript>();
   place({10, 0, 8.5f});
   ASSERT_EQ(hero->InteractedItemType, ItemType::Door);
@@ -290,8 +295,6 @@ TEST_F(InteractionTest, BedSleepsOnlyAtNightAndOneSleepAtATime) {
     clock = s.createObject("Clock")->addComponent<ClockOwner>();
     Scenes::BuildBed(s, "Bed_Test", {10, 0, 10}, 0.0f);
   });
-  HeroController::sleepClock = {clock, [clock] { return clock->time; }, [] { return 6.0f; }, [] { return 18.0f; },
-                                [clock] { ++clock->sleeps; }};
   place({10, 0, 10});
   ASSERT_EQ(hero->InteractedItemType, ItemType::Bed);
   EXPECT_EQ(prompt(), "PRESS E TO SLEEP");
@@ -393,3 +396,25 @@ TEST_F(InteractionTest, OneReleaseMakesOneExitWhicheverPathRunsFirst) {
       EXPECT_LT(glm::distance(heroPos() * glm::vec3(1, 0, 1), exitPoint * glm::vec3(1, 0, 1)), 0.05f);
     }
 }
+
+namespace {
+
+TEST_F(InteractionTest, TheFirstPressAfterBeingPutBesideADoorOpensIt) {
+  buildItems([](eng::Scene& s) { Scenes::BuildDoor(s, "Door_Plain", {10, 0, 10}, 0.0f, {.type = "A"}); });
+  auto* door = object("Door_Plain")->getComponent<DoorScript>();
+  // Put there as a loaded game or a script puts him (a transform write), then one press, at
+  // every phase of the frames against the physics steps; the first right after the scene starts.
+  for (int phase = 0; phase < 6; ++phase) {
+    SCOPED_TRACE(testing::Message() << "phase " << phase);
+    heroObject->transform().setPosition({10, 0, 8.5f});
+    step();
+    bool was = door->isOpened;
+    interact();
+    EXPECT_NE(door->isOpened, was);
+    heroObject->transform().setPosition({40, 0, 0});
+    stepSeconds(1.1f);
+    step(phase);
+  }
+}
+
+}  // namespace

@@ -44,7 +44,7 @@ void InstallHeroSections() {
           {"inventory", GameManager::KeyName(gm->Keycode_Inventory)},
           {"horn", GameManager::KeyName(gm->Keycode_Horn)},
           {"map", GameManager::KeyName(gm->Keycode_Map)}}},
-        {"actions", {{"move", vec2(gm->moveAction.readVec2())}}},
+        {"actions", {{"move", vec2(GameManager::Controls().move)}}},
     };
   });
   StateReport::addSection("hero", [](Json& state) {

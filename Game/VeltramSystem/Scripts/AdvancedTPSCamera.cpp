@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/ExtraSettings.h"
 #include "Game/VeltramSystem/Scripts/Foliage.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
+#include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
-#include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "Game/Scripts/StoredNumbers.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/MathUtil.h"
@@ -73,15 +74,6 @@ void setGunLayer(bool on) {
   }
 }
 
-// The touchpad reports the pixels a finger moved times the frame time; back in pixels, the turn
-// per pixel is the same at any frame rate.
-glm::vec2 touchpadPixels() {
-  Touchpad* pad = Touchpad::Instance;
-  float dt = eng::Time::deltaTime();
-  if (!pad || !(dt > 1e-6f)) return glm::vec2(0.0f);
-  return glm::vec2(pad->HorizontalValue, pad->VerticalValue) / dt;
-}
-
 // The camera's clicks go through the menu sound manager, which arrives with the menus.
 void playClickSound() {}
 
@@ -89,20 +81,7 @@ void playClickSound() {}
 
 void AdvancedTPSCamera::Awake() {
   publishInstance(Instance);
-  mouseDeltaAction = eng::InputAction("cameraLook", eng::InputAction::Type::Value);
-  mouseDeltaAction.addBinding("<Mouse>/delta");
-  mouseDeltaAction.enable();
-  mouseRightAction = eng::InputAction("cameraAim", eng::InputAction::Type::Button);
-  mouseRightAction.addBinding("<Mouse>/rightButton");
-  mouseRightAction.addBinding("<Gamepad>/leftTrigger");
-  mouseRightAction.enable();
-  gamepadLookAction = eng::InputAction("cameraLookPad", eng::InputAction::Type::Value);
-  gamepadLookAction.addBinding("<Gamepad>/rightStick");
-  gamepadLookAction.enable();
-  cameraAngleAction = eng::InputAction("cameraAngle", eng::InputAction::Type::Button);
-  cameraAngleAction.addBinding("<Keyboard>/c");
-  cameraAngleAction.addBinding("<Gamepad>/rightStickPress");
-  cameraAngleAction.enable();
+  PlayerInputSampler::of(scene());  // looks from the first frame on, with or without a game manager
 }
 
 void AdvancedTPSCamera::Start() {
@@ -155,6 +134,21 @@ void AdvancedTPSCamera::toggleAimMode() {
   else startAiming();
 }
 
+bool AdvancedTPSCamera::takesAimButton() const {
+  if (!started() || !enabled() || !object().activeInHierarchy() || !viewTarget) return false;
+  return eng::Time::timeScale() > 0.0f && !PlayerInputSampler::of(*this).touch;
+}
+
+void AdvancedTPSCamera::AimButton(const PlayerButton& aim) {
+  if (!takesAimButton()) return;
+  HeroController* hero = HeroController::instance;
+  if (aim.released) {
+    if (aimingMode && hero && hero->WeaponsOnHands && heroGrounded(*hero)) endAiming();
+  } else if (aim.pressed) {
+    if (!aimingMode && canAim(hero)) startAiming();
+  }
+}
+
 void AdvancedTPSCamera::DisableAimMode() {
   aimingMode = false;
   setViewTargetOffset(0.0f);
@@ -184,8 +178,8 @@ void AdvancedTPSCamera::LateUpdate() {
   eng::Object* target = viewTarget.get();
   if (!target) return;
   float dt = eng::Time::deltaTime();
-  GameManager* gm = GameManager::Instance;
-  bool mobile = gm && gm->controllerType == ControllerType::Mobile;
+  const PlayerInput& in = PlayerInputSampler::of(*this);
+  bool mobile = in.touch;
 
   // 1. Viewpoint of the target: a vehicle's chosen preset, or the on-foot one.
   float ease = std::clamp(dt * cameraAngleChangeSpeed, 0.0f, 1.0f);
@@ -206,26 +200,25 @@ void AdvancedTPSCamera::LateUpdate() {
   // so pointer movement then must not swing the view behind them.
   bool frozen = eng::Time::timeScale() <= 0.0f;
   float s = sensitivity();
+  bool looked = false;
   if (!frozen) {
     if (mobile) {
-      glm::vec2 look = touchpadPixels() * kTouchLookUnitsPerPixel;
+      glm::vec2 look = in.touchLook * kTouchLookUnitsPerPixel;
+      looked = look != glm::vec2(0.0f);
       h += look.x * 2.0f * horizontalRotationSpeed * s;
       v -= look.y * 2.0f * verticalRotationSpeed * s;
     } else {
-      glm::vec2 mouse = cursorJustCaptured() ? glm::vec2(0.0f) : mouseDeltaAction.readVec2();
+      glm::vec2 mouse = cursorJustCaptured() ? glm::vec2(0.0f) : in.mouseLook;
       glm::vec2 look = mouse * kLookUnitsPerPixel +
-                       ExtraSettings::ShapeStick(gamepadLookAction.readVec2()) * (kStickLookUnitsPerSecond * dt);
+                       ExtraSettings::ShapeStick(in.stickLook) * (kStickLookUnitsPerSecond * dt);
+      looked = look != glm::vec2(0.0f);
       h += look.x * horizontalRotationSpeed * 0.5f * s;
       v -= look.y * verticalRotationSpeed * 0.5f * s;
-      if (cameraAngleAction.wasPressedThisFrame()) SwitchCameraAngle();
-      HeroController* hero = HeroController::instance;
-      if (mouseRightAction.wasReleasedThisFrame()) {
-        if (aimingMode && hero && hero->WeaponsOnHands && heroGrounded(*hero)) endAiming();
-      } else if (mouseRightAction.wasPressedThisFrame()) {
-        if (!aimingMode && canAim(hero)) startAiming();
-      }
+      if (in.cameraAngle.pressed) SwitchCameraAngle();
     }
   }
+
+  if (!frozen) followVehicle(*target, looked, dt);
 
   // 3. Limits.
   if (h < -360.0f) h += 360.0f;
@@ -243,7 +236,7 @@ void AdvancedTPSCamera::LateUpdate() {
     distance = kAimDistance;
     height = kAimHeight;
   } else if (!mobile) {
-    if (!frozen) distance -= eng::Input::mouse().scroll().y;
+    if (!frozen) distance -= in.zoom;
     distance = std::clamp(distance, minDistance, maxDistance);
   }
 
@@ -264,11 +257,12 @@ void AdvancedTPSCamera::LateUpdate() {
                                           eng::QueryTriggers::Ignore, ignore))
     newPosition = hit->point + hit->normal * collisionOffset;
   keepHeroInView(origin, ignore);
-  // Leaves have no collider: come in before a tree crown between the orbit centre and the camera.
+  // Leaves have no collider: come in before a tree crown between the orbit centre and the camera,
+  // and under a tree stay within the crown over the target rather than look back through it.
   if (glm::vec3 out = newPosition - origin; glm::length(out) > 1e-4f) {
     float length = glm::length(out);
-    if (auto entry = Foliage::firstEntry(origin, out / length, length))
-      newPosition = origin + out / length * std::max(0.0f, *entry - collisionOffset);
+    if (auto crossing = Foliage::firstCrossing(origin, out / length, length))
+      newPosition = origin + out / length * std::max(0.0f, *crossing - collisionOffset);
   }
 
   // 9. No roll.
@@ -279,6 +273,33 @@ void AdvancedTPSCamera::LateUpdate() {
   transform().setPositionAndRotation(newPosition, smoothRotation);
   shakeOffset = glm::vec3(0.0f);
   if (fCamShakeImpulse > 0.0f) shakeCamera();
+}
+
+std::optional<float> AdvancedTPSCamera::TravelYaw(const glm::vec3& velocity, const glm::vec3& forward, bool aircraft) {
+  constexpr float kFlat = 1e-4f;
+  glm::vec3 nose{forward.x, 0.0f, forward.z};
+  glm::vec3 along{velocity.x, 0.0f, velocity.z};
+  if (glm::length(velocity) <= kFollowFromSpeed) return std::nullopt;
+  // Aircraft slip and drift; their nose is where the pilot looks. A ground vehicle backing up
+  // keeps the camera behind it rather than swinging round in front.
+  glm::vec3 dir = aircraft || glm::dot(along, nose) < 0.0f ? nose : along;
+  if (glm::dot(dir, dir) < kFlat) return std::nullopt;
+  return glm::degrees(std::atan2(dir.x, dir.z));
+}
+
+void AdvancedTPSCamera::followVehicle(const eng::Object& target, bool looked, float dt) {
+  sinceLook_ = looked ? 0.0f : sinceLook_ + dt;
+  following = false;
+  HeroController* hero = HeroController::instance;
+  if (hero && &target == hero->playerCameraRoot.get()) return;  // on foot
+  const eng::RigidBody* body = target.getComponentInParent<eng::RigidBody>();
+  if (!body || sinceLook_ < kFollowAfterIdle || !ExtraSettings::CameraFollowsVehicles()) return;
+  bool aircraft = target.compareTag("Airplane") || target.compareTag("Helicopter");
+  std::optional<float> want = TravelYaw(body->velocity(), target.transform().forward(), aircraft);
+  if (!want) return;
+  following = true;
+  float delta = std::remainder(*want - h, 360.0f);
+  h += delta * (1.0f - std::exp(-kFollowRate * dt));
 }
 
 // The orbit centre sits above the hero's head, so a low wall can pass under that line and still

@@ -10,16 +10,20 @@
 // or two thousand of finger travel make one unit, so at sensitivity 1 a mouse pixel turns
 // 0.125° / 0.075° and a touchpad pixel 0.25° / 0.15° (yaw / pitch). The right stick at full tilt
 // gives 1.2 units a second (150° / 90° per second).
+//
+// In a moving vehicle the camera comes round behind it by itself once the player stops looking
+// about (the "Camera follows vehicles" setting, on unless switched off).
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "Game/Scripts/VehicleCameraSettings.h"
+#include "Game/VeltramSystem/Scripts/PlayerInput.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/input/InputAction.h"
 
 namespace eng {
 class Object;
@@ -47,6 +51,12 @@ public:
   // The hero's waist below his camera root, kept in view with the root itself.
   static constexpr float kHeroWaistBelowRoot = 0.5f;
 
+  // Following a vehicle: from this speed (m/s), this long after the last look input (s), the yaw
+  // closing the gap to the travel direction at this rate (1/s: after a second 2% of it is left).
+  static constexpr float kFollowFromSpeed = 2.0f;
+  static constexpr float kFollowAfterIdle = 1.0f;
+  static constexpr float kFollowRate = 4.0f;
+
   eng::Ref<eng::Object> viewTarget;
   std::uint32_t collisionLayers = 1u;  // layer mask, scene setting
   float distance = 6.0f;
@@ -69,8 +79,6 @@ public:
   eng::Transform* cameraTransform = nullptr;
   float fCamShakeImpulse = 0.0f;
   static AdvancedTPSCamera* Instance;
-  eng::InputAction mouseDeltaAction;
-  eng::InputAction mouseRightAction;  // also the gamepad's left trigger
   float cameraAngleChangeSpeed = 3.0f;
   eng::Ref<VehicleCameraSettings> currentVehicleSettings;
   std::vector<float> distances;
@@ -79,16 +87,23 @@ public:
   bool aimingMode = false;
   float lastDistance = 6.0f;
 
-  // Pads and keyboards: the gamepad's right stick turns the camera as the mouse does, and the
-  // viewpoint switch has a key (C) and a pad button (right stick press), since the keyboard
-  // scheme keeps the cursor locked away from the on-screen button.
-  eng::InputAction gamepadLookAction;
-  eng::InputAction cameraAngleAction;
   // Displacement the shake added this frame (zero without a shake), for the state report.
   glm::vec3 shakeOffset{0.0f};
 
+  // Whether the yaw eased toward a vehicle's travel this frame (for the state report).
+  bool following = false;
+
+  // The yaw (degrees) of the direction of travel for a body moving at `velocity` with its nose
+  // along `forward`, or none below the follow speed or with no horizontal direction: the velocity
+  // for a ground vehicle going forward, its nose when backing up, an aircraft's nose always.
+  static std::optional<float> TravelYaw(const glm::vec3& velocity, const glm::vec3& forward, bool aircraft);
+
   void toggleAimMode();
   void DisableAimMode();
+  // The keyboard scheme's aim button (held to aim), as the hero passes it on at the end of its
+  // Update: aiming starts and ends there, before the camera follows the frame's pose. Ignored
+  // while the camera is off, has nothing to follow, the game is frozen or played by touch.
+  void AimButton(const PlayerButton& aim);
   void SwitchCameraAngle();
   void shakeCamera();
 
@@ -101,6 +116,7 @@ public:
   void LateUpdate() override;
 
 private:
+  bool takesAimButton() const;
   // Whether this frame's mouse movement is the cursor's jump to the window centre on being
   // captured, which window hosts may report as motion.
   bool cursorJustCaptured();
@@ -108,9 +124,11 @@ private:
   void endAiming();
   void setViewTargetOffset(float x);
   void keepHeroInView(const glm::vec3& origin, const eng::QueryIgnore& ignore);
+  void followVehicle(const eng::Object& target, bool looked, float dt);
 
   bool wasCursorLocked_ = false;
   std::int64_t cursorLockedFrame_ = -100;
+  float sinceLook_ = 0.0f;  // seconds since the last look input
 };
 
 }  // namespace VeltramSystem

@@ -67,10 +67,10 @@ void AircraftController::Fire_Missile() {
 }
 
 bool AircraftController::NudgeSlider(eng::Slider* slider, float up, float down) {
-  GameManager* gm = GameManager::Instance;
-  if (!gm || !slider) return false;
-  if (gm->jumpAction.isPressed()) slider->setValue(slider->value() + up);
-  else if (gm->sprintAction.isPressed()) slider->setValue(slider->value() - down);
+  if (!GameManager::Instance || !slider) return false;
+  const PlayerInput& in = GameManager::Controls();
+  if (in.jump.held) slider->setValue(slider->value() + up);
+  else if (in.sprint.held) slider->setValue(slider->value() - down);
   else return false;
   return true;
 }

@@ -7,6 +7,7 @@
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
+#include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "Game/SaveKeys/SaveKeys.h"
@@ -132,7 +133,10 @@ void refreshInventory() {
 
 }  // namespace
 
-void GameCanvas_Controller::Awake() { publishInstance(instance); }
+void GameCanvas_Controller::Awake() {
+  publishInstance(instance);
+  PlayerInputSampler::of(scene());  // the pad's game-over answers work with or without a game manager
+}
 
 void GameCanvas_Controller::Start() {
   Update_Health_Bar();
@@ -150,13 +154,13 @@ void GameCanvas_Controller::Update() {
 }
 
 void GameCanvas_Controller::keyboardShortcuts() {
-  GameManager* gm = GameManager::Instance;
-  if (!gm) return;
-  if (gm->escapeAction.wasPressedThisFrame()) {
+  if (!GameManager::Instance) return;
+  const PlayerInput& in = GameManager::Controls();
+  if (in.pause.pressed) {
     if (shown(Panel_Settings)) Click_Close_Settings();
     else if (!shown(Panel_Inventory)) isPaused ? Click_Continue() : Click_Pause();
     else Click_CloseInventory();
-  } else if (!isPaused && gm->inventoryAction.wasPressedThisFrame() && !bigMapShown()) {  // the scan only on a key press
+  } else if (!isPaused && in.inventory.pressed && !bigMapShown()) {  // the scan only on a key press
     shown(Panel_Inventory) ? Click_CloseInventory() : Show_Inventory();
   }
 }
@@ -164,12 +168,12 @@ void GameCanvas_Controller::keyboardShortcuts() {
 // A gamepad has no pointer for the game-over buttons: A restarts, B goes back to the menu.
 void GameCanvas_Controller::gamepadShortcuts() {
   if (!shown(Panel_GameOver)) return;
-  const eng::Gamepad& pad = eng::Input::gamepad();
+  const PlayerInput& in = PlayerInputSampler::of(*this);
   // Their hint only makes sense with a pad plugged in.
-  if (eng::Object* hint = Panel_GameOver->find("Card/PadHint"); hint && hint->activeSelf() != pad.connected())
-    hint->setActive(pad.connected());
-  if (pad.wasPressedThisFrame(eng::GamepadButton::South)) Click_Restart();
-  else if (pad.wasPressedThisFrame(eng::GamepadButton::East)) Click_BacktoMenu();
+  if (eng::Object* hint = Panel_GameOver->find("Card/PadHint"); hint && hint->activeSelf() != in.padConnected)
+    hint->setActive(in.padConnected);
+  if (in.padConfirm.pressed) Click_Restart();
+  else if (in.padBack.pressed) Click_BacktoMenu();
 }
 
 // --- Called by other components.
@@ -189,7 +193,10 @@ void GameCanvas_Controller::Update_ProfileDetails(const std::string& name,
   if (Text_Name)
     if (auto* t = Text_Name->getComponentInChildren<eng::Text>(true)) t->setText(name);
   // No picture keeps the scene's own placeholder.
-  if (Image_Profile && profileImage) Image_Profile->sprite = eng::Sprite(profileImage);
+  if (Image_Profile && profileImage) {
+    Image_Profile->sprite = eng::Sprite(profileImage);
+    Image_Profile->color = glm::vec4(1.0f);  // the placeholder's tint would darken the face
+  }
 }
 
 void GameCanvas_Controller::ShowInteractionText(const std::string& text) {

@@ -1,9 +1,12 @@
 #pragma once
-// The game scene's manager: the control scheme and the keyboard input actions every gameplay
-// component polls. One per game scene, reachable through GameManager::Instance.
+// The game scene's manager: the control scheme and the keys of the gameplay buttons, which it
+// gives to the scene's PlayerInputSampler. One per game scene, reachable through
+// GameManager::Instance.
+#include <string>
+
 #include "Game/VeltramSystem/Scripts/ControllerType.h"
+#include "Game/VeltramSystem/Scripts/PlayerInput.h"
 #include "engine/core/Component.h"
-#include "engine/input/InputAction.h"
 #include "engine/input/Key.h"
 
 namespace VeltramSystem {
@@ -24,18 +27,8 @@ public:
   eng::Key Keycode_Horn = eng::Key::H;
   eng::Key Keycode_Map = eng::Key::M;
 
-  eng::InputAction interactAction;
-  eng::InputAction weapondrawAction;
-  eng::InputAction sprintAction;
-  eng::InputAction jumpAction;
-  eng::InputAction inventoryAction;
-  eng::InputAction hornAction;
-  eng::InputAction mapAction;
-  eng::InputAction moveAction;
-  eng::InputAction escapeAction;
-  eng::InputAction weapon1Action;
-  eng::InputAction weapon2Action;
-  eng::InputAction weapon3Action;
+  // This frame's controls of the game scene; nothing pressed and no axes without a game manager.
+  static const PlayerInput& Controls();
 
   bool SaveCharacterLocationInPeriod = true;
 

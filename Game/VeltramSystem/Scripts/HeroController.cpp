@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "Game/SaveKeys/SaveKeys.h"
+#include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
+#include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "Game/Scripts/StoredNumbers.h"
@@ -57,10 +59,6 @@ void HeroController::Awake() {
   Animator = getComponent<eng::Animator>();
   Coin = StoredNumbers::Coins();
   cold = getComponent<eng::CharacterController>();
-  _mouseAction = eng::InputAction("fire", eng::InputAction::Type::Button);
-  _mouseAction.addBinding("<Mouse>/leftButton");
-  _mouseAction.addBinding("<Gamepad>/rightTrigger");  // the pad's fire button
-  _mouseAction.enable();
 }
 
 void HeroController::Start() {
@@ -143,15 +141,24 @@ void HeroController::returnToSafeGround() {
 }
 
 void HeroController::Update() {
-  if (Health <= 0 || _gettingHit) return;
+  if (ThirdPersonController* legs = getComponent<ThirdPersonController>(); legs && legs->started() && legs->enabled())
+    legs->Step();
+  if (Health > 0 && !_gettingHit) updateActions();
+  // Last, once weapons and the ground are settled for the frame: the camera's aiming view and
+  // the gun pose follow the aim button.
+  if (AdvancedTPSCamera* cam = AdvancedTPSCamera::Instance) cam->AimButton(PlayerInputSampler::of(*cam).aim);
+}
+
+void HeroController::updateActions() {
   if (!InteractedItem && hud()) hud()->HideInteractionText(false);
 
   GameManager* gm = GameManager::Instance;
   if (gm && gm->controllerType == ControllerType::KeyboardMouse) {
-    if (gm->interactAction.wasReleasedThisFrame()) CheckInteractionInputs();
+    const PlayerInput& in = GameManager::Controls();
+    if (in.interact.released) CheckInteractionInputs();
     CheckWeaponSwitchInputs();
     bool blocked = hud() && (hud()->isPaused || (hud()->Panel_Inventory && hud()->Panel_Inventory->activeInHierarchy()));
-    if (_mouseAction.isPressed() && !blocked) CheckWeaponHitInputs();
+    if (in.fire.held && !blocked) CheckWeaponHitInputs();
   }
 
   if (auto* swim = audioSourceSwim.get()) {

@@ -15,7 +15,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
-#include "engine/input/InputAction.h"
 #include "engine/ui/Sprite.h"
 
 namespace eng {
@@ -31,6 +30,7 @@ class Transform;
 namespace VeltramSystem {
 
 class GameCanvas_Controller;
+class SleepClock;
 class ThirdPersonController;
 
 class HeroController : public eng::Behaviour {
@@ -73,7 +73,6 @@ public:
   // its missiles through its named operation "Fire_Missile".
   eng::Ref<eng::Component> currentHelicopterController;
   eng::Ref<eng::Component> currentAirplaneController;
-  eng::InputAction _mouseAction;
   glm::vec3 previousVelocity{0.0f};
   bool isFalling = false;
   bool isHitting = false;
@@ -109,17 +108,6 @@ public:
   // Daytime by the bed's rule: after sunrise and before sunset (seconds since midnight, hours).
   static bool IsDaytime(float time, float sunRiseHour, float sunSetHour);
 
-  // The day-night clock as the bed asks it: seconds since midnight, the daytime hours and the
-  // sleep that advances to the next sunrise. The day-night manager fills it when it starts; while
-  // its owner is missing there is no night, so the bed refuses as in daytime.
-  struct SleepClock {
-    eng::Ref<eng::Component> owner;
-    std::function<float()> time;
-    std::function<float()> sunRiseHour;
-    std::function<float()> sunSetHour;
-    std::function<void()> Sleep;
-  };
-  static SleepClock sleepClock;
   static constexpr float kSleepSeconds = 10.0f;
   bool isSleeping() const { return _sleeping; }
 
@@ -143,6 +131,8 @@ private:
   static GameCanvas_Controller* hud();
   void loadKeys();
   void loadPosition();
+  // Update's work while alive and not reeling from a hit: input, swimming sound, falls.
+  void updateActions();
   bool belowWorld() const;
   void returnToSafeGround();
   eng::Sequence hitReaction();
@@ -151,6 +141,8 @@ private:
   void showPrompt(const std::string& suffix);
   void hidePrompt(bool forRiding = false);
   void interactWithBed();
+  // The day-night clock of the live scenes, or null.
+  static SleepClock* findSleepClock();
   void restoreAfterSleep();
   // After leaving a vehicle: outside its volume by then, it is no longer in reach (longer than
   // a vehicle's in-use lag, so both exit paths of one release have run).

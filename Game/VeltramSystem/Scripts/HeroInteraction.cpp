@@ -15,16 +15,17 @@
 #include "Game/VeltramSystem/Scripts/MedkitScript.h"
 #include "Game/VeltramSystem/Scripts/Objective/MissionLevels.h"
 #include "Game/VeltramSystem/Scripts/ObjectiveHooks.h"
+#include "Game/VeltramSystem/Scripts/SleepClock.h"
 #include "Game/VeltramSystem/Scripts/ThirdPersonController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/Store.h"
 
 namespace VeltramSystem {
 
-HeroController::SleepClock HeroController::sleepClock;
 
 static const eng::OperationRegistrar<HeroController> kInteractionOps{
     {"CheckInteractionInputs", &HeroController::CheckInteractionInputs},
@@ -190,11 +191,16 @@ void HeroController::InteractWithSpeakableCharacter() {
   CallOnComponents(*item, "SpeakwithHero");
 }
 
+SleepClock* HeroController::findSleepClock() {
+  for (const auto& o : eng::World::current().objects())
+    if (SleepClock* clock = o->getComponent<SleepClock>()) return clock;
+  return nullptr;
+}
+
 void HeroController::interactWithBed() {
   if (_sleeping) return;  // one sleep at a time
-  const SleepClock& clock = sleepClock;
-  bool haveClock = clock.owner && clock.time && clock.sunRiseHour && clock.sunSetHour;
-  if (!haveClock || IsDaytime(clock.time(), clock.sunRiseHour(), clock.sunSetHour())) {
+  SleepClock* clock = findSleepClock();
+  if (!clock || IsDaytime(clock->clockSeconds(), clock->sunRiseHours(), clock->sunSetHours())) {
     if (hud()) hud()->Show_Warning("You can't sleep before Sun Set!");
     return;
   }
@@ -208,7 +214,7 @@ eng::Sequence HeroController::SleepNow() {
   if (characterController) characterController->setEnabled(false);
   if (thirdPersonController) thirdPersonController->setEnabled(false);
   if (AdvancedTPSCamera* cam = AdvancedTPSCamera::Instance) cam->setEnabled(false);
-  if (sleepClock.owner && sleepClock.Sleep) sleepClock.Sleep();
+  if (SleepClock* clock = findSleepClock()) clock->sleepToSunrise();
   co_await eng::Wait(kSleepSeconds);
   restoreAfterSleep();
 }

@@ -152,15 +152,15 @@ void HeroController::GetActionOnWeapon() {
 }
 
 void HeroController::CheckWeaponSwitchInputs() {
-  GameManager* gm = GameManager::Instance;
-  if (!gm) return;
-  if (gm->weapondrawAction.wasReleasedThisFrame()) {
+  if (!GameManager::Instance) return;
+  const PlayerInput& in = GameManager::Controls();
+  if (in.weaponDraw.released) {
     GetActionOnWeapon();
     return;
   }
-  if (gm->weapon1Action.wasPressedThisFrame() && Weapon_BaseballBat_Grabbed) HoldTheWeapon(WeaponType::BaseballBat);
-  else if (gm->weapon2Action.wasPressedThisFrame() && Weapon_Pistol_Grabbed) HoldTheWeapon(WeaponType::Pistol);
-  else if (gm->weapon3Action.wasPressedThisFrame() && Weapon_Uzi_Grabbed) HoldTheWeapon(WeaponType::Uzi);
+  if (in.weapon1.pressed && Weapon_BaseballBat_Grabbed) HoldTheWeapon(WeaponType::BaseballBat);
+  else if (in.weapon2.pressed && Weapon_Pistol_Grabbed) HoldTheWeapon(WeaponType::Pistol);
+  else if (in.weapon3.pressed && Weapon_Uzi_Grabbed) HoldTheWeapon(WeaponType::Uzi);
 }
 
 void HeroController::CheckWeaponHitInputs() {

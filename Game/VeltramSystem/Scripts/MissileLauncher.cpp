@@ -5,6 +5,7 @@
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HelicopterGunController.h"
+#include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -18,16 +19,12 @@ static const eng::OperationRegistrar<MissileLauncher> kLauncherOps{{"Fire_Missil
 static const eng::OperationRegistrar<HelicopterGunController, MissileLauncher> kHeliGunOps{};
 static const eng::OperationRegistrar<AirplaneGunController, MissileLauncher> kPlaneGunOps{};
 
-void MissileLauncher::Awake() {
-  mouseAction = eng::InputAction("missile", eng::InputAction::Type::Button);
-  mouseAction.addBinding("<Mouse>/leftButton");
-  mouseAction.enable();
-}
+void MissileLauncher::Awake() { PlayerInputSampler::of(scene()); }
 
 void MissileLauncher::Update() {
   GameManager* gm = GameManager::Instance;
   bool keyboard = !gm || gm->controllerType == ControllerType::KeyboardMouse;
-  if (keyboard && mouseAction.isPressed()) Fire_Missile();
+  if (keyboard && PlayerInputSampler::of(*this).missile.held) Fire_Missile();
 }
 
 void MissileLauncher::Fire_Missile() {

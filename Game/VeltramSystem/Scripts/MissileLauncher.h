@@ -9,7 +9,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "engine/input/InputAction.h"
 
 namespace eng {
 class Object;
@@ -27,7 +26,6 @@ public:
   float Missile_Firing_Interval = 0.5f;
   int Missile_Firing_Point_Index = 0;
   eng::ClipPtr AudioClip_Missile_Fire;
-  eng::InputAction mouseAction;
   eng::Ref<eng::Object> playerCamera;
 
   // Does nothing before the interval has passed since the last shot (or with fewer than two

@@ -91,8 +91,7 @@ eng::Sequence SpeechManager::HidetheSpeech() {
 }
 
 void SpeechManager::Update() {
-  GameManager* gm = GameManager::Instance;
-  if (gm && gm->interactAction.wasReleasedThisFrame()) lastTimePressE = eng::Time::time();
+  if (GameManager::Controls().interact.released) lastTimePressE = eng::Time::time();
   if (eng::Time::time() > lastTimePressE + kShowSeconds && shown()) hidePanel();
 }
 

@@ -6,7 +6,6 @@
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
-#include "Game/VeltramSystem/Scripts/SimpleJoystick.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
@@ -35,7 +34,7 @@ void ThirdPersonController::Start() {
   _fallTimeoutDelta = FallTimeout;
 }
 
-void ThirdPersonController::Update() {
+void ThirdPersonController::Step() {
   HeroController* hero = HeroController::instance;
   if (!hero || hero->Health < 1) return;
   JumpAndGravity();
@@ -54,8 +53,7 @@ void ThirdPersonController::JumpAndGravity() {
     _fallTimeoutDelta = FallTimeout;
     if (_hasAnimator) _animator->setBool("FreeFall", false);
     if (_verticalVelocity < 0.0f) _verticalVelocity = -2.0f;
-    GameManager* gm = GameManager::Instance;
-    if (gm && gm->jumpAction.wasReleasedThisFrame() && canJumpNow()) launch("Jump", true);
+    if (GameManager::Controls().jump.released && canJumpNow()) launch("Jump", true);
   } else {
     if (_fallTimeoutDelta >= 0.0f) _fallTimeoutDelta -= dt;
     else if (_hasAnimator) _animator->setBool("FreeFall", true);
@@ -73,17 +71,15 @@ void ThirdPersonController::GroundedCheck() {
 }
 
 void ThirdPersonController::Move() {
-  GameManager* gm = GameManager::Instance;
+  const PlayerInput& in = GameManager::Controls();
   float dt = eng::Time::deltaTime();
-  if (gm && gm->controllerType == ControllerType::Mobile) {
-    SimpleJoystick* stick = SimpleJoystick::Instance;
-    vectorMove = stick ? glm::vec2(stick->HorizontalValue, stick->VerticalValue) : glm::vec2(0.0f);
+  vectorMove = in.move;
+  if (in.touch) {
     bool fast = (std::abs(vectorMove.x) > 0.75f || std::abs(vectorMove.y) > 0.75f) && !aiming();
     float goal = fast ? SprintSpeed : MoveSpeed;
     targetSpeed += (goal - targetSpeed) * 0.1f;
   } else {
-    vectorMove = gm ? gm->moveAction.readVec2() : glm::vec2(0.0f);
-    bool fast = gm && gm->sprintAction.isPressed() && !aiming();
+    bool fast = in.sprint.held && !aiming();
     float goal = fast ? SprintSpeed : MoveSpeed;
     targetSpeed += (goal - targetSpeed) * 0.2f;
   }
@@ -144,7 +140,9 @@ void ThirdPersonController::OnTriggerEnter(eng::Collider& other) {
   if (hero->WeaponsOnHands) hero->GetActionOnWeapon();
   if (_hasAnimator) _animator->setBool("Swim", true);
   waterInTouch = &other.object();
-  if (AudioManager::instance) AudioManager::instance->Play_Swimming();
+  // The hero keeps his own swimming loop in step with isSwimming; the game audio's loop is for a
+  // hero without one, so the two never play at once.
+  if (AudioManager::instance && !hero->audioSourceSwim) AudioManager::instance->Play_Swimming();
   isSwimming = true;
   if (SwimmingParticle) SwimmingParticle->setActive(true);
   Grounded = true;

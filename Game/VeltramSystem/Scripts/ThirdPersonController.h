@@ -56,9 +56,13 @@ public:
   void JumpNow();
   void JumpInAirNow();
 
+  // One frame of locomotion (gravity, jumps, the ground check, the capsule's move). The hero's
+  // Update runs it first, so the hero judges falls and landings from the capsule this frame
+  // moved, whichever of the two components was created first.
+  void Step();
+
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnTriggerEnter(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
 

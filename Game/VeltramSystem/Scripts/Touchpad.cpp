@@ -31,17 +31,21 @@ void Touchpad::OnPointerUp(const eng::PointerEvent&) {
   }
 }
 
-void Touchpad::Update() {
+glm::vec2 Touchpad::settledLook() const {
+  glm::vec2 look(HorizontalValue, VerticalValue);
   // A finger resting on the pad sends no drags: it must stop the camera.
-  if (_isCurrentlyTweaking && _lastDragFrameNumber < eng::Time::frameCount() - 2) {
-    HorizontalValue = 0.0f;
-    VerticalValue = 0.0f;
-  }
+  if (_isCurrentlyTweaking && _lastDragFrameNumber < eng::Time::frameCount() - 2) look = glm::vec2(0.0f);
   if (PreserveInertia && !_isCurrentlyTweaking) {
     float t = std::clamp(Friction * eng::Time::deltaTime(), 0.0f, 1.0f);
-    HorizontalValue += (0.0f - HorizontalValue) * t;
-    VerticalValue += (0.0f - VerticalValue) * t;
+    look += (glm::vec2(0.0f) - look) * t;
   }
+  return look;
+}
+
+void Touchpad::Update() {
+  glm::vec2 look = settledLook();
+  HorizontalValue = look.x;
+  VerticalValue = look.y;
 }
 
 }  // namespace VeltramSystem

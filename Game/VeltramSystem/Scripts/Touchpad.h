@@ -5,6 +5,8 @@
 // PreserveInertia, or drop to zero at once without it.
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 #include "Game/VeltramSystem/Scripts/ControlMovementDirection.h"
 #include "engine/core/Component.h"
 
@@ -20,6 +22,10 @@ public:
   float VerticalValue = 0.0f;
   static Touchpad* Instance;
   ControlMovementDirection ControlMoveAxis = ControlMovementDirection::Both;
+
+  // The look values as this frame's Update leaves them (the resting finger's stop and the glide
+  // applied), so that the frame's input can be taken before Update runs.
+  glm::vec2 settledLook() const;
 
   void Awake() override;
   void Update() override;

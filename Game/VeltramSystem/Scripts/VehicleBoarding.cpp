@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Game/VeltramSystem/Scripts/CarController/MobileInputManager.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
@@ -68,34 +67,23 @@ void ShowRidingPanels(bool riding) {
   if (hud->CharacterPanel) hud->CharacterPanel->setActive(!riding);
 }
 
-glm::vec2 DriveInput() {
-  glm::vec2 in{0.0f};
-  if (GameManager::IsTouchScheme()) {
-    if (MobileInputManager* m = MobileInputManager::Instance) in = {m->steering, m->throttle};
-  } else if (GameManager* gm = GameManager::Instance) {
-    in = gm->moveAction.readVec2();
-  }
-  return glm::clamp(in, glm::vec2(-1.0f), glm::vec2(1.0f));
-}
+glm::vec2 DriveInput() { return GameManager::Controls().drive; }
 
 bool LeaveKeyReleased() {
-  GameManager* gm = GameManager::Instance;
-  return gm && gm->controllerType == ControllerType::KeyboardMouse && gm->interactAction.wasReleasedThisFrame();
+  const PlayerInput& in = GameManager::Controls();
+  return GameManager::Instance && !in.touch && in.interact.released;
 }
 
 void HornKeys(eng::AudioSource* horn) {
-  GameManager* gm = GameManager::Instance;
-  if (!horn || !gm || gm->controllerType != ControllerType::KeyboardMouse) return;
-  if (gm->hornAction.wasPressedThisFrame())
+  const PlayerInput& in = GameManager::Controls();
+  if (!horn || !GameManager::Instance || in.touch) return;
+  if (in.horn.pressed)
     horn->play();
-  else if (gm->hornAction.wasReleasedThisFrame())
+  else if (in.horn.released)
     horn->stop();
 }
 
-bool HandBrakeHeld() {
-  GameManager* gm = GameManager::Instance;
-  return gm && gm->jumpAction.isPressed();
-}
+bool HandBrakeHeld() { return GameManager::Controls().jump.held; }
 
 void StartEngine(eng::AudioSource* engine) {
   if (engine) engine->play();

@@ -48,14 +48,14 @@ void PlaceWheelVisual(eng::WheelCollider* wheel, eng::Object* visual);
 // HUD panels: riding shows VehiclePanel and hides CharacterPanel, on foot the reverse.
 void ShowRidingPanels(bool riding);
 
-// The drive input of this physics step: touch reads the pedals and steering buttons, keyboard
-// (and gamepad) the move action. x = steering -1..1, y = throttle -1..1.
+// The frame's drive input (PlayerInput::drive): touch has the pedals and steering buttons,
+// keyboard and gamepad the move axes. x = steering -1..1, y = throttle -1..1.
 glm::vec2 DriveInput();
-// The vehicle's own key check: on keyboard, the interact action released this frame.
+// The vehicle's own key check: on keyboard, the interact button released this frame.
 bool LeaveKeyReleased();
-// On keyboard: the horn starts when its action is pressed and stops when released.
+// On keyboard: the horn starts when its button is pressed and stops when released.
 void HornKeys(eng::AudioSource* horn);
-// Whether the jump action (the motorbike's hand brake) is held, on keyboard.
+// Whether the jump button (the motorbike's hand brake) is held, on keyboard.
 bool HandBrakeHeld();
 
 void StartEngine(eng::AudioSource* engine);

@@ -9,7 +9,6 @@
 #include "Game/VeltramSystem/Scripts/Helicopter/HeliRotorController.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/QuaternionBlend.h"
-#include "Game/VeltramSystem/Scripts/SimpleJoystick.h"
 #include "Game/VeltramSystem/Scripts/VehicleBoarding.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -86,15 +85,15 @@ void AirplaneController::shutDown() {
 // --- Flying
 
 void AirplaneController::readInput(float dt) {
-  if (GameManager::IsTouchScheme()) {
-    if (SimpleJoystick* stick = SimpleJoystick::Instance) hMove = {stick->HorizontalValue, stick->VerticalValue};
+  const PlayerInput& in = GameManager::Controls();
+  if (in.touch) {
+    if (in.moveFromStick) hMove = in.move;
     return;
   }
-  GameManager* gm = GameManager::Instance;
-  if (!gm) return;
+  if (!GameManager::Instance) return;
   // The slider's change reaches EngineLevel through the HUD.
   NudgeSlider(hud() ? hud()->Slider_EnginePower.get() : nullptr, kKeyboardEngineRate * dt, kKeyboardEngineRate * dt);
-  hMove = gm->moveAction.readVec2();
+  hMove = in.move;
 }
 
 void AirplaneController::Update() {

@@ -8,7 +8,6 @@
 #include "Game/VeltramSystem/Scripts/HelicopterGunController.h"
 #include "Game/VeltramSystem/Scripts/Helicopter/HeliRotorController.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
-#include "Game/VeltramSystem/Scripts/SimpleJoystick.h"
 #include "Game/VeltramSystem/Scripts/VehicleBoarding.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -90,14 +89,13 @@ void HelicopterController::Update() {
 }
 
 void HelicopterController::readInput() {
-  GameManager* gm = GameManager::Instance;
-  if (GameManager::IsTouchScheme()) {
-    SimpleJoystick* stick = SimpleJoystick::Instance;
-    hMove = IsOnGround || !stick ? glm::vec2(0.0f) : glm::vec2(stick->HorizontalValue, stick->VerticalValue);
+  const PlayerInput& in = GameManager::Controls();
+  if (in.touch) {
+    hMove = IsOnGround ? glm::vec2(0.0f) : in.move;
     return;
   }
-  if (!gm) return;
-  if (!IsOnGround) hMove = gm->moveAction.readVec2();
+  if (!GameManager::Instance) return;
+  if (!IsOnGround) hMove = in.move;
   // The keys move the HUD's motor slider, which drives this helicopter: the one being flown.
   eng::Slider* slider = hud() ? hud()->slider_Propeller.get() : nullptr;
   if (NudgeSlider(slider, kKeyboardMotorUp, kKeyboardMotorDown)) MotorUpdate(slider->value());

@@ -7,7 +7,6 @@
 #include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
-#include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/Scripts/SoundManager.h"
 #include "_Ads/AdsManager.h"
 #include "engine/core/Object.h"
@@ -61,13 +60,6 @@ bool DayNightManager::isNightTime() const { return time < sunRiseHour * 3600.0f 
 
 void DayNightManager::Awake() {
   publishInstance(Instance);
-  // The bed asks the clock through the hero's hook.
-  HeroController::sleepClock = {eng::Ref<eng::Component>(this), [this] { return time; }, [this] { return sunRiseHour; },
-                                [this] { return sunSetHour; }, [this] { Sleep(); }};
-}
-
-void DayNightManager::OnDestroy() {
-  if (HeroController::sleepClock.owner.get() == this) HeroController::sleepClock = {};
 }
 
 void DayNightManager::Start() {

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "Game/VeltramSystem/Scripts/SleepClock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UiEvent.h"
@@ -25,7 +26,7 @@ class Transform;
 
 namespace VeltramSystem {
 
-class DayNightManager : public eng::Component {
+class DayNightManager : public eng::Component, public SleepClock {
 public:
   static constexpr float kSecondsPerDay = 86400.0f;
 
@@ -67,7 +68,11 @@ public:
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
+
+  float clockSeconds() const override { return time; }
+  float sunRiseHours() const override { return sunRiseHour; }
+  float sunSetHours() const override { return sunSetHour; }
+  void sleepToSunrise() override { Sleep(); }
 
   void ChangeTime();
   void Sleep();

@@ -23,8 +23,7 @@ void MapAndRadarManager::Start() {
 }
 
 void MapAndRadarManager::Update() {
-  GameManager* gm = GameManager::Instance;
-  if (gm && gm->mapAction.wasPressedThisFrame()) Click_Show_Map();
+  if (GameManager::Controls().map.pressed) Click_Show_Map();
 }
 
 bool MapAndRadarManager::mapOpen() const { return Panel_Map && Panel_Map->activeInHierarchy(); }
