@@ -23,6 +23,11 @@ std::uint64_t fileHash(const std::string& path) {
   return h;
 }
 
+// The store's file and its write-ahead log, where SQLite puts each flush until a checkpoint.
+std::uint64_t currentHash() {
+  return fileHash(WebStoreSync::storePath()) * 31u + fileHash(WebStoreSync::storePath() + "-wal");
+}
+
 // clang-format off
 EM_JS(int, web_store_loaded, (), { return Module["veltramStore"] && Module["veltramStore"].loaded ? 1 : 0; });
 EM_JS(int, web_store_busy, (), { return Module["veltramStore"].busy ? 1 : 0; });
@@ -69,7 +74,7 @@ bool WebStoreSync::loaded() { return web_store_loaded() != 0; }
 void WebStoreSync::poll(double nowSeconds) {
   if (web_store_busy()) return;
   // The file differs from what the last write began with: it needs another.
-  std::uint64_t now = fileHash(storePath());
+  std::uint64_t now = currentHash();
   if (now != 0 && now != written_) web_store_mark_dirty();
   if (!web_store_dirty()) return;
   if (!lastError().empty()) {
@@ -81,7 +86,7 @@ void WebStoreSync::poll(double nowSeconds) {
 }
 
 void WebStoreSync::saveNow() {
-  written_ = fileHash(storePath());
+  written_ = currentHash();
   if (web_store_busy()) {
     web_store_mark_dirty();
     return;
