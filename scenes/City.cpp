@@ -1,5 +1,6 @@
 // The city the game is played in: built from CityLayout's plan with StaticGeometry.
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <map>
 #include <string>
@@ -11,9 +12,11 @@
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "Game/VeltramSystem/Scripts/Foliage.h"
+#include "Game/VeltramSystem/Scripts/Managers/DayNightManager.h"
 #include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -461,8 +464,9 @@ private:
   }
 
   void towerPlaza(const Block& b, eng::Object* g, MergedMesh& props) {
-    // Planters and benches round the tower's forecourt.
+    // Planters and benches round the tower's forecourt; the camera keeps out of the planters' crowns.
     const Rect& lot = b.lot;
+    std::vector<VeltramSystem::Foliage::Crown> crowns;
     for (float t : {0.15f, 0.85f})
       for (float u : {0.15f, 0.85f}) {
         glm::vec3 p{lot.min.x + lot.size().x * t, S_.kerbHeight, lot.min.y + lot.size().y * u};
@@ -471,7 +475,9 @@ private:
         props.box(p + glm::vec3(0, 0.62f, 0), {3.6f, 0.05f, 3.6f}, {0.30f, 0.24f, 0.16f, 1});
         props.cylinder(p + glm::vec3(0, 0.6f, 0), 0.15f, 2.2f, kBark, 6);
         props.sphere(p + glm::vec3(0, 3.4f, 0), 1.6f, {0.28f, 0.48f, 0.22f, 1}, 10);
+        crowns.push_back({p + glm::vec3(0, 3.4f, 0), 1.75f});
       }
+    if (!crowns.empty()) g->addComponent<VeltramSystem::Foliage>()->crowns = std::move(crowns);
   }
 
   void park() {
@@ -487,13 +493,26 @@ private:
     }
     // The fountain: a stone basin, its water and a bowl on a column.
     glm::vec3 f{p.fountain.x, k + 0.03f, p.fountain.y};
-    solid("Fountain", f + glm::vec3(-p.fountainRadius * 0.75f, 0, -p.fountainRadius * 0.75f),
-          f + glm::vec3(p.fountainRadius * 0.75f, 0.55f, p.fountainRadius * 0.75f), {0.7f, 0.68f, 0.64f, 1}, g, CityMaterial::Props);
+    // What stops people and cars: a block inside the basin, unseen (the basin is drawn below).
+    geo_.box({.name = "Fountain",
+              .center = f + glm::vec3(0, 0.275f, 0),
+              .size = {p.fountainRadius * 1.5f, 0.55f, p.fountainRadius * 1.5f},
+              .visible = false,
+              .parent = g});
     props.cylinder(f, p.fountainRadius + 0.6f, 0.05f, kPath, 24);
-    props.cylinder(f, p.fountainRadius, 0.55f, {0.72f, 0.70f, 0.66f, 1}, 24);
-    props.cylinder(f, 0.35f, 1.8f, {0.72f, 0.70f, 0.66f, 1}, 10);
-    props.cylinder(f + glm::vec3(0, 1.8f, 0), 1.2f, 0.25f, {0.72f, 0.70f, 0.66f, 1}, 16);
-    water.cylinder(f + glm::vec3(0, 0.2f, 0), p.fountainRadius - 0.25f, 0.3f, {0.5f, 0.8f, 0.95f, 1}, 24);
+    // An open basin: its floor, and a rim of stones round it, so the water inside shows.
+    const glm::vec4 stone{0.72f, 0.70f, 0.66f, 1};
+    props.cylinder(f, p.fountainRadius, 0.2f, stone, 24);
+    constexpr int kRimStones = 24;
+    for (int i = 0; i < kRimStones; ++i) {
+      float a = 6.2831853f * float(i) / float(kRimStones);
+      glm::vec3 at = f + glm::vec3(std::sin(a), 0, std::cos(a)) * (p.fountainRadius - 0.15f) + glm::vec3(0, 0.29f, 0);
+      props.box(at, {1.1f, 0.58f, 0.3f}, stone, glm::angleAxis(a, glm::vec3(0, 1, 0)));
+    }
+    props.cylinder(f, 0.35f, 1.8f, stone, 10);
+    props.cylinder(f + glm::vec3(0, 1.8f, 0), 1.2f, 0.25f, stone, 16);
+    water.cylinder(f + glm::vec3(0, 0.2f, 0), p.fountainRadius - 0.3f, 0.25f, {0.5f, 0.8f, 0.95f, 1}, 24);
+    water.cylinder(f + glm::vec3(0, 2.05f, 0), 1.05f, 0.06f, {0.5f, 0.8f, 0.95f, 1}, 16);  // the bowl's
     for (const glm::vec3& bench : p.benches) {
       glm::vec3 at{bench.x, k + 0.03f, bench.y};
       glm::quat rot = glm::angleAxis(glm::radians(bench.z), glm::vec3(0, 1, 0));
@@ -656,8 +675,43 @@ private:
       light->setActive(false);  // by day; the clock switches them on at sunset
       list->lamps.emplace_back(light);
     }
+    carParkLamps(*root, *list, headsByQuarter[(L_.carPark.lower.center().x > mid.x ? 1 : 0) + (L_.carPark.lower.center().y > mid.y ? 2 : 0)]);
     for (int q = 0; q < 4; ++q)
       geo_.visual("LampHeads_" + std::to_string(q), headsByQuarter[q], CityMaterial::Lamps, root, false, kLampsCull);
+  }
+
+  // The car park's decks are lit at night: lamps hang under the upper deck where it covers the
+  // lower one and stand on posts elsewhere, about one per 14 m, so people on a deck are seen.
+  void carParkLamps(eng::Object& root, VeltramSystem::StreetLamps& list, MergedMesh& heads) {
+    const CarPark& c = L_.carPark;
+    if (c.lower.size().x <= 0) return;
+    constexpr float kSpacing = 14.0f, kLampHeight = 3.6f;
+    int n = 0;
+    auto deck = [&](const Rect& r, float top, bool lower) {
+      glm::vec2 size = r.size();
+      int nx = std::max(1, int(size.x / kSpacing + 0.5f)), nz = std::max(1, int(size.y / kSpacing + 0.5f));
+      for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+          glm::vec2 q{r.min.x + size.x * (float(i) + 0.5f) / float(nx), r.min.y + size.y * (float(j) + 0.5f) / float(nz)};
+          bool covered = lower && c.upper.contains(q);
+          glm::vec3 head{q.x, top + kLampHeight, q.y};
+          if (!covered) {
+            MergedMesh& posts = cellProps_[cellOf(q.x, q.y)].props;
+            posts.cylinder({q.x, top, q.y}, 0.08f, kLampHeight, kDarkMetal, 8);
+          }
+          heads.box(head + glm::vec3(0, 0.05f, 0), {0.9f, 0.08f, 0.3f}, glm::vec4(1.0f));
+          eng::Object* light = scene_.createObject("CarParkLamp_" + std::to_string(n++), &root);
+          light->transform().setPosition(head - glm::vec3(0, 0.2f, 0));
+          auto* pl = light->addComponent<eng::Light>(eng::Light::Type::Point);
+          pl->color = {0.95f, 0.93f, 0.85f, 1.0f};  // a cooler strip light than the street's
+          pl->intensity = 1.3f;
+          pl->range = 16.0f;
+          light->setActive(false);
+          list.lamps.emplace_back(light);
+        }
+    };
+    deck(c.lower, c.lowerTop, true);
+    deck(c.upper, c.upperTop, false);
   }
 
   void trees() {
@@ -733,6 +787,9 @@ void BuildCity(eng::Scene& scene) {
   AddCityAircraft(scene, layout);
   AddCityTraffic(scene, layout);
   AddDayNight(scene);
+  // The city's night is moonlit enough to make out people on an unlit pavement or deck.
+  if (eng::Object* clock = eng::World::current().find("DayNightManager"))
+    if (auto* night = clock->getComponent<VeltramSystem::DayNightManager>()) night->ambienceColorNight = {0.30f, 0.33f, 0.46f, 1.0f};
   AddTutorial(scene);
   AddCityVehicles(scene);
   AddTargetPointer(scene);

@@ -153,7 +153,7 @@ DailyRewardManager* dailyReward(eng::Scene& scene, Object* root, MainMenuCanvas*
 
 // Keys, gamepad and render scale: a page of its own over the settings.
 Object* moreSettings(Object* root) {
-  Overlay page = Dialog(root, "Panel_MoreSettings", {900, 880}, "CONTROLS");
+  Overlay page = Dialog(root, "Panel_MoreSettings", {900, 950}, "CONTROLS");
   auto* panel = page.panel->object().addComponent<ExtraSettingsPanel>();
   const auto& actions = ExtraSettings::Actions();
   const char* captions[] = {"Interact", "Draw weapon", "Sprint", "Jump", "Inventory", "Horn", "Map"};
@@ -171,6 +171,12 @@ Object* moreSettings(Object* root) {
   panel->Slider_PadLook = settingSlider(page.card, "Slider_PadLook", "Gamepad look sensitivity", 0.2f, 3.0f, 1.0f, top, 780);
   panel->Slider_DeadZone = settingSlider(page.card, "Slider_DeadZone", "Stick dead zone", 0.0f, 0.5f, 0.15f, top - 82, 780);
   panel->Slider_RenderScale = settingSlider(page.card, "Slider_RenderScale", "Render scale", 0.5f, 1.0f, 1.0f, top - 164, 780);
+  pin(label(page.card, "CameraFollow_Label", "Camera follows vehicles", 28, kDim, TextAnchor::MiddleLeft), kTop,
+      {-200, top - 266}, {380, 50});
+  Button* follow = menuButton(page.card, "Toggle_CameraFollow", "", {300, 50}, kMenuSlate, kWhite);
+  pin(follow, kTop, {220, top - 266}, {300, 50});
+  follow->onClick.addCall(panel, "ToggleCameraFollow");
+  panel->cameraFollowText = follow->object().find("Text")->getComponent<Text>();
   Button* reset = menuButton(page.card, "ResetKeys", "RESET KEYS", {320, 84}, kMenuSlate, kWhite);
   pin(reset, kBottom, {-170, 28}, {320, 84});
   reset->onClick.addCall(panel, "ResetKeys");

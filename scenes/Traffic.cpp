@@ -1,10 +1,12 @@
 #include "scenes/Traffic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "Game/VeltramSystem/Scripts/CarController/CarAI.h"
+#include "Game/VeltramSystem/Scripts/CarController/CarController.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -17,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "scenes/CityLayout.h"
 #include "scenes/Explosion.h"
+#include "scenes/Vehicles.h"
 
 namespace Scenes {
 
@@ -91,12 +94,12 @@ eng::Object* BuildTrafficCar(eng::Scene& scene, const TrafficCarDesc& d) {
   auto* look = o->addComponent<eng::MeshRenderer>(carMesh(d.color), carMaterial());
   look->cullDistance = 350.0f;
   const glm::vec3 size{2 * kTrafficHalfWidth, 1.35f, 2 * kTrafficHalfLength};
-  if (d.colliders <= 1) {
-    o->addComponent<eng::BoxCollider>(size, glm::vec3(0, 0.2f + size.y * 0.5f, 0));
-  } else {
-    // Slices along the car, each its own tagged child.
-    for (int i = 0; i < d.colliders; ++i) {
-      float len = size.z / float(d.colliders);
+  {
+    // Slices along the car (one by default), each its own tagged child: the root's own collider
+    // is the volume the hero boards by.
+    int n = std::max(1, d.colliders);
+    for (int i = 0; i < n; ++i) {
+      float len = size.z / float(n);
       eng::Object* c = scene.createObject("Collider_" + std::to_string(i), o);
       c->setTag("Car");
       c->setLayer(Layers::Vehicle);
@@ -106,6 +109,7 @@ eng::Object* BuildTrafficCar(eng::Scene& scene, const TrafficCarDesc& d) {
   }
   // Moved by its agent: a kinematic body pushes what it meets and is hit by bullets and missiles.
   o->addComponent<eng::RigidBody>()->setKinematic(true);
+  o->addComponent<eng::BoxCollider>(glm::vec3(3.2f, 2.15f, size.z + 1.0f), glm::vec3(0, 1.16f, 0))->setTrigger(true);
   auto* agent = o->addComponent<eng::NavMeshAgent>();
   agent->speed = kTrafficSpeed;
   agent->acceleration = 8.0f;
@@ -120,7 +124,12 @@ eng::Object* BuildTrafficCar(eng::Scene& scene, const TrafficCarDesc& d) {
   ai->ExplosinParticle = CarExplosionTemplate();
   for (eng::Object* w : d.waypoints) ai->waypoints.emplace_back(w);
   eng::Object* out = scene.createObject("playerGetOutPoint", o);
-  out->transform().setLocalPosition({-2.0f, 0.0f, 0.0f});
+  out->transform().setLocalPosition({-2.0f, 0.05f, 0.0f});
+  MakeDrivable(*o, {.axle = 1.4f, .track = 0.88f, .originHeight = 0.0f, .length = size.z, .exit = out});
+  // The car's own controller: taking the car switches the traffic side off for good.
+  auto* car = o->getComponent<CarController>();
+  car->trafficCar = ai;
+  car->navAgent = agent;
   return o;
 }
 

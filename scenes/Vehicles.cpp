@@ -1,6 +1,10 @@
 #include "scenes/Vehicles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Game/Scripts/VehicleCameraSettings.h"
 #include "Game/VeltramSystem/Scripts/BikeController.h"
@@ -10,6 +14,7 @@
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "Game/VeltramSystem/Scripts/WaterAndBoat/BoatController.h"
 #include "Game/VeltramSystem/Scripts/WaterAndBoat/Buoyancy.h"
+#include "Game/VeltramSystem/Scripts/WaterAndBoat/DeepWater.h"
 #include "Game/VeltramSystem/Scripts/WaterAndBoat/WaterEffect.h"
 #include "Game/VeltramSystem/Scripts/WaterAndBoat/WaterSplashScript.h"
 #include "engine/audio/AudioClip.h"
@@ -21,8 +26,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "scenes/CityLayout.h"
 
 namespace Scenes {
@@ -149,9 +156,72 @@ glm::vec3 VehicleSpot(const char* spot, glm::vec3 fallback) {
   return m ? m->transform().position() : fallback;
 }
 
+// Light ripples on a dark ground, tiling: crossing waves whose crests run in bands, so that the
+// scrolling shows as the surface moving.
+static std::shared_ptr<eng::Texture> ripplesTexture() {
+  static std::shared_ptr<eng::Texture> t;
+  if (t) return t;
+  constexpr int n = 64;
+  constexpr float tau = 6.2831853f;
+  std::vector<std::uint8_t> px;
+  px.reserve(n * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float u = float(x) / n, v = float(y) / n;
+      float a = std::sin(tau * (2.0f * u + 0.35f * std::sin(tau * v)));
+      float b = std::sin(tau * (3.0f * v + 0.25f * std::sin(tau * 2.0f * u)));
+      float crest = std::pow(std::max(0.0f, 0.5f * (a + b)), 3.0f);
+      auto level = std::uint8_t(std::clamp(0.6f + 0.35f * (0.5f + 0.5f * a * b) + 0.5f * crest, 0.0f, 1.0f) * 255.0f);
+      px.insert(px.end(), {level, level, level, 255});
+    }
+  t = eng::Texture::fromRGBA(n, n, std::move(px), "WaterRipples");
+  t->setWrap(eng::Texture::Wrap::Repeat);
+  t->setFilter(eng::Texture::Filter::Mipmapped);
+  return t;
+}
+
+// The surface gets its own copy of the water material (the texture repeats every kRippleMetres
+// of this surface) with the ripples WaterEffect scrolls.
 void AddFlowingWater(const std::string& name) {
+  constexpr float kRippleMetres = 7.0f;
   eng::Object* surface = findObject(name + "_Surface");
-  if (surface && !surface->getComponent<WaterEffect>()) surface->addComponent<WaterEffect>()->scrollSpeed = 0.02f;
+  if (!surface || surface->getComponent<WaterEffect>()) return;
+  if (auto* r = surface->getComponent<eng::MeshRenderer>(); r && r->sharedMaterial()) {
+    auto m = r->sharedMaterial()->clone(name + "_Flowing");
+    m->setMainTexture(ripplesTexture());
+    glm::vec3 size = surface->transform().localScale();
+    m->setMainTextureScale({std::max(1.0f, size.x / kRippleMetres), std::max(1.0f, size.z / kRippleMetres)});
+    r->setSharedMaterial(m);
+  }
+  surface->addComponent<WaterEffect>()->scrollSpeed = 0.08f;
+}
+
+CarController* MakeDrivable(eng::Object& o, const DrivableCar& d) {
+  if (!o.getComponent<VehicleCameraSettings>()) o.addComponent<VehicleCameraSettings>();
+  auto* car = o.addComponent<CarController>();
+  const float r = 0.34f, x = d.track, z = d.axle;
+  // Wheel centres and visible wheels for a body resting with its origin at `originHeight`.
+  const float y = 0.1f + kCarRideHeight - d.originHeight, rest = 0.005f + kCarRideHeight - d.originHeight;
+  car->frontLeftWheelCollider = wheel(o, "WheelCollider_FL", {-x, y, z}, r, 0.2f, 35000.0f, 4500.0f);
+  car->frontRightWheelCollider = wheel(o, "WheelCollider_FR", {x, y, z}, r, 0.2f, 35000.0f, 4500.0f);
+  car->rearRightWheelCollider = wheel(o, "WheelCollider_RR", {x, y, -z}, r, 0.2f, 35000.0f, 4500.0f);
+  car->rearLeftWheelCollider = wheel(o, "WheelCollider_RL", {-x, y, -z}, r, 0.2f, 35000.0f, 4500.0f);
+  if (d.visibleWheels) {
+    car->frontLeftWheelTransform = visibleWheel(o, "Wheel_FL", {-x, rest, z}, r, 0.24f);
+    car->frontRightWheelTransform = visibleWheel(o, "Wheel_FR", {x, rest, z}, r, 0.24f);
+    car->rearRightWheelTransform = visibleWheel(o, "Wheel_RR", {x, rest, -z}, r, 0.24f);
+    car->rearLeftWheelTransform = visibleWheel(o, "Wheel_RL", {-x, rest, -z}, r, 0.24f);
+  }
+  // Road tyres: the controller sets the stiffness, the curves' shape is the tyre's own.
+  for (auto* w : {car->frontLeftWheelCollider.get(), car->frontRightWheelCollider.get(),
+                  car->rearRightWheelCollider.get(), car->rearLeftWheelCollider.get()})
+    w->forwardFriction = {0.4f, 1.5f, 0.8f, 1.1f, 1.0f};
+  car->playerGetOutPoint = d.exit;
+  eng::Object* bonnet = child(o, "Engine", {0, 0.6f + kCarRideHeight - d.originHeight, d.length * 0.35f});
+  car->engineSound = sound(*bonnet, "engine_car", "engineSound");
+  car->audioSourceHorn = sound(*bonnet, "horn", "audioSourceHorn", 1.0f);
+  o.addComponent<DeepWater>();
+  return car;
 }
 
 eng::Object* BuildCar(eng::Scene& scene, const std::string& name, glm::vec3 ground, float yaw, const CarPaint& paint,
@@ -167,24 +237,11 @@ eng::Object* BuildCar(eng::Scene& scene, const std::string& name, glm::vec3 grou
   solidBox(*o, "Cabin", {0, 1.05f, hatch ? -0.25f : -0.15f}, {1.5f, 0.62f, 2.2f}, "Car");
   AddCarBodyLook(*child(*o, "Body", {0, 0, 0}), paint);
 
-  auto* car = o->addComponent<CarController>();
-  const float r = 0.34f, x = 0.8f, y = 0.1f, rest = 0.005f;
-  car->frontLeftWheelCollider = wheel(*o, "WheelCollider_FL", {-x, y, axle}, r, 0.2f, 35000.0f, 4500.0f);
-  car->frontRightWheelCollider = wheel(*o, "WheelCollider_FR", {x, y, axle}, r, 0.2f, 35000.0f, 4500.0f);
-  car->rearRightWheelCollider = wheel(*o, "WheelCollider_RR", {x, y, -axle}, r, 0.2f, 35000.0f, 4500.0f);
-  car->rearLeftWheelCollider = wheel(*o, "WheelCollider_RL", {-x, y, -axle}, r, 0.2f, 35000.0f, 4500.0f);
-  car->frontLeftWheelTransform = visibleWheel(*o, "Wheel_FL", {-x, rest, axle}, r, 0.24f);
-  car->frontRightWheelTransform = visibleWheel(*o, "Wheel_FR", {x, rest, axle}, r, 0.24f);
-  car->rearRightWheelTransform = visibleWheel(*o, "Wheel_RR", {x, rest, -axle}, r, 0.24f);
-  car->rearLeftWheelTransform = visibleWheel(*o, "Wheel_RL", {-x, rest, -axle}, r, 0.24f);
-  // Road tyres: the controller sets the stiffness, the curves' shape is the tyre's own.
-  for (auto* w : {car->frontLeftWheelCollider.get(), car->frontRightWheelCollider.get(),
-                  car->rearRightWheelCollider.get(), car->rearLeftWheelCollider.get()})
-    w->forwardFriction = {0.4f, 1.5f, 0.8f, 1.1f, 1.0f};
-  car->playerGetOutPoint = child(*o, "playerGetOutPoint", {-2.0f, -kCarRideHeight + 0.05f, 0.0f});
-  eng::Object* bonnet = child(*o, "Engine", {0, 0.6f, len * 0.35f});
-  car->engineSound = sound(*bonnet, "engine_car", "engineSound");
-  car->audioSourceHorn = sound(*bonnet, "horn", "audioSourceHorn", 1.0f);
+  MakeDrivable(*o, {.axle = axle,
+                    .originHeight = kCarRideHeight,
+                    .length = len,
+                    .exit = child(*o, "playerGetOutPoint", {-2.0f, -kCarRideHeight + 0.05f, 0.0f}),
+                    .visibleWheels = true});
   return o;
 }
 
@@ -220,6 +277,7 @@ eng::Object* BuildBike(eng::Scene& scene, const std::string& name, glm::vec3 gro
   eng::Object* engine = child(*o, "Engine", {0, 0.3f, 0.05f});
   bike->engineSound = sound(*engine, "engine_bike", "engineSound");
   bike->audioSource_Horn = sound(*engine, "horn", "audioSource_Horn", 1.0f);
+  o->addComponent<DeepWater>();
   return o;
 }
 
@@ -243,6 +301,7 @@ eng::Object* BuildBoat(eng::Scene& scene, const std::string& name, glm::vec3 sur
     (left ? boat->Propeller_Left : boat->Propeller_Right) = p;
   }
   boat->playerGetOutPoint = child(*o, "playerGetOutPoint", exitPoint);
+  boat->driverSpot = child(*o, "DriverSpot", {0, 0.93f, -0.4f});  // on the deck behind the console
   boat->engineSound = sound(*child(*o, "Engine", {0, 0.8f, -2.6f}), "engine_boat", "engineSound");
 
   auto* floats = o->addComponent<Buoyancy>();

@@ -51,5 +51,6 @@ inline std::string KeyBinding(const std::string& action) { return "Key_" + actio
 inline constexpr const char* PadLookSensitivity = "PadLookSensitivity";  // float, 1 when absent
 inline constexpr const char* PadDeadZone = "PadDeadZone";                // float, 0.15 when absent
 inline constexpr const char* RenderScale = "RenderScale";                // float, 1 when absent
+inline constexpr const char* CameraFollowsVehicles = "CameraFollowsVehicles";  // int, 1 (on) when absent
 
 }  // namespace SaveKeys

@@ -81,6 +81,8 @@ void ApplyKeyBindings(VeltramSystem::GameManager& gm) {
 float PadLookSensitivity() { return clampedFloat(SaveKeys::PadLookSensitivity, 1.0f, 0.2f, 3.0f); }
 float PadDeadZone() { return clampedFloat(SaveKeys::PadDeadZone, 0.15f, 0.0f, 0.5f); }
 float RenderScale() { return clampedFloat(SaveKeys::RenderScale, 1.0f, 0.5f, 1.0f); }
+bool CameraFollowsVehicles() { return store().getInt(SaveKeys::CameraFollowsVehicles, 1) != 0; }
+void SetCameraFollowsVehicles(bool on) { store().setInt(SaveKeys::CameraFollowsVehicles, on ? 1 : 0); }
 void ApplyRenderScale() { eng::Quality::setResolutionMultiplier(RenderScale()); }
 
 glm::vec2 ShapeStick(glm::vec2 stick) {
@@ -96,7 +98,9 @@ glm::vec2 ShapeStick(glm::vec2 stick) {
 int ExtraSettingsPanel::capturing_ = 0;
 
 static const eng::OperationRegistrar<ExtraSettingsPanel> kExtraSettingsOps{
-    {"Listen", &ExtraSettingsPanel::Listen}, {"ResetKeys", &ExtraSettingsPanel::ResetKeys}};
+    {"Listen", &ExtraSettingsPanel::Listen},
+    {"ResetKeys", &ExtraSettingsPanel::ResetKeys},
+    {"ToggleCameraFollow", &ExtraSettingsPanel::ToggleCameraFollow}};
 
 void ExtraSettingsPanel::Start() {
   auto& store = eng::Store::global();
@@ -116,7 +120,14 @@ void ExtraSettingsPanel::Start() {
   refresh();
 }
 
+void ExtraSettingsPanel::ToggleCameraFollow() {
+  ExtraSettings::SetCameraFollowsVehicles(!ExtraSettings::CameraFollowsVehicles());
+  refresh();
+  PlayMenuClick();
+}
+
 void ExtraSettingsPanel::refresh() {
+  if (cameraFollowText) cameraFollowText->setText(ExtraSettings::CameraFollowsVehicles() ? "ON" : "OFF");
   for (int i = 0; i < int(rows.size()); ++i) {
     const Row& r = rows[size_t(i)];
     if (!r.keyText) continue;

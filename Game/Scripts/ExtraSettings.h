@@ -38,6 +38,9 @@ eng::Key DefaultKey(const std::string& action);
 float PadLookSensitivity();  // 0.2 .. 3
 float PadDeadZone();         // 0 .. 0.5
 float RenderScale();         // 0.5 .. 1
+// Whether the camera comes round behind a moving vehicle by itself (on unless switched off).
+bool CameraFollowsVehicles();
+void SetCameraFollowsVehicles(bool on);
 // Gives the stored render scale to the renderer (at start-up and when the setting moves).
 void ApplyRenderScale();
 // A look stick value with the dead zone cut out (rescaled to start at 0) and the sensitivity applied.
@@ -57,11 +60,13 @@ public:
   eng::Slider* Slider_PadLook = nullptr;
   eng::Slider* Slider_DeadZone = nullptr;
   eng::Slider* Slider_RenderScale = nullptr;
+  eng::Text* cameraFollowText = nullptr;  // the toggle's caption, "ON" or "OFF"
 
   void Start() override;
   void Update() override;
   void Listen(int row);  // the next key pressed becomes the row's key (Escape cancels)
   void ResetKeys();
+  void ToggleCameraFollow();
   int listening() const { return listening_; }
   // While a row waits for its key, the menus' own key handling stands aside.
   static bool capturingKeys() { return capturing_ > 0; }

@@ -127,3 +127,18 @@ TEST_F(BoatTest, TheWaterSurfaceFlows) {
   auto* r = surface->getComponent<eng::MeshRenderer>();
   EXPECT_NEAR(r->sharedMaterial()->mainTextureOffset().x, eng::Time::time() * flow->scrollSpeed, 0.01f);
 }
+
+TEST_F(BoatTest, TheDriverIsSeenAtTheHelmAndDoesNotSwim) {
+  buildVehicles();
+  stepSeconds(1.0f);
+  board();
+  EXPECT_TRUE(hero->bodyVisual->activeInHierarchy());
+  EXPECT_NEAR(glm::distance(heroObject->transform().position(), boat->driverSpot->transform().position()), 0.0f, 1e-3f);
+  EXPECT_GT(glm::dot(heroObject->transform().forward(), boat->transform().forward()), 0.99f);
+  keyDown("w");
+  stepSeconds(2.0f);
+  keyUp("w");
+  EXPECT_FALSE(loco->isSwimming);
+  EXPECT_TRUE(heroOn(*boat));
+  EXPECT_TRUE(hero->bodyVisual->activeInHierarchy());
+}

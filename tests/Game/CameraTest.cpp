@@ -288,8 +288,11 @@ TEST_F(CameraTest, ATreeCrownBehindTheTargetBringsTheCameraInFrontOfIt) {
   step(60);
   EXPECT_GT(glm::distance(cameraPos(), glm::vec3(0, 1.7f, -4.0f)), 1.5f);
   EXPECT_GT(cameraPos().z, -2.5f);
-  // A crown that holds the orbit centre itself (the target under the tree) is left alone.
-  eng::World::current().find("Trees")->getComponent<Foliage>()->crowns = {{target->transform().position(), 3.0f}};
+  // Under a tree (the crown holds the orbit centre) the camera stays within that crown: from
+  // outside it would look back at the target through the leaves.
+  glm::vec3 crown = target->transform().position();
+  eng::World::current().find("Trees")->getComponent<Foliage>()->crowns = {{crown, 3.0f}};
   step(60);
-  EXPECT_LT(cameraPos().z, -5.0f);
+  EXPECT_LT(glm::distance(cameraPos(), crown), 3.0f);
+  EXPECT_LT(cameraPos().z, -1.5f);  // still behind the target
 }

@@ -2,7 +2,10 @@
 
 #include "HeroFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 using namespace gametest;
 using namespace VeltramSystem;
@@ -73,11 +76,22 @@ TEST_F(HeroLocomotionTest, WaterEntryFloatsAndExitStopsSwimming) {
   ASSERT_TRUE(loco->isSwimming);
   EXPECT_TRUE(hero->Animator->getBool("Swim"));
   EXPECT_TRUE(soundStarted("swim"));
+  // One swimming loop, not the game audio's and the hero's own at once.
+  auto swimLoops = [] {
+    int n = 0;
+    for (const auto& o : eng::World::current().objects())
+      for (auto* a : o->getComponents<eng::AudioSource>()) n += a->isPlaying() && a->clip() && a->clip()->name == "swim";
+    return n;
+  };
+  step(2);
+  EXPECT_EQ(swimLoops(), 1);
   stepSeconds(0.5f);
   EXPECT_GE(heroPos().y, -1.0f - 0.75f - 1e-3f);  // never deeper than 0.75 below the volume's origin
   stepUntil([&] { return !loco->isSwimming; }, 6.0f);
   EXPECT_FALSE(loco->isSwimming);
   EXPECT_FALSE(hero->Animator->getBool("Swim"));
+  step(2);
+  EXPECT_EQ(swimLoops(), 0);
 }
 
 TEST_F(HeroLocomotionTest, NoWaterSwimWhileTheBodyIsHidden) {

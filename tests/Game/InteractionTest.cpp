@@ -187,7 +187,7 @@ TEST_F(InteractionTest, LockedDoorUnlocksAtOnceAndOpensHalfASecondLater) {
                       {.locked = true, .keyId = 99, .type = "A", .material = "Wooden"});
   });
   hero->Grab_Key(5);
-  stepSeconds(1.1f);  // tries need a second since the last one (the first counts from zero)
+  stepSeconds(1.1f);
   auto* door = object("Door_Locked")->getComponent<DoorScript>();
   place({10, 0, 8.5f});
   ASSERT_EQ(hero->InteractedItemType, ItemType::Door);
@@ -393,3 +393,25 @@ TEST_F(InteractionTest, OneReleaseMakesOneExitWhicheverPathRunsFirst) {
       EXPECT_LT(glm::distance(heroPos() * glm::vec3(1, 0, 1), exitPoint * glm::vec3(1, 0, 1)), 0.05f);
     }
 }
+
+namespace {
+
+TEST_F(InteractionTest, TheFirstPressAfterBeingPutBesideADoorOpensIt) {
+  buildItems([](eng::Scene& s) { Scenes::BuildDoor(s, "Door_Plain", {10, 0, 10}, 0.0f, {.type = "A"}); });
+  auto* door = object("Door_Plain")->getComponent<DoorScript>();
+  // Put there as a loaded game or a script puts him (a transform write), then one press, at
+  // every phase of the frames against the physics steps; the first right after the scene starts.
+  for (int phase = 0; phase < 6; ++phase) {
+    SCOPED_TRACE(testing::Message() << "phase " << phase);
+    heroObject->transform().setPosition({10, 0, 8.5f});
+    step();
+    bool was = door->isOpened;
+    interact();
+    EXPECT_NE(door->isOpened, was);
+    heroObject->transform().setPosition({40, 0, 0});
+    stepSeconds(1.1f);
+    step(phase);
+  }
+}
+
+}  // namespace

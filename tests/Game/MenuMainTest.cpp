@@ -235,6 +235,16 @@ TEST_F(MainMenuTest, ControlsRemapKeysWithoutDuplicatesAndResetToTheDefaults) {
   EXPECT_FALSE(store().hasKey(SaveKeys::KeyBinding("Map")));
   store().setString(SaveKeys::KeyBinding("Horn"), "no such key");
   EXPECT_EQ(ExtraSettings::KeyFor("Horn", eng::Key::H), eng::Key::H);
+  // The camera's vehicle follow is on until the toggle turns it off, under its own key.
+  auto followCaption = [] {
+    eng::Object* t = eng::World::current().find("Toggle_CameraFollow")->find("Text");
+    return t->getComponent<eng::Text>()->text();
+  };
+  EXPECT_EQ(followCaption(), "ON");
+  tap("Toggle_CameraFollow");
+  EXPECT_EQ(store().getInt(SaveKeys::CameraFollowsVehicles, -1), 0);
+  EXPECT_EQ(followCaption(), "OFF");
+  EXPECT_FALSE(ExtraSettings::CameraFollowsVehicles());
 
   open("TestCity");
   auto* gm = VeltramSystem::GameManager::Instance;

@@ -2,6 +2,9 @@
 #include <cmath>
 
 #include "AircraftFixture.h"
+#include "Game/VeltramSystem/Scripts/CarController/CarController.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "scenes/StaticGeometry.h"
 
@@ -163,6 +166,63 @@ TEST_F(TrafficTest, ATakenOverCarIgnoresDamageAndAWreckNeverTakesTheHeroWithIt) 
   EXPECT_FALSE(heroObject->isDestroying());
   EXPECT_EQ(hero->Health, 100);
   EXPECT_TRUE(loco->enabled());
+}
+
+TEST_F(TrafficTest, ATrafficCarIsTakenDrivenAndNeverGoesBackToItsRoute) {
+  buildRoad([](eng::Scene& s) {
+    eng::Object* far = s.createObject("WP_Far");
+    far->transform().setPosition({20, 0, 110});
+    Scenes::BuildTrafficCar(s, {.name = "TrafficCar_Taken", .position = {20, 0, 0}, .waypoints = {far}});
+  });
+  CarAI* ai = car("TrafficCar_Taken");
+  eng::Object& o = ai->object();
+  auto* driven = o.getComponent<VeltramSystem::CarController>();
+  ASSERT_NE(driven, nullptr);
+  auto* rb = o.getComponent<eng::RigidBody>();
+  stepSeconds(1.0f);
+  ASSERT_GT(o.transform().position().z, 2.0f);  // on its way
+  EXPECT_FALSE(driven->isParked());
+
+  // Walked up to while it drives: the hero boards it by the same key as a parked car.
+  hero->characterController->setEnabled(false);
+  heroObject->transform().setPosition(o.transform().position() + o.transform().right() * -1.7f);
+  hero->characterController->setEnabled(true);
+  step(2);
+  ASSERT_EQ(hero->InteractedItem.get(), &o);
+  tapKey("e");
+  stepSeconds(0.2f);
+  ASSERT_TRUE(aboard(o));
+  ASSERT_TRUE(driven->isPlayerDriving);
+  EXPECT_FALSE(ai->enabled());
+  EXPECT_FALSE(ai->agent->enabled());
+  EXPECT_FALSE(rb->isKinematic());
+  EXPECT_EQ(VeltramSystem::AdvancedTPSCamera::Instance->viewTarget.get(), &o);
+
+  // Driven on its own wheels, off the route: hard right for a while.
+  glm::vec3 from = o.transform().position();
+  keyDown("w");
+  keyDown("d");
+  stepSeconds(3.0f);
+  keyUp("d");
+  stepSeconds(1.0f);
+  keyUp("w");
+  EXPECT_GT(glm::distance(o.transform().position(), from), 15.0f);
+  EXPECT_GT(o.transform().position().x, from.x + 5.0f);
+  EXPECT_NEAR(o.transform().up().y, 1.0f, 0.05f);  // upright on the road
+
+  // Left: it stops and stays where it was left, and shots no longer wreck it.
+  ASSERT_TRUE(stepUntil([&] { return glm::length(rb->velocity()) < 0.3f; }, 8.0f));
+  tapKey("e");
+  stepSeconds(0.5f);
+  ASSERT_FALSE(aboard(o));
+  glm::vec3 left = o.transform().position();
+  stepSeconds(5.0f);
+  EXPECT_LT(glm::distance(o.transform().position(), left), 0.3f);
+  EXPECT_TRUE(driven->isParked());
+  EXPECT_FALSE(ai->enabled());
+  ai->GetDamage(500);
+  step();
+  EXPECT_NE(object("TrafficCar_Taken"), nullptr);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST_F(VehicleBoardingTest, BoardingAttachesTheHeroSwapsPanelsAndLagsTheFlag) {
     EXPECT_FALSE(r.inUse());  // 0.1 s late
     EXPECT_FALSE(loco->enabled());
     EXPECT_FALSE(hero->characterController->enabled());
-    EXPECT_EQ(hero->bodyVisual->activeSelf(), r.isMotor);  // the rider shows on a motorbike only
+    // The rider shows on the motorbike and at the boat's helm, not inside the car.
+    EXPECT_EQ(hero->bodyVisual->activeSelf(), r.vehicle != car);
     EXPECT_EQ(camera->viewTarget.get(), &r.vehicle->object());
     EXPECT_FLOAT_EQ(camera->height, 1.75f);
     EXPECT_FLOAT_EQ(camera->distance, r.isMotor ? 8.0f : 18.0f);

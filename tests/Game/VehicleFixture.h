@@ -22,8 +22,9 @@ struct VehicleFixture : ItemsFixture {
 
   static constexpr glm::vec3 kCarAt{10, 0, 10};
   static constexpr glm::vec3 kBikeAt{-10, 0, 10};
-  // A raised block of water standing on the ground, its surface 3 m up.
-  static constexpr glm::vec3 kBoatAt{0, 3, 80};
+  // A raised block of water standing on the ground, its surface 3 m up, behind the car and the
+  // motorbike (driven into it they would drown).
+  static constexpr glm::vec3 kBoatAt{0, 3, -120};
 
   // `vehiclesFirst`: the vehicles' components run ahead of the hero's each frame.
   void buildVehicles(VeltramSystem::ControllerType scheme = VeltramSystem::ControllerType::KeyboardMouse,

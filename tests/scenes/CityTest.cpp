@@ -6,6 +6,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "scenes/CityLayout.h"
 #include "scenes/CityScene.h"
 
@@ -42,6 +43,21 @@ TEST_F(CityTest, HeroStartsOnGroundWithWaterLampsAndANavMesh) {
   ASSERT_NE(lamps, nullptr);
   EXPECT_GT(lamps->lamps.size(), 50u);
   for (auto& l : lamps->lamps) EXPECT_FALSE(l->activeSelf());
+  // Both car park decks are lit by lamps the clock switches: some listed lamp stands over each.
+  Scenes::CityLayout plan = Scenes::MakeCityLayout();
+  const Scenes::CarPark& park = plan.carPark;
+  for (auto [deck, top] : {std::pair{park.lower, park.lowerTop}, std::pair{park.upper, park.upperTop}}) {
+    int over = 0;
+    for (auto& l : lamps->lamps) {
+      glm::vec3 p = l->transform().position();
+      over += deck.contains({p.x, p.z}) && p.y > top + 2.0f && p.y < top + 4.5f;
+    }
+    EXPECT_GE(over, 2) << "deck at " << top;
+  }
+  // The fountain's water is not under a visible block: what stops people there is unseen.
+  eng::Object* fountain = find("Fountain");
+  ASSERT_NE(fountain, nullptr);
+  EXPECT_EQ(fountain->getComponent<eng::MeshRenderer>(), nullptr);
 
   auto* nav = scene().findSystem<eng::NavSystem>();
   ASSERT_NE(nav, nullptr);

@@ -130,6 +130,7 @@ void InstallHudSections() {
         {"viewTargetOffsetX", target ? target->transform().localPosition().x : 0.0f},
         {"angleIndex", cam->currentAngleIndex},
         {"vehicleSettings", bool(cam->currentVehicleSettings)},
+        {"following", cam->following},
     };
   });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/ExtraSettings.h"
@@ -206,15 +207,18 @@ void AdvancedTPSCamera::LateUpdate() {
   // so pointer movement then must not swing the view behind them.
   bool frozen = eng::Time::timeScale() <= 0.0f;
   float s = sensitivity();
+  bool looked = false;
   if (!frozen) {
     if (mobile) {
       glm::vec2 look = touchpadPixels() * kTouchLookUnitsPerPixel;
+      looked = look != glm::vec2(0.0f);
       h += look.x * 2.0f * horizontalRotationSpeed * s;
       v -= look.y * 2.0f * verticalRotationSpeed * s;
     } else {
       glm::vec2 mouse = cursorJustCaptured() ? glm::vec2(0.0f) : mouseDeltaAction.readVec2();
       glm::vec2 look = mouse * kLookUnitsPerPixel +
                        ExtraSettings::ShapeStick(gamepadLookAction.readVec2()) * (kStickLookUnitsPerSecond * dt);
+      looked = look != glm::vec2(0.0f);
       h += look.x * horizontalRotationSpeed * 0.5f * s;
       v -= look.y * verticalRotationSpeed * 0.5f * s;
       if (cameraAngleAction.wasPressedThisFrame()) SwitchCameraAngle();
@@ -226,6 +230,8 @@ void AdvancedTPSCamera::LateUpdate() {
       }
     }
   }
+
+  if (!frozen) followVehicle(*target, looked, dt);
 
   // 3. Limits.
   if (h < -360.0f) h += 360.0f;
@@ -264,11 +270,12 @@ void AdvancedTPSCamera::LateUpdate() {
                                           eng::QueryTriggers::Ignore, ignore))
     newPosition = hit->point + hit->normal * collisionOffset;
   keepHeroInView(origin, ignore);
-  // Leaves have no collider: come in before a tree crown between the orbit centre and the camera.
+  // Leaves have no collider: come in before a tree crown between the orbit centre and the camera,
+  // and under a tree stay within the crown over the target rather than look back through it.
   if (glm::vec3 out = newPosition - origin; glm::length(out) > 1e-4f) {
     float length = glm::length(out);
-    if (auto entry = Foliage::firstEntry(origin, out / length, length))
-      newPosition = origin + out / length * std::max(0.0f, *entry - collisionOffset);
+    if (auto crossing = Foliage::firstCrossing(origin, out / length, length))
+      newPosition = origin + out / length * std::max(0.0f, *crossing - collisionOffset);
   }
 
   // 9. No roll.
@@ -279,6 +286,33 @@ void AdvancedTPSCamera::LateUpdate() {
   transform().setPositionAndRotation(newPosition, smoothRotation);
   shakeOffset = glm::vec3(0.0f);
   if (fCamShakeImpulse > 0.0f) shakeCamera();
+}
+
+std::optional<float> AdvancedTPSCamera::TravelYaw(const glm::vec3& velocity, const glm::vec3& forward, bool aircraft) {
+  constexpr float kFlat = 1e-4f;
+  glm::vec3 nose{forward.x, 0.0f, forward.z};
+  glm::vec3 along{velocity.x, 0.0f, velocity.z};
+  if (glm::length(velocity) <= kFollowFromSpeed) return std::nullopt;
+  // Aircraft slip and drift; their nose is where the pilot looks. A ground vehicle backing up
+  // keeps the camera behind it rather than swinging round in front.
+  glm::vec3 dir = aircraft || glm::dot(along, nose) < 0.0f ? nose : along;
+  if (glm::dot(dir, dir) < kFlat) return std::nullopt;
+  return glm::degrees(std::atan2(dir.x, dir.z));
+}
+
+void AdvancedTPSCamera::followVehicle(const eng::Object& target, bool looked, float dt) {
+  sinceLook_ = looked ? 0.0f : sinceLook_ + dt;
+  following = false;
+  HeroController* hero = HeroController::instance;
+  if (hero && &target == hero->playerCameraRoot.get()) return;  // on foot
+  const eng::RigidBody* body = target.getComponentInParent<eng::RigidBody>();
+  if (!body || sinceLook_ < kFollowAfterIdle || !ExtraSettings::CameraFollowsVehicles()) return;
+  bool aircraft = target.compareTag("Airplane") || target.compareTag("Helicopter");
+  std::optional<float> want = TravelYaw(body->velocity(), target.transform().forward(), aircraft);
+  if (!want) return;
+  following = true;
+  float delta = std::remainder(*want - h, 360.0f);
+  h += delta * (1.0f - std::exp(-kFollowRate * dt));
 }
 
 // The orbit centre sits above the hero's head, so a low wall can pass under that line and still

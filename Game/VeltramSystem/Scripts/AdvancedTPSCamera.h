@@ -10,7 +10,11 @@
 // or two thousand of finger travel make one unit, so at sensitivity 1 a mouse pixel turns
 // 0.125° / 0.075° and a touchpad pixel 0.25° / 0.15° (yaw / pitch). The right stick at full tilt
 // gives 1.2 units a second (150° / 90° per second).
+//
+// In a moving vehicle the camera comes round behind it by itself once the player stops looking
+// about (the "Camera follows vehicles" setting, on unless switched off).
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,6 +50,12 @@ public:
   static constexpr float kCollisionRadius = 0.3f;
   // The hero's waist below his camera root, kept in view with the root itself.
   static constexpr float kHeroWaistBelowRoot = 0.5f;
+
+  // Following a vehicle: from this speed (m/s), this long after the last look input (s), the yaw
+  // closing the gap to the travel direction at this rate (1/s: after a second 2% of it is left).
+  static constexpr float kFollowFromSpeed = 2.0f;
+  static constexpr float kFollowAfterIdle = 1.0f;
+  static constexpr float kFollowRate = 4.0f;
 
   eng::Ref<eng::Object> viewTarget;
   std::uint32_t collisionLayers = 1u;  // layer mask, scene setting
@@ -87,6 +97,14 @@ public:
   // Displacement the shake added this frame (zero without a shake), for the state report.
   glm::vec3 shakeOffset{0.0f};
 
+  // Whether the yaw eased toward a vehicle's travel this frame (for the state report).
+  bool following = false;
+
+  // The yaw (degrees) of the direction of travel for a body moving at `velocity` with its nose
+  // along `forward`, or none below the follow speed or with no horizontal direction: the velocity
+  // for a ground vehicle going forward, its nose when backing up, an aircraft's nose always.
+  static std::optional<float> TravelYaw(const glm::vec3& velocity, const glm::vec3& forward, bool aircraft);
+
   void toggleAimMode();
   void DisableAimMode();
   void SwitchCameraAngle();
@@ -108,9 +126,11 @@ private:
   void endAiming();
   void setViewTargetOffset(float x);
   void keepHeroInView(const glm::vec3& origin, const eng::QueryIgnore& ignore);
+  void followVehicle(const eng::Object& target, bool looked, float dt);
 
   bool wasCursorLocked_ = false;
   std::int64_t cursorLockedFrame_ = -100;
+  float sinceLook_ = 0.0f;  // seconds since the last look input
 };
 
 }  // namespace VeltramSystem

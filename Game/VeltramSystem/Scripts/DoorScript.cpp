@@ -22,7 +22,9 @@ void DoorScript::play(const std::string& clip) {
 
 void DoorScript::TryToOpen() {
   const float now = eng::Time::time();
-  if (!(now > LastTimeTry + kRetrySeconds)) return;
+  // The wait is between tries: a first try in the scene's first second is no repeat.
+  if (tried_ && !(now > LastTimeTry + kRetrySeconds)) return;
+  tried_ = true;
   LastTimeTry = now;
   AudioManager* audio = AudioManager::instance;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A door (tag "Door") with open, close and locked-rattle clips named after its doorType. A
 // locked door opens for the hero holding its key: it unlocks at once and swings open half a
-// second later. Tries within a second of the last are ignored. The door's state is not saved.
+// second later. Tries within a second of the last are ignored (the first try always counts). The door's state is not saved.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -33,6 +33,7 @@ public:
 private:
   eng::Sequence openAfterUnlock();
   void play(const std::string& clip);
+  bool tried_ = false;
 };
 
 }  // namespace VeltramSystem

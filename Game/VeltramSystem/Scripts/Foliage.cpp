@@ -24,18 +24,21 @@ void Foliage::OnDisable() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-std::optional<float> Foliage::firstEntry(const glm::vec3& from, const glm::vec3& direction, float length) {
+std::optional<float> Foliage::firstCrossing(const glm::vec3& from, const glm::vec3& direction, float length) {
   std::optional<float> first;
   for (const Foliage* f : live())
     for (const Crown& c : f->crowns) {
       glm::vec3 m = from - c.center;
-      float r2 = c.radius * c.radius;
-      float c0 = glm::dot(m, m) - r2;
-      if (c0 <= 0.0f) continue;  // the segment starts inside this crown
+      float c0 = glm::dot(m, m) - c.radius * c.radius;
       float b = glm::dot(m, direction);
       float disc = b * b - c0;
-      if (b > 0.0f || disc < 0.0f) continue;  // pointing away, or passing it by
-      float t = -b - std::sqrt(disc);
+      float t;
+      if (c0 <= 0.0f) {
+        t = -b + std::sqrt(std::max(0.0f, disc));  // starting inside: where it leaves the crown
+      } else {
+        if (b > 0.0f || disc < 0.0f) continue;  // pointing away, or passing it by
+        t = -b - std::sqrt(disc);
+      }
       if (t <= length && (!first || t < *first)) first = t;
     }
   return first;

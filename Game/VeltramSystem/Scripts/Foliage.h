@@ -19,8 +19,10 @@ public:
   std::vector<Crown> crowns;
 
   // Distance along the segment from `from` (length `length`, unit `direction`) to where it first
-  // enters a crown of any enabled Foliage, ignoring crowns that hold `from` itself.
-  static std::optional<float> firstEntry(const glm::vec3& from, const glm::vec3& direction, float length);
+  // crosses the surface of a crown of any enabled Foliage: enters one, or leaves one that holds
+  // `from` (a camera beyond that point would look back through the leaves; inside, it sees none
+  // of them, since a crown is drawn from outside only).
+  static std::optional<float> firstCrossing(const glm::vec3& from, const glm::vec3& direction, float length);
 
   void OnEnable() override;
   void OnDisable() override;

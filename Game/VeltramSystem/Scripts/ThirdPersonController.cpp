@@ -144,7 +144,9 @@ void ThirdPersonController::OnTriggerEnter(eng::Collider& other) {
   if (hero->WeaponsOnHands) hero->GetActionOnWeapon();
   if (_hasAnimator) _animator->setBool("Swim", true);
   waterInTouch = &other.object();
-  if (AudioManager::instance) AudioManager::instance->Play_Swimming();
+  // The hero keeps his own swimming loop in step with isSwimming; the game audio's loop is for a
+  // hero without one, so the two never play at once.
+  if (AudioManager::instance && !hero->audioSourceSwim) AudioManager::instance->Play_Swimming();
   isSwimming = true;
   if (SwimmingParticle) SwimmingParticle->setActive(true);
   Grounded = true;

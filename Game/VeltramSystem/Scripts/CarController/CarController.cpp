@@ -53,6 +53,11 @@ void CarController::board() {
   if (navAgent) navAgent->setEnabled(false);
   if (HeroController* hero = VB::Hero()) hero->GetOnVehicle(transform(), false);
   VB::MissionCheck(object());
+  // A traffic car's body was its agent's to move; from now on the wheels carry it.
+  if (rb && rb->isKinematic()) {
+    rb->setKinematic(false);
+    rb->setVelocity(glm::vec3(0.0f));
+  }
   if (rb) rb->setConstraints(eng::RigidbodyConstraints::None);
   setWheelsEnabled(true);
   if (rb) rb->wakeUp();

@@ -26,7 +26,14 @@ void BoatController::GetOn() {
 }
 
 void BoatController::board() {
-  if (HeroController* hero = VB::Hero()) hero->GetOnVehicle(transform(), false);
+  if (HeroController* hero = VB::Hero()) {
+    hero->GetOnVehicle(transform(), false);
+    if (eng::Object* helm = driverSpot.get()) {
+      hero->transform().setLocalPosition(helm->transform().localPosition());
+      hero->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+      if (hero->bodyVisual) hero->bodyVisual->setActive(true);
+    }
+  }
   VB::StartEngine(engineSound.get());
   if (rb) rb->wakeUp();
   startSequence(StarttoUse(true));

@@ -28,6 +28,8 @@ class BoatController : public eng::Behaviour {
   float maxPitch = 1.5f;
   float pitchChangeSpeed = 0.1f;
   eng::Ref<eng::Object> playerGetOutPoint;
+  // Where the driver stands at the helm: an open boat shows him there, facing the bow.
+  eng::Ref<eng::Object> driverSpot;
   eng::Ref<eng::Object> Propeller_Left, Propeller_Right;
   float moveInput = 0.0f;
   float turnInput = 0.0f;
