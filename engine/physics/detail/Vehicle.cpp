@@ -215,15 +215,19 @@ void Vehicle::applyTyreImpulse(Contact& c, float dLong, float dLat) {
 
 void Vehicle::updateVehicle(btScalar step) {
   BodyState& bs = body_.physicsState();
-  btRigidBody& chassis = *getRigidBody();
   const bool simulate = !body_.isKinematic() && step > 0;
-  const btMatrix3x3& basis = chassis.getCenterOfMassTransform().getBasis();
-  const btVector3 up = basis.getColumn(1);
-  const btVector3 chassisFwd = basis.getColumn(2);
-  const Pose toBody = transformPose(body_.transform()).inverse();
-
   contacts_.clear();
-  // Set up every wheel first, so one broadphase query can cover all the rays of this step.
+  placeWheels(bs);
+  for (WheelCollider* w : bs.wheels) castWheel(w, step, simulate);
+  caster.release();
+  if (!simulate || contacts_.empty()) return;
+  solveTyres();
+  spinGroundedWheels(step);
+}
+
+// Set up every wheel first, so one broadphase query can cover all the rays of this step.
+void Vehicle::placeWheels(BodyState& bs) {
+  const Pose toBody = transformPose(body_.transform()).inverse();
   const btTransform chassisTrans = getChassisWorldTransform();
   btVector3 rayLo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), rayHi = -rayLo;
   for (WheelCollider* w : bs.wheels) {
@@ -248,102 +252,107 @@ void Vehicle::updateVehicle(btScalar step) {
   }
   // A little slack: a ray that still falls outside (rounding) takes the world's own test.
   if (!bs.wheels.empty()) caster.gather(rayLo - btVector3(0.01f, 0.01f, 0.01f), rayHi + btVector3(0.01f, 0.01f, 0.01f));
+}
 
-  for (WheelCollider* w : bs.wheels) {
-    WheelState& s = w->physicsState();
-    btWheelInfo& wi = s.info;
-    const float radius = float(wi.m_wheelsRadius);
-    const float travel = float(wi.m_suspensionRestLength1);
-    const float steer = float(wi.m_steering);
-    const float motor = finiteOr(w->motorTorque, 0.0f);
-    const float brakeTorque = std::max(0.0f, finiteOr(w->brakeTorque, 0.0f));
-    const float spinInertia = std::max(0.05f, 0.5f * std::max(0.0f, finiteOr(w->mass, 20.0f)) * radius * radius);
-    caster.lastObject = nullptr;
-    caster.lastCollider = nullptr;
-    rayCast(wi);
-    s.groundObject = caster.lastObject;
-    s.groundCollider = caster.lastCollider;
-    s.grounded = wi.m_raycastInfo.m_isInContact && s.groundObject;
-    s.suspensionLength = s.grounded ? wi.m_raycastInfo.m_suspensionLength : travel;
+// One wheel's ray; off the ground its free spin, on it the suspension and its contact for the tyres.
+void Vehicle::castWheel(WheelCollider* w, btScalar step, bool simulate) {
+  btRigidBody& chassis = *getRigidBody();
+  const btMatrix3x3& basis = chassis.getCenterOfMassTransform().getBasis();
+  const btVector3 up = basis.getColumn(1);
+  const btVector3 chassisFwd = basis.getColumn(2);
+  WheelState& s = w->physicsState();
+  btWheelInfo& wi = s.info;
+  const float radius = float(wi.m_wheelsRadius);
+  const float travel = float(wi.m_suspensionRestLength1);
+  const float steer = float(wi.m_steering);
+  const float motor = finiteOr(w->motorTorque, 0.0f);
+  const float brakeTorque = std::max(0.0f, finiteOr(w->brakeTorque, 0.0f));
+  const float spinInertia = std::max(0.05f, 0.5f * std::max(0.0f, finiteOr(w->mass, 20.0f)) * radius * radius);
+  caster.lastObject = nullptr;
+  caster.lastCollider = nullptr;
+  rayCast(wi);
+  s.groundObject = caster.lastObject;
+  s.groundCollider = caster.lastCollider;
+  s.grounded = wi.m_raycastInfo.m_isInContact && s.groundObject;
+  s.suspensionLength = s.grounded ? wi.m_raycastInfo.m_suspensionLength : travel;
 
-    if (!s.grounded) {
-      // In the air the wheel spins up under its motor and is stopped by its brake.
-      s.load = 0.0f;
-      s.forwardSlip = s.sidewaysSlip = 0.0f;
-      s.sliding = false;
-      float omega = s.angularVelocity + motor / spinInertia * step;
-      float stop = brakeTorque / spinInertia * step;
-      omega = std::abs(omega) <= stop ? 0.0f : omega - std::copysign(stop, omega);
-      s.angularVelocity = omega * 0.995f;
-      s.rotation = std::fmod(s.rotation + s.angularVelocity * step, 6.28318530718f);
-      continue;
-    }
-
-    Contact c{};
-    c.state = &s;
-    c.wheel = w;
-    c.point = wi.m_raycastInfo.m_contactPointWS;
-    c.up = up;
-    c.rel = c.point - chassis.getCenterOfMassPosition();
-    btRigidBody* ground = const_cast<btRigidBody*>(btRigidBody::upcast(s.groundObject));
-    c.ground = ground && !ground->isStaticObject() ? ground : nullptr;
-    if (c.ground) c.groundRel = c.point - c.ground->getCenterOfMassPosition();
-    const btVector3 n = wi.m_raycastInfo.m_contactNormalWS;
-    btVector3 steered = quatRotate(btQuaternion(up, steer), chassisFwd);
-    btVector3 fwd = steered - n * n.dot(steered);
-    if (fwd.length2() < 1e-8f) fwd = chassisFwd;
-    c.fwd = fwd.normalized();
-    c.side = n.cross(c.fwd).normalized();
-    s.point = toGlm(c.point);
-    s.normal = toGlm(n);
-    s.forwardDir = toGlm(c.fwd);
-    s.sidewaysDir = toGlm(c.side);
-
-    if (!simulate) {
-      s.load = 0.0f;
-      btVector3 v = chassis.getVelocityInLocalPoint(c.rel);
-      s.angularVelocity = v.dot(c.fwd) / radius;
-      s.rotation = std::fmod(s.rotation + s.angularVelocity * step, 6.28318530718f);
-      continue;
-    }
-
-    // Suspension: spring on the compression from full extension, damper on its speed.
-    const float compression = travel - s.suspensionLength;
-    float force = finiteOr(w->spring, 0.0f) * compression -
-                  finiteOr(w->damper, 0.0f) * float(wi.m_suspensionRelativeVelocity);
-    force = std::max(0.0f, force);
-    chassis.applyImpulse(up * force * step, c.rel);
-    if (c.ground && !c.ground->isStaticOrKinematicObject()) c.ground->applyImpulse(-up * force * step, c.groundRel);
-    s.load = force;
-
-    auto massAlong = [&](const btVector3& d) {
-      float den = chassis.computeImpulseDenominator(c.point, d);
-      if (c.ground && !c.ground->isStaticOrKinematicObject()) den += c.ground->computeImpulseDenominator(c.point, d);
-      return den > 0.0f ? 1.0f / den : 0.0f;
-    };
-    c.massLong = massAlong(c.fwd);
-    c.massLat = massAlong(c.side);
-
-    btVector3 v = relativeVelocity(c);
-    const float vLong = v.dot(c.fwd), vLat = v.dot(c.side);
-    const float speed = std::sqrt(vLong * vLong + vLat * vLat);
-    const float slipAngle = speed > 0.5f ? std::atan2(std::abs(vLat), std::abs(vLong)) : 0.0f;
-    s.sidewaysSlip = std::copysign(slipAngle, vLat);
-    const WheelFrictionCurve& ff = w->forwardFriction;
-    const float gripLong = s.sliding ? ff.evaluate(std::max(ff.asymptoteSlip, ff.extremumSlip) + 1.0f)
-                                     : ff.evaluate(0.0f);
-    c.limitLong = gripLong * force * step;
-    c.limitLat = w->sidewaysFriction.evaluate(slipAngle) * force * step;
-    c.drive = motor / radius * step;
-    c.brakeLimit = (brakeTorque / radius + kRollingResistance * force) * step;
-    // A brake stronger than the grip locks the wheel: the tyre then slides against its own
-    // motion, so a locked rear axle lets the tail step out.
-    c.locked = brakeTorque > 0.0f && c.drive == 0.0f && c.brakeLimit >= c.limitLong;
-    contacts_.push_back(c);
+  if (!s.grounded) {
+    // In the air the wheel spins up under its motor and is stopped by its brake.
+    s.load = 0.0f;
+    s.forwardSlip = s.sidewaysSlip = 0.0f;
+    s.sliding = false;
+    float omega = s.angularVelocity + motor / spinInertia * step;
+    float stop = brakeTorque / spinInertia * step;
+    omega = std::abs(omega) <= stop ? 0.0f : omega - std::copysign(stop, omega);
+    s.angularVelocity = omega * 0.995f;
+    s.rotation = std::fmod(s.rotation + s.angularVelocity * step, 6.28318530718f);
+    return;
   }
-  caster.release();
-  if (!simulate || contacts_.empty()) return;
 
+  Contact c{};
+  c.state = &s;
+  c.wheel = w;
+  c.point = wi.m_raycastInfo.m_contactPointWS;
+  c.up = up;
+  c.rel = c.point - chassis.getCenterOfMassPosition();
+  btRigidBody* ground = const_cast<btRigidBody*>(btRigidBody::upcast(s.groundObject));
+  c.ground = ground && !ground->isStaticObject() ? ground : nullptr;
+  if (c.ground) c.groundRel = c.point - c.ground->getCenterOfMassPosition();
+  const btVector3 n = wi.m_raycastInfo.m_contactNormalWS;
+  btVector3 steered = quatRotate(btQuaternion(up, steer), chassisFwd);
+  btVector3 fwd = steered - n * n.dot(steered);
+  if (fwd.length2() < 1e-8f) fwd = chassisFwd;
+  c.fwd = fwd.normalized();
+  c.side = n.cross(c.fwd).normalized();
+  s.point = toGlm(c.point);
+  s.normal = toGlm(n);
+  s.forwardDir = toGlm(c.fwd);
+  s.sidewaysDir = toGlm(c.side);
+
+  if (!simulate) {
+    s.load = 0.0f;
+    btVector3 v = chassis.getVelocityInLocalPoint(c.rel);
+    s.angularVelocity = v.dot(c.fwd) / radius;
+    s.rotation = std::fmod(s.rotation + s.angularVelocity * step, 6.28318530718f);
+    return;
+  }
+
+  // Suspension: spring on the compression from full extension, damper on its speed.
+  const float compression = travel - s.suspensionLength;
+  float force = finiteOr(w->spring, 0.0f) * compression -
+                finiteOr(w->damper, 0.0f) * float(wi.m_suspensionRelativeVelocity);
+  force = std::max(0.0f, force);
+  chassis.applyImpulse(up * force * step, c.rel);
+  if (c.ground && !c.ground->isStaticOrKinematicObject()) c.ground->applyImpulse(-up * force * step, c.groundRel);
+  s.load = force;
+
+  auto massAlong = [&](const btVector3& d) {
+    float den = chassis.computeImpulseDenominator(c.point, d);
+    if (c.ground && !c.ground->isStaticOrKinematicObject()) den += c.ground->computeImpulseDenominator(c.point, d);
+    return den > 0.0f ? 1.0f / den : 0.0f;
+  };
+  c.massLong = massAlong(c.fwd);
+  c.massLat = massAlong(c.side);
+
+  btVector3 v = relativeVelocity(c);
+  const float vLong = v.dot(c.fwd), vLat = v.dot(c.side);
+  const float speed = std::sqrt(vLong * vLong + vLat * vLat);
+  const float slipAngle = speed > 0.5f ? std::atan2(std::abs(vLat), std::abs(vLong)) : 0.0f;
+  s.sidewaysSlip = std::copysign(slipAngle, vLat);
+  const WheelFrictionCurve& ff = w->forwardFriction;
+  const float gripLong = s.sliding ? ff.evaluate(std::max(ff.asymptoteSlip, ff.extremumSlip) + 1.0f)
+                                   : ff.evaluate(0.0f);
+  c.limitLong = gripLong * force * step;
+  c.limitLat = w->sidewaysFriction.evaluate(slipAngle) * force * step;
+  c.drive = motor / radius * step;
+  c.brakeLimit = (brakeTorque / radius + kRollingResistance * force) * step;
+  // A brake stronger than the grip locks the wheel: the tyre then slides against its own
+  // motion, so a locked rear axle lets the tail step out.
+  c.locked = brakeTorque > 0.0f && c.drive == 0.0f && c.brakeLimit >= c.limitLong;
+  contacts_.push_back(c);
+}
+
+void Vehicle::solveTyres() {
   // Sequential impulses: brakes and side grip try to stop the contact point, drive pushes; the
   // pair stays inside the friction ellipse of each tyre.
   for (int it = 0; it < kTyreIterations; ++it) {
@@ -370,7 +379,9 @@ void Vehicle::updateVehicle(btScalar step) {
       c.appliedLat = lat;
     }
   }
+}
 
+void Vehicle::spinGroundedWheels(btScalar step) {
   for (Contact& c : contacts_) {
     WheelState& s = *c.state;
     const float radius = float(s.info.m_wheelsRadius);

@@ -60,6 +60,10 @@ private:
     float demandLong = 0.0f;
     bool locked = false;
   };
+  void placeWheels(BodyState& bs);
+  void castWheel(WheelCollider* w, btScalar step, bool simulate);
+  void solveTyres();
+  void spinGroundedWheels(btScalar step);
   btVector3 relativeVelocity(const Contact& c) const;
   void applyTyreImpulse(Contact& c, float dLong, float dLat);
 
