@@ -1,5 +1,5 @@
-// The main menu, its settings panel and the panel menu: handlers, store effects and the mended
-// quality range.
+// The main menu, its settings panel and the panel menu: handlers, store effects and the
+// quality choices, which never select a level the engine lacks.
 #include <climits>
 #include <cmath>
 
