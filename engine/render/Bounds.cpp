@@ -20,16 +20,16 @@ Frustum::Frustum(const glm::mat4& vp) {
     }
     planes_[size_t(i)] = Plane{n / len, p[i].w / len};
   }
+  for (size_t i = 0; i < 6; ++i) absNormals_[i] = glm::abs(planes_[i].normal);
 }
 
 bool Frustum::intersects(const Bounds& b) const {
   if (b.empty) return false;
-  for (const Plane& pl : planes_) {
-    // The box corner furthest along the plane's normal.
-    glm::vec3 v{pl.normal.x >= 0 ? b.max.x : b.min.x, pl.normal.y >= 0 ? b.max.y : b.min.y,
-                pl.normal.z >= 0 ? b.max.z : b.min.z};
-    if (pl.distance(v) < 0) return false;
-  }
+  // The box corner furthest along each plane's normal is the centre plus the extents projected
+  // on |normal|: the same test without choosing a corner per axis.
+  glm::vec3 c = (b.min + b.max) * 0.5f, e = (b.max - b.min) * 0.5f;
+  for (size_t i = 0; i < 6; ++i)
+    if (planes_[i].distance(c) + glm::dot(absNormals_[i], e) < 0) return false;
   return true;
 }
 

@@ -27,6 +27,7 @@ public:
 
 private:
   std::array<Plane, 6> planes_{};
+  std::array<glm::vec3, 6> absNormals_{};  // |normal| per plane, for box tests from centre and extents
 };
 
 }  // namespace eng
