@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawRuns.h"
 #include "engine/render/Fog.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -469,6 +470,8 @@ struct Renderer::Work {
   std::vector<DrawItem> opaque;
   std::vector<BlendEntry> blended;
   std::vector<DrawItem> casters;
+  std::vector<DrawItem> scratch;  // the sorts' spare buffer
+  DrawRuns runs;
   std::vector<Instance> instances;
   std::vector<Batch> batches;
   std::vector<Batch> blendBatches;
@@ -800,13 +803,13 @@ void Renderer::cull(const View& v) {
     if (!v.frustum.intersects(pb) || distanceToBounds(v.pos, pb) > v.drawDistance) continue;
     w.blended.push_back({glm::length(ps->transform().position() - v.pos), nullptr, ps});
   }
-  std::sort(w.opaque.begin(), w.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.distance != b.distance) return a.distance < b.distance;  // front to back inside a batch: early depth rejects
-    return a.entry < b.entry;
-  });
+  w.runs.sort(
+      w.opaque, w.scratch, [](const DrawItem& it) { return DrawRuns::Key{it.queue, it.material, it.mesh}; },
+      [](const DrawItem& a, const DrawItem& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;  // front to back inside a batch: early depth rejects
+        return a.entry < b.entry;
+      },
+      true);
   std::stable_sort(w.blended.begin(), w.blended.end(), [](const BlendEntry& a, const BlendEntry& b) { return a.distance > b.distance; });
 }
 
@@ -859,8 +862,10 @@ void Renderer::shadowPass(const View& v) {
     // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
     w.casters.push_back({nullptr, e.lowMesh ? e.lowMesh : e.mesh, index, {}, 0, 0});
   }
-  std::sort(w.casters.begin(), w.casters.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.mesh != b.mesh ? a.mesh < b.mesh : a.entry < b.entry; });
+  // By mesh; inside a mesh's run in the order of the entries, as they were gathered.
+  w.runs.sort(
+      w.casters, w.scratch, [](const DrawItem& it) { return DrawRuns::Key{0, nullptr, it.mesh}; },
+      [](const DrawItem&, const DrawItem&) { return false; }, false);
   w.makeBatches(w.casters, true);
   stats_.shadowDrawCalls += int(w.batches.size());
   for (const Batch& b : w.batches) stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
