@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawRuns.h"
 #include "engine/render/Fog.h"
@@ -491,6 +492,7 @@ struct Renderer::Work {
   int sceneW = 0, sceneH = 0;
   bool scaled = false, screenDrawn = false;
   size_t streamIndex = 0;
+  std::int64_t gameFrame = 0;  // Time::frameCount of the frame drawn
 
   Instance instanceOf(const DrawItem& it) const {
     const RendererEntry& e = entries[it.entry];
@@ -600,6 +602,8 @@ void Renderer::render(App& app, int width, int height) {
   stats_ = RenderStats{};
   stats_.frame = frame_;
   MeshRenderer::setLastRenderedFrame(frame_);
+  work_->gameFrame = Time::frameCount();
+  MeshRenderer::setRenderedGameFrame(work_->gameFrame);
   if (passTiming_ && gl_) gl::Finish();
   passMark_ = std::chrono::steady_clock::now();
 
@@ -794,6 +798,7 @@ void Renderer::cull(const View& v) {
     }
     ++stats_.renderersVisible;
     r.markVisible(frame_);
+    r.markDrawn(w.gameFrame);
   }
   w.blended.clear();
   for (const DrawItem& it : w.items) w.blended.push_back({it.distance, &it, nullptr});
@@ -861,6 +866,7 @@ void Renderer::shadowPass(const View& v) {
     // Casters draw their lighter mesh on every level: a head's outline differs by a centimetre,
     // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
     w.casters.push_back({nullptr, e.lowMesh ? e.lowMesh : e.mesh, index, {}, 0, 0});
+    e.renderer->markDrawn(w.gameFrame);
   }
   // By mesh; inside a mesh's run in the order of the entries, as they were gathered.
   w.runs.sort(
