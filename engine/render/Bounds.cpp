@@ -20,16 +20,29 @@ Frustum::Frustum(const glm::mat4& vp) {
     }
     planes_[size_t(i)] = Plane{n / len, p[i].w / len};
   }
-  for (size_t i = 0; i < 6; ++i) absNormals_[i] = glm::abs(planes_[i].normal);
 }
+
+namespace {
+// The box corner furthest along the plane's normal.
+glm::vec3 furthestCorner(const Plane& pl, const Bounds& b) {
+  return {pl.normal.x >= 0 ? b.max.x : b.min.x, pl.normal.y >= 0 ? b.max.y : b.min.y, pl.normal.z >= 0 ? b.max.z : b.min.z};
+}
+}  // namespace
 
 bool Frustum::intersects(const Bounds& b) const {
   if (b.empty) return false;
-  // The box corner furthest along each plane's normal is the centre plus the extents projected
-  // on |normal|: the same test without choosing a corner per axis.
-  glm::vec3 c = (b.min + b.max) * 0.5f, e = (b.max - b.min) * 0.5f;
-  for (size_t i = 0; i < 6; ++i)
-    if (planes_[i].distance(c) + glm::dot(absNormals_[i], e) < 0) return false;
+  for (const Plane& pl : planes_)
+    if (pl.distance(furthestCorner(pl, b)) < 0) return false;
+  return true;
+}
+
+bool Frustum::intersectsSwept(const Bounds& b, const glm::vec3& sweep) const {
+  if (b.empty) return false;
+  for (const Plane& pl : planes_) {
+    // A plane's distance changes linearly along the sweep: outside at both ends is outside all along.
+    float start = pl.distance(furthestCorner(pl, b));
+    if (start < 0 && start + glm::dot(pl.normal, sweep) < 0) return false;
+  }
   return true;
 }
 

@@ -527,6 +527,8 @@ struct Renderer::View {
   Frustum frustum;
   glm::vec3 pos;
   float drawDistance;
+  // Pixels a metre covers: at a distance of one metre (perspective) or anywhere (orthographic).
+  float pixelsPerMetre;
   fog::Uniforms fog;
   bool sky;
   GLuint instanceVbo = 0;
@@ -723,6 +725,8 @@ Renderer::View Renderer::viewOf(Camera& cam) const {
   v.drawDistance = cam.orthographic ? cam.farClipPlane : std::min(cam.farClipPlane, w.quality->drawDistance);
   v.fog = cam.applyFog ? w.fog : fog::Uniforms{};
   v.sky = cam.clearFlags == Camera::ClearFlags::Skybox && w.settings->skybox;
+  float halfHeight = cam.orthographic ? cam.orthographicSize : std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  v.pixelsPerMetre = float(cam.pixelHeight()) * 0.5f / std::max(halfHeight, 1e-6f);
   return v;
 }
 
@@ -798,7 +802,10 @@ void Renderer::cull(const View& v) {
     }
     ++stats_.renderersVisible;
     r.markVisible(frame_);
-    r.markDrawn(w.gameFrame);
+    // Drawn for the player's eye when it covers a pixel or more: how a person far away or on
+    // the radar is posed does not show.
+    float pixels = glm::length(bounds.extents()) * v.pixelsPerMetre / (cam.orthographic ? 1.0f : std::max(centre, 1e-3f));
+    if (pixels >= 1.0f) r.markDrawn(w.gameFrame);
   }
   w.blended.clear();
   for (const DrawItem& it : w.items) w.blended.push_back({it.distance, &it, nullptr});
@@ -866,7 +873,9 @@ void Renderer::shadowPass(const View& v) {
     // Casters draw their lighter mesh on every level: a head's outline differs by a centimetre,
     // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
     w.casters.push_back({nullptr, e.lowMesh ? e.lowMesh : e.mesh, index, {}, 0, 0});
-    e.renderer->markDrawn(w.gameFrame);
+    // Its shadow shows if it can fall into the camera's view within the shadow's reach.
+    if (!e.renderer->drawnIn(w.gameFrame) && v.frustum.intersectsSwept(e.world->bounds, w.lights.sunDir * D))
+      e.renderer->markDrawn(w.gameFrame);
   }
   // By mesh; inside a mesh's run in the order of the entries, as they were gathered.
   w.runs.sort(
