@@ -6,6 +6,7 @@
 #include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
+#include "Game/VeltramSystem/Scripts/GameplayKeys.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -36,14 +37,14 @@ const std::vector<std::string>& Actions() {
 }
 
 eng::Key DefaultKey(const std::string& action) {
-  VeltramSystem::GameManager defaults;
-  if (action == "Interact") return defaults.Keycode_Interact;
-  if (action == "WeaponDraw") return defaults.Keycode_WeaponDraw;
-  if (action == "Sprint") return defaults.Keycode_Sprint;
-  if (action == "Jump") return defaults.Keycode_Jump;
-  if (action == "Inventory") return defaults.Keycode_Inventory;
-  if (action == "Horn") return defaults.Keycode_Horn;
-  if (action == "Map") return defaults.Keycode_Map;
+  const VeltramSystem::GameplayKeys defaults;
+  if (action == "Interact") return defaults.interact;
+  if (action == "WeaponDraw") return defaults.weaponDraw;
+  if (action == "Sprint") return defaults.sprint;
+  if (action == "Jump") return defaults.jump;
+  if (action == "Inventory") return defaults.inventory;
+  if (action == "Horn") return defaults.horn;
+  if (action == "Map") return defaults.map;
   return eng::Key::None;
 }
 
