@@ -41,7 +41,7 @@ PlayerButton read(const eng::InputAction& a) {
 
 struct PlayerInputSampler::Actions {
   eng::InputAction interact, weaponDraw, sprint, jump, inventory, horn, map, pause;
-  eng::InputAction weapon1, weapon2, weapon3, fire, missile, aim, cameraAngle, padConfirm, padBack;
+  eng::InputAction weapon1, weapon2, weapon3, fire, aim, cameraAngle, padConfirm, padBack;
   eng::InputAction move, mouseLook, stickLook;
 
   explicit Actions(const GameplayKeys& k)
@@ -57,7 +57,6 @@ struct PlayerInputSampler::Actions {
         weapon2(button("weapon2", "<Keyboard>/2", {"<Gamepad>/dpad/down"})),
         weapon3(button("weapon3", "<Keyboard>/3", {"<Gamepad>/dpad/right"})),
         fire(button("fire", "<Mouse>/leftButton", {"<Gamepad>/rightTrigger"})),
-        missile(button("missile", "<Mouse>/leftButton")),
         aim(button("cameraAim", "<Mouse>/rightButton", {"<Gamepad>/leftTrigger"})),
         cameraAngle(button("cameraAngle", "<Keyboard>/c", {"<Gamepad>/rightStickPress"})),
         padConfirm(button("padConfirm", "", {"<Gamepad>/buttonSouth"})),
@@ -98,7 +97,6 @@ PlayerInput PlayerInputSampler::sample() const {
   in.weapon2 = read(a.weapon2);
   in.weapon3 = read(a.weapon3);
   in.fire = read(a.fire);
-  in.missile = read(a.missile);
   in.aim = read(a.aim);
   in.cameraAngle = read(a.cameraAngle);
   in.horn = read(a.horn);
