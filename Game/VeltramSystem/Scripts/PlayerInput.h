@@ -56,6 +56,11 @@ struct PlayerInput {
   PlayerButton padBack;
   bool padConnected = false;
 
+  // A drag on the scene itself (the garage's turntable): the first finger, else the left mouse
+  // button, and its travel this frame in pixels. Touch or not, whichever the player uses.
+  PlayerButton pointer;
+  glm::vec2 pointerTravel{0.0f};
+
   // Whether any look input came this frame (mouse, right stick or touchpad).
   bool looking() const {
     return mouseLook != glm::vec2(0.0f) || stickLook != glm::vec2(0.0f) || touchLook != glm::vec2(0.0f);

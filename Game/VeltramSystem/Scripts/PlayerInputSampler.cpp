@@ -12,6 +12,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
+#include "engine/input/Touchscreen.h"
 
 namespace VeltramSystem {
 
@@ -36,6 +37,25 @@ std::string keyPath(eng::Key k) { return "<Keyboard>/" + eng::Keyboard::codeName
 
 PlayerButton read(const eng::InputAction& a) {
   return {a.isPressed(), a.wasPressedThisFrame(), a.wasReleasedThisFrame()};
+}
+
+// The first finger, else the left mouse button; any finger down holds it.
+PlayerButton pointerButton() {
+  const eng::Mouse& mouse = eng::Input::mouse();
+  PlayerButton b{mouse.isPressed(eng::MouseButton::Left), mouse.wasPressedThisFrame(eng::MouseButton::Left),
+                 mouse.wasReleasedThisFrame(eng::MouseButton::Left)};
+  for (const auto& t : eng::Input::touchscreen().touches()) {
+    const bool over = t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled;
+    b.held = b.held || !over;
+    b.pressed = b.pressed || t.phase == eng::TouchPhase::Began;
+    b.released = b.released || over;
+  }
+  return b;
+}
+
+glm::vec2 pointerTravel() {
+  const auto& touches = eng::Input::touchscreen().touches();
+  return touches.empty() ? eng::Input::mouse().delta() : touches.front().delta;
 }
 }  // namespace
 
@@ -109,6 +129,8 @@ PlayerInput PlayerInputSampler::sample() const {
   in.mouseLook = a.mouseLook.readVec2();
   in.stickLook = a.stickLook.readVec2();
   in.zoom = eng::Input::mouse().scroll().y;
+  in.pointer = pointerButton();
+  in.pointerTravel = pointerTravel();
 
   if (in.touch) {
     if (const SimpleJoystick* stick = SimpleJoystick::Instance) {
