@@ -7,6 +7,7 @@
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/GameplayKeys.h"
+#include "engine/core/AppState.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -96,7 +97,17 @@ glm::vec2 ShapeStick(glm::vec2 stick) {
 
 }  // namespace ExtraSettings
 
-int ExtraSettingsPanel::capturing_ = 0;
+namespace {
+// How many settings rows wait for a key in this app.
+struct KeyCapture {
+  int listening = 0;
+};
+}  // namespace
+
+bool ExtraSettingsPanel::capturingKeys() {
+  const KeyCapture* c = eng::existingAppState<KeyCapture>();
+  return c && c->listening > 0;
+}
 
 static const eng::OperationRegistrar<ExtraSettingsPanel> kExtraSettingsOps{
     {"Listen", &ExtraSettingsPanel::Listen},
@@ -141,7 +152,9 @@ void ExtraSettingsPanel::refresh() {
 void ExtraSettingsPanel::setListening(int row) {
   bool was = listening_ >= 0, now = row >= 0;
   listening_ = row;
-  if (was != now) capturing_ += now ? 1 : -1;
+  if (was != now)
+    if (KeyCapture* c = now ? &eng::appState<KeyCapture>() : eng::existingAppState<KeyCapture>())
+      c->listening += now ? 1 : -1;
   listenFrame_ = eng::Time::frameCount();
   refresh();
 }
@@ -159,6 +172,8 @@ void ExtraSettingsPanel::ResetKeys() {
   PlayMenuClick();
 }
 
+// The answer is any key the keyboard has, not a gameplay control: read from the keyboard itself,
+// as the menus read their own keys (the player input maps only the game's bindings).
 void ExtraSettingsPanel::Update() {
   // The key that started listening (Enter on a focused row) is not the answer.
   if (listening_ < 0 || eng::Time::frameCount() == listenFrame_) return;
