@@ -451,9 +451,13 @@ struct RendererEntry {
   const Mesh* mesh;
   const Mesh* lowMesh;  // the mesh's lighter version, or null
   const MeshRenderer::World* world;
+  // Copied from the renderer and its world so that the culling walks read one array.
+  Bounds bounds;
+  float cullDistance;
   unsigned layer;
   std::uint32_t firstMaterial, materialCount;  // into Work::materials
   bool caster;
+  bool drawn;  // marked drawn this frame (MeshRenderer::markDrawn)
 };
 
 struct MaterialEntry {
@@ -702,6 +706,8 @@ void Renderer::collect(int width, int height) {
     const Mesh* low = r->mesh->lowDetail.get();
     e.lowMesh = low && low != e.mesh && !low->indices.empty() ? low : nullptr;
     e.world = &r->world(&w.parents);
+    e.bounds = e.world->bounds;
+    e.cullDistance = r->cullDistance;
     e.layer = unsigned(r->object().layer());
     e.firstMaterial = std::uint32_t(w.materials.size());
     for (const auto& m : r->sharedMaterials())
@@ -709,6 +715,7 @@ void Renderer::collect(int width, int height) {
     e.materialCount = std::uint32_t(w.materials.size()) - e.firstMaterial;
     const auto& first = r->sharedMaterial();
     e.caster = r->castShadows && first && first->resolved().castsShadows;
+    e.drawn = false;
     w.entries.push_back(e);
   }
 }
@@ -780,14 +787,13 @@ void Renderer::cull(const View& v) {
   w.items.clear();
   w.opaque.clear();
   for (std::uint32_t index = 0; index < std::uint32_t(w.entries.size()); ++index) {
-    const RendererEntry& e = w.entries[index];
+    RendererEntry& e = w.entries[index];
     if (!((cam.cullingMask >> e.layer) & 1u)) continue;
     ++stats_.renderers;
-    MeshRenderer& r = *e.renderer;
-    const Bounds& bounds = e.world->bounds;
+    const Bounds& bounds = e.bounds;
     float d = distanceToBounds(v.pos, bounds);
-    float own = r.cullDistance * w.quality->detailDistanceScale;
-    float limit = r.cullDistance > 0 && !cam.orthographic ? std::min(v.drawDistance, own) : v.drawDistance;
+    float own = e.cullDistance * w.quality->detailDistanceScale;
+    float limit = e.cullDistance > 0 && !cam.orthographic ? std::min(v.drawDistance, own) : v.drawDistance;
     if (d > limit || !v.frustum.intersects(bounds)) {
       ++stats_.renderersCulled;
       continue;
@@ -801,11 +807,15 @@ void Renderer::cull(const View& v) {
       (m.queue < Material::Transparent ? w.opaque : w.items).push_back({m.material, mesh, index, ll, m.queue, centre});
     }
     ++stats_.renderersVisible;
+    MeshRenderer& r = *e.renderer;
     r.markVisible(frame_);
     // Drawn for the player's eye when it covers a pixel or more: how a person far away or on
     // the radar is posed does not show.
     float pixels = glm::length(bounds.extents()) * v.pixelsPerMetre / (cam.orthographic ? 1.0f : std::max(centre, 1e-3f));
-    if (pixels >= 1.0f) r.markDrawn(w.gameFrame);
+    if (pixels >= 1.0f) {
+      r.markDrawn(w.gameFrame);
+      e.drawn = true;
+    }
   }
   w.blended.clear();
   for (const DrawItem& it : w.items) w.blended.push_back({it.distance, &it, nullptr});
@@ -865,17 +875,15 @@ void Renderer::shadowPass(const View& v) {
   for (std::uint32_t index = 0; index < std::uint32_t(w.entries.size()); ++index) {
     const RendererEntry& e = w.entries[index];
     if (!e.caster) continue;
-    float cull = e.renderer->cullDistance * w.quality->detailDistanceScale;
+    float cull = e.cullDistance * w.quality->detailDistanceScale;
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
-    float d = distanceToBounds(v.pos, e.world->bounds);
-    if (cull > 0 && d > cull) continue;
-    if (!shadow.frustum.intersects(e.world->bounds)) continue;
+    if (cull > 0 && distanceToBounds(v.pos, e.bounds) > cull) continue;
+    if (!shadow.frustum.intersects(e.bounds)) continue;
     // Casters draw their lighter mesh on every level: a head's outline differs by a centimetre,
     // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
     w.casters.push_back({nullptr, e.lowMesh ? e.lowMesh : e.mesh, index, {}, 0, 0});
     // Its shadow shows if it can fall into the camera's view within the shadow's reach.
-    if (!e.renderer->drawnIn(w.gameFrame) && v.frustum.intersectsSwept(e.world->bounds, w.lights.sunDir * D))
-      e.renderer->markDrawn(w.gameFrame);
+    if (!e.drawn && v.frustum.intersectsSwept(e.bounds, w.lights.sunDir * D)) e.renderer->markDrawn(w.gameFrame);
   }
   // By mesh; inside a mesh's run in the order of the entries, as they were gathered.
   w.runs.sort(
