@@ -273,7 +273,8 @@ void ridingPanels(const HudBuild& h) {
 
 void riderButtons(const HudBuild& h) {
   // Outside the on-foot panel: both serve riders too (getting off, the vehicle's viewpoints).
-  Button* interact = roundButton(h.root, "Button_Interact", "interactSprite", "", kBottomRight, {-380, 450}, 130);
+  // The interaction button stands far enough left of aim that aim's hint bubble fits beside it.
+  Button* interact = roundButton(h.root, "Button_Interact", "interactSprite", "", kBottomRight, {-400, 450}, 130);
   h.wire(interact, "Click_Interact_Button");
   interact->object().setActive(false);
   Button* angle = roundButton(h.root, "Button_CameraAngle", "disc", "VIEW", kBottomRight, {-228, kViewRowY}, 90,

@@ -94,6 +94,7 @@ TEST_F(TutorialHintLayoutTest, EveryStepsHintStandsClearOfTheOtherButtonsOnPhone
                     PhoneServices::ToRoundTrip(PhoneServices::UtcNow() - std::chrono::hours(1)));
   startAds();
   for (bool banners : {false, true})
+    for (bool nearSomething : {false, true})  // the interaction button shown too
     for (Size size : kPhones) {
       eng::Screen::setSize(size.w, size.h);
       Tutorial* tutorial = buildTouchHud();
@@ -104,8 +105,10 @@ TEST_F(TutorialHintLayoutTest, EveryStepsHintStandsClearOfTheOtherButtonsOnPhone
         ads->ShowBannerTop();
         ads->ShowAdaptiveBannerTop();
       }
+      anyObject("Button_Interact")->setActive(nearSomething);
       step(2);
-      const std::string at = std::to_string(size.w) + "x" + std::to_string(size.h) + (banners ? " under banners" : "");
+      const std::string at = std::to_string(size.w) + "x" + std::to_string(size.h) + (banners ? " under banners" : "") +
+                             (nearSomething ? " with the interaction button" : "");
       // The tour's order: jump (6), then 0 … 5; the map's close button shows with the big map.
       for (int i : {6, 0, 1, 2, 3, 4, 5}) {
         if (i != Tutorial::kFirstStep) tutorial->Click_Button(i);
