@@ -18,8 +18,6 @@ struct DailyRewardTest : MenuFixture {
   }
   // Read from the tile even while the calendar is closed.
   std::string status(int i) { return daily()->statusTexts[size_t(i)]->text(); }
-  // A countdown of about a day: 24:00:00 or a second or two under.
-  static bool aDayAway(const std::string& hms) { return hms == "24:00:00" || hms.rfind("23:59:5", 0) == 0; }
 };
 
 TEST_F(DailyRewardTest, AFreshInstallOpensTheCalendarOnDayOneAndHidesClose) {
@@ -127,50 +125,6 @@ TEST_F(DailyRewardTest, BadStoredValuesStartTheCalendarOver) {
     EXPECT_FALSE(store().hasKey(SaveKeys::LastClaimTime_UTC)) << bad;
     EXPECT_TRUE(daily()->rewardAvailable);
   }
-}
-
-// A claim stored ahead of the clock (the clock set back since, a hand-edited store) is taken as a
-// claim made now: the wait is a day, not months, and the day and the coins stay as they were.
-TEST_F(DailyRewardTest, AClaimStoredAheadOfTheClockMeansADaysWaitAndLosesNothing) {
-  const auto now = utc("2030-05-01T10:00:00.0000000Z");
-  for (const char* ahead : {"2030-05-01T11:00:00.0000000Z", "2030-06-01T10:00:00.0000000Z", "2100-01-01T00:00:00.0000000Z"}) {
-    PhoneServices::SetClock(now);
-    store().setString(SaveKeys::LastClaimTime_UTC, ahead);
-    store().setInt(SaveKeys::CurrentDay, 3);
-    store().setInt(SaveKeys::Coin, 500);
-    openMenu();
-    step(2);
-    EXPECT_FALSE(daily()->rewardAvailable) << ahead;
-    EXPECT_EQ(status(3), "COME BACK LATER") << ahead;
-    EXPECT_TRUE(aDayAway(text("extraTimer"))) << text("extraTimer") << " " << ahead;
-    PhoneServices::Clock::time_point stored;
-    auto disk = store().readDisk(SaveKeys::LastClaimTime_UTC);
-    ASSERT_TRUE(disk) << ahead;
-    ASSERT_TRUE(PhoneServices::ParseRoundTrip(disk->s, stored));
-    EXPECT_LT(std::chrono::abs(stored - now), 1s) << ahead;
-    EXPECT_EQ(store().getInt(SaveKeys::Coin), 500);
-    EXPECT_EQ(daily()->currentDay, 3);
-    PhoneServices::SetClock(now + 24h);
-    step(70);
-    EXPECT_TRUE(daily()->rewardAvailable) << ahead;
-    EXPECT_EQ(status(3), "TODAY") << ahead;
-  }
-}
-
-// The clock set back while the calendar counts down: the countdown never shows more than a day.
-TEST_F(DailyRewardTest, TheClockSetBackDuringTheCountdownWaitsADayAtMost) {
-  openMenu();
-  daily()->ClaimCurrentReward();
-  const auto claimed = PhoneServices::UtcNow();
-  PhoneServices::SetClock(claimed - 24h * 40);
-  step(70);
-  EXPECT_TRUE(aDayAway(text("extraTimer"))) << text("extraTimer");
-  EXPECT_FALSE(daily()->rewardAvailable);
-  PhoneServices::SetClock(claimed - 24h * 40 + 24h);
-  step(70);
-  EXPECT_TRUE(daily()->rewardAvailable);
-  EXPECT_EQ(store().getInt(SaveKeys::Coin), 100);
-  EXPECT_EQ(status(1), "TODAY");
 }
 
 TEST_F(DailyRewardTest, ANegativeStoredBalanceCountsAsNoneWhenTheRewardIsAdded) {

@@ -88,7 +88,6 @@ void DailyRewardManager::checkAvailability() {
     rewardAvailable = true;
     return;
   }
-  last = claimedNoLaterThanNow(last);
   if (PhoneServices::UtcNow() - last >= std::chrono::hours(24)) {
     rewardAvailable = true;
     showCountdowns(false);
@@ -96,17 +95,6 @@ void DailyRewardManager::checkAvailability() {
     rewardAvailable = false;
     startCountdown(last + std::chrono::hours(24));
   }
-}
-
-Clock::time_point DailyRewardManager::claimedNoLaterThanNow(Clock::time_point last) {
-  // A claim can only have been made in the past: one stored ahead of the clock (set back since,
-  // or a hand-edited store) would read as a wait of months. It is taken as a claim made now,
-  // so the next reward is a day away as after any claim; the day and the coins are kept.
-  Clock::time_point now = PhoneServices::UtcNow();
-  if (last <= now) return last;
-  store().setString(KEY_LAST_CLAIM, PhoneServices::ToRoundTrip(now));
-  store().flush();
-  return now;
 }
 
 void DailyRewardManager::stopCountdown() {
@@ -129,9 +117,6 @@ std::string DailyRewardManager::CountdownText(std::chrono::seconds remaining) {
 eng::Sequence DailyRewardManager::countdown(Clock::time_point until) {
   showCountdowns(true);
   for (;;) {
-    // The clock set back while the calendar counts: never more than a day to wait.
-    if (until - PhoneServices::UtcNow() > std::chrono::hours(24))
-      until = claimedNoLaterThanNow(until - std::chrono::hours(24)) + std::chrono::hours(24);
     auto remaining = std::chrono::duration_cast<std::chrono::seconds>(until - PhoneServices::UtcNow());
     if (remaining.count() <= 0) {
       rewardAvailable = true;

@@ -68,8 +68,6 @@ private:
   void updateVisuals();
   void startCountdown(std::chrono::system_clock::time_point until);
   void stopCountdown();
-  // The stored claim moment, put back to now (and stored so) when it lies ahead of the clock.
-  std::chrono::system_clock::time_point claimedNoLaterThanNow(std::chrono::system_clock::time_point last);
   void claim(bool doubled);
   eng::Sequence countdown(std::chrono::system_clock::time_point until);
   void showCountdowns(bool shown);
