@@ -228,9 +228,13 @@ bool MergedMesh::empty() const { return impl_->builder.vertexCount() == 0; }
 size_t MergedMesh::vertexCount() const { return impl_->builder.vertexCount(); }
 std::shared_ptr<eng::Mesh> MergedMesh::build(const std::string& name) const {
   // Merged details never change once built: only the compact copy the GL draws is kept.
+  // With a GL context the GL copy is the only one kept (a scene's details live as long as its
+  // context); headless the compact copy stays.
   auto mesh = impl_->builder.buildCompact(name);
+  mesh->releaseAfterUpload();
   if (impl_->low) {
     auto light = impl_->low->buildCompact(name + "_Light");
+    light->releaseAfterUpload();
     if (light->triangleCount() < mesh->triangleCount()) mesh->lowDetail = std::move(light);
   }
   return mesh;

@@ -65,6 +65,7 @@ std::uint64_t Mesh::nextVersion() {
 
 void Mesh::changed() {
   // Arrays filled again after compact(): the mesh is an ordinary editable one from now on.
+  if (!vertices.empty() || !indices.empty()) released_ = false;
   if (compacted() && (!vertices.empty() || !indices.empty())) {
     std::vector<PackedVertex>().swap(packedVertices_);
     std::vector<std::uint16_t>().swap(packedIndices16_);
@@ -322,6 +323,25 @@ void Mesh::unpack() {
   version_ = nextVersion();
 }
 
+size_t Mesh::vertexCount() const {
+  if (released_) return releasedVertices_;
+  return compacted() ? packedVertices_.size() : vertices.size();
+}
+
+size_t Mesh::indexCount() const {
+  if (released_) return releasedIndices_;
+  return compacted() ? packedIndexCount() : indices.size();
+}
+
+void Mesh::releaseCpuCopy() const {
+  releasedVertices_ = packedVertices_.size();
+  releasedIndices_ = packedIndexCount();
+  released_ = true;
+  std::vector<PackedVertex>().swap(packedVertices_);
+  std::vector<std::uint16_t>().swap(packedIndices16_);
+  std::vector<std::uint32_t>().swap(packedIndices32_);
+}
+
 size_t Mesh::cpuBytes() const {
   return vertices.size() * sizeof(MeshVertex) + indices.size() * sizeof(std::uint32_t) + packedVertices_.size() * sizeof(PackedVertex) +
          packedIndices16_.size() * sizeof(std::uint16_t) + packedIndices32_.size() * sizeof(std::uint32_t);
@@ -354,8 +374,14 @@ unsigned Mesh::glVertexArray() const {
     gl::BindVertexArray(vao_);
   }
   if (uploaded_ != version_) {
+    if (released_ && vertices.empty()) {
+      // Let go under a context that is gone: nothing left to give this one.
+      Log::warning("mesh '" + name_ + "' was released after an earlier context and is not drawn");
+      releasedVertices_ = releasedIndices_ = 0;
+    }
     upload();
     uploaded_ = version_;
+    if (releaseAfterUpload_ && compacted()) releaseCpuCopy();
   }
   return vao_;
 }

@@ -84,9 +84,15 @@ public:
   void compact();
   void unpack();
   bool compacted() const { return !packedVertices_.empty(); }
-  // Whichever form the mesh is in.
-  size_t vertexCount() const { return compacted() ? packedVertices_.size() : vertices.size(); }
-  size_t indexCount() const { return compacted() ? packedIndexCount() : indices.size(); }
+  // For a compact mesh drawn under one context for its whole life (a scene's static details):
+  // once the GL has its copy, the CPU one is let go, since with software GL both live in the
+  // process. Counts and bounds stay; a later context has nothing to upload and draws nothing
+  // of it (a browser's lost context is not restored: docs/render.md). Headless it keeps all.
+  void releaseAfterUpload() { releaseAfterUpload_ = true; }
+  bool cpuCopyReleased() const { return released_; }
+  // Whichever form the mesh is in (a released one: what the GL was given).
+  size_t vertexCount() const;
+  size_t indexCount() const;
   // Bytes of geometry held on the CPU (the arrays or the compact copy).
   size_t cpuBytes() const;
   // Smooth normals from the triangles.
@@ -111,11 +117,16 @@ private:
   Bounds bounds_;
   std::uint64_t version_ = nextVersion();
   static std::uint64_t nextVersion();
-  std::vector<PackedVertex> packedVertices_;
-  std::vector<std::uint16_t> packedIndices16_;  // one of the two, by the vertex count
-  std::vector<std::uint32_t> packedIndices32_;
+  // Mutable: let go once the GL has them (releaseAfterUpload).
+  mutable std::vector<PackedVertex> packedVertices_;
+  mutable std::vector<std::uint16_t> packedIndices16_;  // one of the two, by the vertex count
+  mutable std::vector<std::uint32_t> packedIndices32_;
   size_t packedIndexCount() const { return packedIndices16_.empty() ? packedIndices32_.size() : packedIndices16_.size(); }
   void upload() const;
+  void releaseCpuCopy() const;
+  bool releaseAfterUpload_ = false;
+  mutable bool released_ = false;
+  mutable size_t releasedVertices_ = 0, releasedIndices_ = 0;
   mutable std::uint64_t uploaded_ = 0;
   mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, glGeneration_ = 0;
   mutable unsigned glIndexType_ = 0x1405;  // GL_UNSIGNED_INT

@@ -175,6 +175,7 @@ TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
   eng::Camera* cam = nullptr;
   const glm::vec4 colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
   const float rowY[4] = {0.6f, 0.2f, -0.2f, -0.6f};
+  std::shared_ptr<eng::Mesh> compact;
   app.scenes().add("Compact", [&](eng::Scene& s) {
     cam = s.createObject("Cam")->addComponent<eng::Camera>();
     cam->clearFlags = eng::Camera::ClearFlags::SolidColor;
@@ -185,7 +186,9 @@ TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
       b.setPaletteSlot(k);
       b.add(*eng::Mesh::quad({1, 0.4f}), glm::vec3(0, rowY[k], 0));
     }
-    auto open = b.build("Open"), compact = b.buildCompact("Compact");
+    auto open = b.build("Open");
+    compact = b.buildCompact("Compact");
+    compact->releaseAfterUpload();
     auto floor = eng::Mesh::plane({40, 40}, 256);
     floor->tint({0.5f, 0.25f, 0.75f, 1});
     floor->compact();
@@ -207,6 +210,11 @@ TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
   eng::HeadlessHost host(app, o);
   if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
   host.run(2);
+  // The compact mesh let its CPU copy go after the first frame and is drawn from the GL's.
+  EXPECT_TRUE(compact->cpuCopyReleased());
+  EXPECT_EQ(compact->cpuBytes(), 0u);
+  EXPECT_EQ(compact->vertexCount(), 16u);
+  EXPECT_EQ(compact->triangleCount(), 8u);
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
   ASSERT_TRUE(host.renderer().readPixels(px, w, h));
