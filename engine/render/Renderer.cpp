@@ -338,7 +338,8 @@ struct Renderer::GLState {
     if (shadowTex) gl::DeleteTextures(1, &shadowTex);
     gl::GenTextures(1, &shadowTex);
     gl::BindTexture(GL_TEXTURE_2D, shadowTex);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: half the bytes of 24 (held in 32), and far finer than the bias of a texel.
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -434,7 +435,7 @@ struct Renderer::GLState {
           gl::DepthMask(GL_TRUE);
         }
       }
-      gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+      gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indexCount()), b.mesh->glIndexType(), nullptr, GLsizei(b.count));
     }
     gl::DisableVertexAttribArray(8);
     gl::VertexAttrib4f(8, 1, 1, 1, 1);
@@ -699,12 +700,12 @@ void Renderer::collect(int width, int height) {
   w.materials.clear();
   w.parents.clear();
   for (MeshRenderer* r : detail::Registered<MeshRenderer>::list()) {
-    if (!r->mesh || r->mesh->indices.empty()) continue;
+    if (!r->mesh || r->mesh->indexCount() == 0) continue;
     RendererEntry e;
     e.renderer = r;
     e.mesh = r->mesh.get();
     const Mesh* low = r->mesh->lowDetail.get();
-    e.lowMesh = low && low != e.mesh && !low->indices.empty() ? low : nullptr;
+    e.lowMesh = low && low != e.mesh && low->indexCount() > 0 ? low : nullptr;
     e.world = &r->world(&w.parents);
     e.bounds = e.world->bounds;
     e.cullDistance = r->cullDistance;
@@ -891,7 +892,7 @@ void Renderer::shadowPass(const View& v) {
       [](const DrawItem&, const DrawItem&) { return false; }, false);
   w.makeBatches(w.casters, true);
   stats_.shadowDrawCalls += int(w.batches.size());
-  for (const Batch& b : w.batches) stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
+  for (const Batch& b : w.batches) stats_.vertices += (long long)(b.mesh->vertexCount() * b.count);
   GLState* g = gl_.get();
   if (!g || !g->ensureShadowMap(size)) return;
   gl::BindFramebuffer(GL_FRAMEBUFFER, g->shadowFbo);
@@ -929,7 +930,7 @@ void Renderer::batchOpaque(const View& v) {
   stats_.instances += int(w.instances.size());
   for (const Batch& b : w.batches) {
     stats_.triangles += (long long)(b.mesh->triangleCount() * b.count);
-    stats_.vertices += (long long)(b.mesh->vertices.size() * b.count);
+    stats_.vertices += (long long)(b.mesh->vertexCount() * b.count);
   }
   if (v.sky) ++stats_.skyDrawCalls;
   for (const BlendEntry& e : w.blended) {
