@@ -50,7 +50,8 @@ public:
   eng::Animator* Animator = nullptr;
   eng::Ref<eng::Object> playerCameraRoot;
   eng::CharacterController* characterController = nullptr;
-  ThirdPersonController* thirdPersonController = nullptr;
+  // Held weakly: a locomotion replaced while the hero lives reads as none, never as freed memory.
+  eng::Ref<ThirdPersonController> thirdPersonController;
   eng::Component* cold = nullptr;  // the hero's own collider
   static HeroController* instance;
   eng::Ref<eng::Object> bodyVisual;
