@@ -49,7 +49,7 @@ const char* toString(NavPathStatus status) {
   return "?";
 }
 
-NavSystem::NavSystem(Scene& scene) : scene_(scene), filter_(std::make_unique<dtQueryFilter>()) {}
+NavSystem::NavSystem(Scene&) : filter_(std::make_unique<dtQueryFilter>()) {}
 
 NavSystem::~NavSystem() {
   for (NavMeshAgent* a : agents_)

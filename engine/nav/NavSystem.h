@@ -103,7 +103,6 @@ private:
   glm::vec3 pathEnd(const NavMeshAgent& a) const;
   float tailLength(const NavMeshAgent& a, int corner) const;
 
-  Scene& scene_;
   std::shared_ptr<NavMesh> mesh_;
   dtNavMeshQuery* query_ = nullptr;
   dtCrowd* crowd_ = nullptr;

@@ -191,16 +191,45 @@ struct WakeCallback : btBroadphaseAabbCallback {
     return true;
   }
 };
+// Up to this many bodies that can sleep, each is tested against the moved colliders' boxes;
+// with more, the broadphase tree is walked once per box (a walk costs a few thousand
+// instructions in a city of thousands of colliders, a box test a few).
+constexpr size_t kWakeScanBodies = 128;
 }  // namespace
 
-// Bodies asleep on or beside a static collider that game code moved must notice it.
-void PhysicsWorld::wakeAround(btCollisionObject& o) {
+// Bodies asleep on or beside a static collider that game code moved must notice it: where it was
+// and where it is now are noted during the sync and the bodies there woken at its end.
+void PhysicsWorld::noteMovedStatic(btCollisionObject& o) {
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   hi += btVector3(0.1f, 0.1f, 0.1f);
   lo -= btVector3(0.1f, 0.1f, 0.1f);
-  WakeCallback cb;
-  bt_->broadphase.aabbTest(lo, hi, cb);
+  bt_->wakeBoxes.push_back(btDbvtVolume::FromMM(lo, hi));
+}
+
+void PhysicsWorld::wakeAroundMoved() {
+  std::vector<btDbvtVolume>& boxes = bt_->wakeBoxes;
+  if (boxes.empty()) return;
+  std::vector<btRigidBody*>& bodies = bt_->wakeCandidates;
+  bodies.clear();
+  for (RigidBody* b : bodies_) {
+    BodyState& bs = b->physicsState();
+    if (!bs.inWorld || bs.body->isStaticOrKinematicObject() || !bs.body->getBroadphaseHandle()) continue;
+    bodies.push_back(bs.body.get());
+    if (bodies.size() > kWakeScanBodies) break;
+  }
+  if (bodies.size() > kWakeScanBodies) {
+    WakeCallback cb;
+    for (const btDbvtVolume& box : boxes) bt_->broadphase.aabbTest(box.Mins(), box.Maxs(), cb);
+  } else {
+    // The broadphase's own test, against the volume its tree holds for the body.
+    for (btRigidBody* rb : bodies) {
+      const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(rb->getBroadphaseHandle())->leaf;
+      if (leaf && std::any_of(boxes.begin(), boxes.end(), [&](const btDbvtVolume& box) { return Intersect(leaf->volume, box); }))
+        rb->activate(true);
+    }
+  }
+  boxes.clear();
 }
 
 void PhysicsWorld::readdAll() {
@@ -681,10 +710,10 @@ void PhysicsWorld::syncPoses(float dt) {
         continue;
       }
       const bool isStatic = cs.handle.motion == Motion::Static;
-      if (isStatic) wakeAround(*cs.object);  // where it was
+      if (isStatic) noteMovedStatic(*cs.object);  // where it was
       cs.object->setWorldTransform(pose.toBt());
       bt_->world.updateSingleAabb(cs.object.get());
-      if (isStatic) wakeAround(*cs.object);  // where it is now
+      if (isStatic) noteMovedStatic(*cs.object);  // where it is now
     } else if (cs.owner) {
       // A collider moved within its body (an opening door on a car, a turret).
       const Transform& bodyT = cs.owner->transform();
@@ -706,6 +735,7 @@ void PhysicsWorld::syncPoses(float dt) {
       }
     }
   }
+  wakeAroundMoved();
   if (structureDirty_) syncStructure();
 
   for (RigidBody* b : bodies_) {

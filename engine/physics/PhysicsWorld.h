@@ -89,7 +89,8 @@ private:
   void addObject(btCollisionObject& o, const detail::Handle& h);
   void removeObject(btCollisionObject& o);
   void readdAll();
-  void wakeAround(btCollisionObject& o);
+  void noteMovedStatic(btCollisionObject& o);
+  void wakeAroundMoved();
   RigidBody* findOwner(const Collider& c) const;
   RigidBody* findWheelOwner(const WheelCollider& w) const;
   void attachWheel(WheelCollider& w, RigidBody* body);

@@ -1,5 +1,7 @@
 #pragma once
 // The Bullet objects of one physics world and the pair rules they share.
+#include <vector>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/detail/PhysicsState.h"
@@ -25,6 +27,10 @@ struct BulletParts {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
+  // Where static colliders moved during a sync (the bodies there are woken at its end), and the
+  // bodies that might be.
+  std::vector<btDbvtVolume> wakeBoxes;
+  std::vector<btRigidBody*> wakeCandidates;
 };
 
 // The collider behind a Bullet object and (for compounds) a child index; none if unknown.

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 
@@ -181,6 +184,37 @@ TEST_F(BodyTest, MovingAStaticColliderWakesBodiesAsleepOnIt) {
   seconds(1.0f);
   EXPECT_LT(crate->transform().position().y, 0.0f) << "falls once the shelf is gone";
 }
+
+// A shelf moved from under one sleeping crate to beside another wakes both, and no other body,
+// however many are in the world (with many the bodies to wake are looked up another way).
+struct WakeTest : PhysicsTest {
+  void shelfMovesAmongSleepers(int sleepersFarAway) {
+    ground();
+    std::vector<RigidBody*> far;
+    for (int i = 0; i < sleepersFarAway; ++i)
+      far.push_back(body(box("Far" + std::to_string(i), {-40.0f + 2.0f * float(i % 40), 0.5f, 30.0f + 2.0f * float(i / 40)}, {1, 1, 1})));
+    Object* shelf = box("Shelf", {0, 2, 0}, {2, 0.2f, 2});
+    Object* leaving = box("Leaving", {0, 2.6f, 0}, {0.5f, 0.5f, 0.5f});
+    Object* under = box("Under", {10, 2.6f, 0}, {0.5f, 0.5f, 0.5f});  // where the shelf goes
+    box("Stand", {10, 1.15f, 0}, {0.5f, 2.3f, 0.5f});
+    RigidBody* leavingBody = body(leaving);
+    RigidBody* underBody = body(under);
+    seconds(4.0f);
+    ASSERT_TRUE(leavingBody->isSleeping());
+    ASSERT_TRUE(underBody->isSleeping());
+    ASSERT_TRUE(std::all_of(far.begin(), far.end(), [](RigidBody* b) { return b->isSleeping(); }));
+    shelf->transform().setPosition({10, 2.9f, 0});
+    frames(1);
+    EXPECT_FALSE(leavingBody->isSleeping()) << "was on the shelf";
+    EXPECT_FALSE(underBody->isSleeping()) << "is beside where the shelf is now";
+    EXPECT_EQ(std::count_if(far.begin(), far.end(), [](RigidBody* b) { return !b->isSleeping(); }), 0) << "far from it";
+    seconds(1.0f);
+    EXPECT_LT(leaving->transform().position().y, 0.6f) << "falls once the shelf is gone";
+  }
+};
+
+TEST_F(WakeTest, AFewBodies) { shelfMovesAmongSleepers(3); }
+TEST_F(WakeTest, ManyBodies) { shelfMovesAmongSleepers(150); }
 
 TEST_F(BodyTest, InterpolationSmoothsTheTransformBetweenSteps) {
   Object* o = box("Puck", {0, 10, 0}, {1, 1, 1});
