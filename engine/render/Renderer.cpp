@@ -103,10 +103,13 @@ struct ShadowSetup {
 
 bool inMask(const Camera& cam, const Object& o) { return (cam.cullingMask >> unsigned(o.layer())) & 1u; }
 
-float distanceToBounds(const glm::vec3& p, const Bounds& b) {
-  glm::vec3 q = glm::clamp(p, b.min, b.max);
-  return glm::length(p - q);
+// Squared, for the culling walks: a square root only for what passes.
+inline float squaredDistanceToBounds(const glm::vec3& p, const Bounds& b) {
+  glm::vec3 q = p - glm::clamp(p, b.min, b.max);
+  return glm::dot(q, q);
 }
+
+inline float distanceToBounds(const glm::vec3& p, const Bounds& b) { return std::sqrt(squaredDistanceToBounds(p, b)); }
 
 const std::shared_ptr<Texture>& particleTexture() {
   // A soft round spot, the default look of smoke, rain drops and sparks.
@@ -792,13 +795,14 @@ void Renderer::cull(const View& v) {
     if (!((cam.cullingMask >> e.layer) & 1u)) continue;
     ++stats_.renderers;
     const Bounds& bounds = e.bounds;
-    float d = distanceToBounds(v.pos, bounds);
+    float d2 = squaredDistanceToBounds(v.pos, bounds);
     float own = e.cullDistance * w.quality->detailDistanceScale;
     float limit = e.cullDistance > 0 && !cam.orthographic ? std::min(v.drawDistance, own) : v.drawDistance;
-    if (d > limit || !v.frustum.intersects(bounds)) {
+    if (limit < 0 || d2 > limit * limit || !v.frustum.intersects(bounds)) {
       ++stats_.renderersCulled;
       continue;
     }
+    float d = std::sqrt(d2);
     if (e.materialCount == 0) continue;
     LightList ll = lightList(bounds);
     float centre = glm::length(bounds.center() - v.pos);
@@ -878,7 +882,7 @@ void Renderer::shadowPass(const View& v) {
     if (!e.caster) continue;
     float cull = e.cullDistance * w.quality->detailDistanceScale;
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
-    if (cull > 0 && distanceToBounds(v.pos, e.bounds) > cull) continue;
+    if (cull > 0 && squaredDistanceToBounds(v.pos, e.bounds) > cull * cull) continue;
     if (!shadow.frustum.intersects(e.bounds)) continue;
     // Casters draw their lighter mesh on every level: a head's outline differs by a centimetre,
     // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
