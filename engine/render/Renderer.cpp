@@ -496,6 +496,7 @@ struct Renderer::Work {
   fog::Uniforms fog;
   ShadowSetup shadow;
   bool shadowDone = false;
+  int shadowReceivers = 0;  // screen cameras in perspective: the ones that sample the shadow map
   float scale = 1.0f;
   int sceneW = 0, sceneH = 0;
   bool scaled = false, screenDrawn = false;
@@ -682,6 +683,8 @@ void Renderer::collect(int width, int height) {
     return a->depth < b->depth;
   });
   stats_.cameras = int(w.cameras.size());
+  w.shadowReceivers = 0;
+  for (Camera* c : w.cameras) w.shadowReceivers += c->targetTexture == nullptr && !c->orthographic;
 
   // Sun, ambient, fog.
   w.lights = LightSet{};
@@ -869,6 +872,7 @@ void Renderer::shadowPass(const View& v) {
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
   float back = radius * 3.0f;
+  float reach = back + radius;  // the light box's depth: as far as a shadow in the map can fall
   glm::mat4 lproj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - back, lc.z + radius);
   shadow.lightViewProj = lproj * lview;
   glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
@@ -884,11 +888,13 @@ void Renderer::shadowPass(const View& v) {
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
     if (cull > 0 && squaredDistanceToBounds(v.pos, e.bounds) > cull * cull) continue;
     if (!shadow.frustum.intersects(e.bounds)) continue;
+    // A caster whose shadow cannot fall into the camera's view anywhere along the light's box
+    // draws nothing anyone sees (when this camera is the only one that samples the map).
+    if (w.shadowReceivers == 1 && !e.drawn && !v.frustum.intersectsSwept(e.bounds, w.lights.sunDir * reach)) continue;
     // Casters draw their lighter mesh on every level: a head's outline differs by a centimetre,
     // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
     w.casters.push_back({nullptr, e.lowMesh ? e.lowMesh : e.mesh, index, {}, 0, 0});
-    // Its shadow shows if it can fall into the camera's view within the shadow's reach.
-    if (!e.drawn && v.frustum.intersectsSwept(e.bounds, w.lights.sunDir * D)) e.renderer->markDrawn(w.gameFrame);
+    e.renderer->markDrawn(w.gameFrame);
   }
   // By mesh; inside a mesh's run in the order of the entries, as they were gathered.
   w.runs.sort(
