@@ -163,7 +163,10 @@ public:
     harbour();
     lamps();
     trees();
-    for (const auto& [cell, c] : cellProps_) geo_.visual("Props_" + cell, c.props, CityMaterial::Props, c.parent, true, kPropsCull);
+    for (auto& [cell, c] : cellProps_) {
+      geo_.visual("Props_" + cell, c.props, CityMaterial::Props, c.parent, true, kPropsCull);
+      c.props = MergedMesh();  // its parts are in the mesh now
+    }
     markers();
   }
 

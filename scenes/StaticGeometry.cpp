@@ -126,7 +126,8 @@ std::shared_ptr<eng::Material> cityMaterial(CityMaterial kind) {
 // --- MergedMesh
 
 struct MergedMesh::Impl {
-  eng::MeshBuilder builder;
+  // Kept compact while the parts pile up: a city holds the details of every block at once.
+  eng::MeshBuilder builder{true};
   std::unique_ptr<eng::MeshBuilder> low;  // the lighter version, when asked for
   // Adds a part to both; the lighter version gets `lowPart` in its place.
   void add(const eng::Mesh& part, const eng::Mesh& lowPart, const glm::vec3& at, const glm::quat& rotation,
@@ -159,7 +160,7 @@ MergedMesh::MergedMesh() : impl_(std::make_unique<Impl>()) {}
 
 MergedMesh MergedMesh::withLowDetail() {
   MergedMesh m;
-  m.impl_->low = std::make_unique<eng::MeshBuilder>();
+  m.impl_->low = std::make_unique<eng::MeshBuilder>(true);
   return m;
 }
 MergedMesh::~MergedMesh() = default;
@@ -226,9 +227,14 @@ void MergedMesh::tiledBox(const glm::vec3& center, const glm::vec3& size, const 
 bool MergedMesh::empty() const { return impl_->builder.vertexCount() == 0; }
 size_t MergedMesh::vertexCount() const { return impl_->builder.vertexCount(); }
 std::shared_ptr<eng::Mesh> MergedMesh::build(const std::string& name) const {
-  auto mesh = impl_->builder.build(name);
+  // Merged details never change once built: only the compact copy the GL draws is kept.
+  // With a GL context the GL copy is the only one kept (a scene's details live as long as its
+  // context); headless the compact copy stays.
+  auto mesh = impl_->builder.buildCompact(name);
+  mesh->releaseAfterUpload();
   if (impl_->low) {
-    auto light = impl_->low->build(name + "_Light");
+    auto light = impl_->low->buildCompact(name + "_Light");
+    light->releaseAfterUpload();
     if (light->triangleCount() < mesh->triangleCount()) mesh->lowDetail = std::move(light);
   }
   return mesh;

@@ -122,6 +122,8 @@ public:
   void tiledBox(const glm::vec3& center, const glm::vec3& size, const glm::vec4& color, float uvPerMetre);
   bool empty() const;
   size_t vertexCount() const;
+  // The merged mesh, compact (eng::Mesh::compact): it is never edited again, and once the GL
+  // has it the CPU copy goes (eng::Mesh::releaseAfterUpload).
   std::shared_ptr<eng::Mesh> build(const std::string& name) const;
 
 private:

@@ -64,8 +64,16 @@ std::uint64_t Mesh::nextVersion() {
 }
 
 void Mesh::changed() {
+  // Arrays filled again after compact(): the mesh is an ordinary editable one from now on.
+  if (!vertices.empty() || !indices.empty()) released_ = false;
+  if (compacted() && (!vertices.empty() || !indices.empty())) {
+    std::vector<PackedVertex>().swap(packedVertices_);
+    std::vector<std::uint16_t>().swap(packedIndices16_);
+    std::vector<std::uint32_t>().swap(packedIndices32_);
+  }
   bounds_ = Bounds{};
   for (const MeshVertex& v : vertices) bounds_.encapsulate(v.position);
+  for (const PackedVertex& v : packedVertices_) bounds_.encapsulate(v.position);
   version_ = nextVersion();
 }
 
@@ -235,6 +243,110 @@ std::shared_ptr<Mesh> Mesh::cone(float radius, float height, int segments) {
   return m;
 }
 
+namespace {
+
+std::uint32_t field10(float v) { return std::uint32_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3ffu; }
+float unfield10(std::uint32_t bits) {
+  bits &= 0x3ffu;
+  return float(bits >= 512u ? int(bits) - 1024 : int(bits)) / 511.0f;
+}
+std::uint32_t byte8(float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// The compact copy of arrays, with indices past the vertices left out (GL would read outside
+// the buffer).
+void packInto(const std::vector<MeshVertex>& vs, const std::vector<std::uint32_t>& is, std::vector<PackedVertex>& out,
+              std::vector<std::uint16_t>& out16, std::vector<std::uint32_t>& out32) {
+  out.clear();
+  out.reserve(vs.size());
+  for (const MeshVertex& v : vs) out.push_back(packVertex(v));
+  out16.clear();
+  out32.clear();
+  bool narrow = vs.size() <= 0xffffu;
+  if (narrow)
+    out16.reserve(is.size());
+  else
+    out32.reserve(is.size());
+  for (size_t i = 0; i + 2 < is.size(); i += 3) {
+    if (is[i] >= vs.size() || is[i + 1] >= vs.size() || is[i + 2] >= vs.size()) continue;
+    for (size_t k = i; k < i + 3; ++k) {
+      if (narrow)
+        out16.push_back(std::uint16_t(is[k]));
+      else
+        out32.push_back(is[k]);
+    }
+  }
+}
+
+}  // namespace
+
+PackedVertex packVertex(const MeshVertex& v) {
+  PackedVertex p;
+  p.position = v.position;
+  int slot = std::clamp(int(std::lround(v.paletteSlot)), 0, 3);
+  p.normalSlot = field10(v.normal.x) | field10(v.normal.y) << 10 | field10(v.normal.z) << 20 | std::uint32_t(slot - 2) << 30;
+  p.uv = v.uv;
+  p.color = byte8(v.color.r) | byte8(v.color.g) << 8 | byte8(v.color.b) << 16 | byte8(v.color.a) << 24;
+  return p;
+}
+
+MeshVertex unpackVertex(const PackedVertex& p) {
+  MeshVertex v;
+  v.position = p.position;
+  v.normal = {unfield10(p.normalSlot), unfield10(p.normalSlot >> 10), unfield10(p.normalSlot >> 20)};
+  int w = int(p.normalSlot >> 30);
+  v.paletteSlot = float((w >= 2 ? w - 4 : w) + 2);
+  v.uv = p.uv;
+  v.color = glm::vec4(float(p.color & 0xffu), float(p.color >> 8 & 0xffu), float(p.color >> 16 & 0xffu), float(p.color >> 24)) / 255.0f;
+  return v;
+}
+
+void Mesh::compact() {
+  if (lowDetail && lowDetail.get() != this) lowDetail->compact();
+  if (compacted() && vertices.empty() && indices.empty()) return;
+  packInto(vertices, indices, packedVertices_, packedIndices16_, packedIndices32_);
+  if (packedVertices_.empty()) return;  // nothing to keep: stays an (empty) ordinary mesh
+  std::vector<MeshVertex>().swap(vertices);
+  std::vector<std::uint32_t>().swap(indices);
+  version_ = nextVersion();
+}
+
+void Mesh::unpack() {
+  if (!compacted()) return;
+  vertices.clear();
+  vertices.reserve(packedVertices_.size());
+  for (const PackedVertex& p : packedVertices_) vertices.push_back(unpackVertex(p));
+  indices.assign(packedIndices16_.begin(), packedIndices16_.end());
+  indices.insert(indices.end(), packedIndices32_.begin(), packedIndices32_.end());
+  std::vector<PackedVertex>().swap(packedVertices_);
+  std::vector<std::uint16_t>().swap(packedIndices16_);
+  std::vector<std::uint32_t>().swap(packedIndices32_);
+  version_ = nextVersion();
+}
+
+size_t Mesh::vertexCount() const {
+  if (released_) return releasedVertices_;
+  return compacted() ? packedVertices_.size() : vertices.size();
+}
+
+size_t Mesh::indexCount() const {
+  if (released_) return releasedIndices_;
+  return compacted() ? packedIndexCount() : indices.size();
+}
+
+void Mesh::releaseCpuCopy() const {
+  releasedVertices_ = packedVertices_.size();
+  releasedIndices_ = packedIndexCount();
+  released_ = true;
+  std::vector<PackedVertex>().swap(packedVertices_);
+  std::vector<std::uint16_t>().swap(packedIndices16_);
+  std::vector<std::uint32_t>().swap(packedIndices32_);
+}
+
+size_t Mesh::cpuBytes() const {
+  return vertices.size() * sizeof(MeshVertex) + indices.size() * sizeof(std::uint32_t) + packedVertices_.size() * sizeof(PackedVertex) +
+         packedIndices16_.size() * sizeof(std::uint16_t) + packedIndices32_.size() * sizeof(std::uint32_t);
+}
+
 unsigned Mesh::glVertexArray() const {
   if (!gl::available()) return 0;
   if (glGeneration_ != gl::generation()) {  // made under a context that is gone
@@ -249,37 +361,72 @@ unsigned Mesh::glVertexArray() const {
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    auto stride = GLsizei(sizeof(MeshVertex));
+    auto stride = GLsizei(sizeof(PackedVertex));
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    gl::VertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normalSlot)));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
     gl::EnableVertexAttribArray(3);
-    gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    gl::EnableVertexAttribArray(13);
-    gl::VertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, paletteSlot)));
+    gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
   } else {
     gl::BindVertexArray(vao_);
   }
   if (uploaded_ != version_) {
-    // An index past the vertices would make GL read outside the buffer: such triangles go first.
-    for (std::uint32_t i : indices)
-      if (i >= vertices.size()) {
-        const_cast<Mesh*>(this)->validate();
-        break;
-      }
-    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
+    if (released_ && vertices.empty()) {
+      // Let go under a context that is gone: nothing left to give this one.
+      Log::warning("mesh '" + name_ + "' was released after an earlier context and is not drawn");
+      releasedVertices_ = releasedIndices_ = 0;
+    }
+    upload();
     uploaded_ = version_;
+    if (releaseAfterUpload_ && compacted()) releaseCpuCopy();
   }
   return vao_;
 }
 
+void Mesh::upload() const {
+  auto send = [&](const std::vector<PackedVertex>& vs, const std::vector<std::uint16_t>& i16, const std::vector<std::uint32_t>& i32) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vs.size() * sizeof(PackedVertex)), vs.data(), GL_STATIC_DRAW);
+    if (!i32.empty()) {
+      glIndexType_ = GL_UNSIGNED_INT;
+      gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(i32.size() * sizeof(std::uint32_t)), i32.data(), GL_STATIC_DRAW);
+    } else {
+      glIndexType_ = GL_UNSIGNED_SHORT;
+      gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(i16.size() * sizeof(std::uint16_t)), i16.data(), GL_STATIC_DRAW);
+    }
+  };
+  if (compacted()) {
+    send(packedVertices_, packedIndices16_, packedIndices32_);
+    return;
+  }
+  // An index past the vertices would make GL read outside the buffer: such triangles go first.
+  for (std::uint32_t i : indices)
+    if (i >= vertices.size()) {
+      const_cast<Mesh*>(this)->validate();
+      break;
+    }
+  // A mesh still edited on the CPU is packed for the GL on the way (the copy is dropped after).
+  std::vector<PackedVertex> vs;
+  std::vector<std::uint16_t> i16;
+  std::vector<std::uint32_t> i32;
+  packInto(vertices, indices, vs, i16, i32);
+  send(vs, i16, i32);
+}
+
 void MeshBuilder::add(const Mesh& part, const glm::mat4& t, const glm::vec4& color) {
-  auto base = std::uint32_t(vertices_.size());
+  if (part.compacted()) {  // a compact part is read back first
+    Mesh open;
+    open.vertices.reserve(part.packedVertices_.size());
+    for (const PackedVertex& p : part.packedVertices_) open.vertices.push_back(unpackVertex(p));
+    open.indices.assign(part.packedIndices16_.begin(), part.packedIndices16_.end());
+    open.indices.insert(open.indices.end(), part.packedIndices32_.begin(), part.packedIndices32_.end());
+    add(open, t, color);
+    return;
+  }
+  auto base = std::uint32_t(vertexCount());
   glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(t)));
   bool mirrored = glm::determinant(glm::mat3(t)) < 0;
   for (const MeshVertex& v : part.vertices) {
@@ -290,7 +437,10 @@ void MeshBuilder::add(const Mesh& part, const glm::mat4& t, const glm::vec4& col
     o.normal = l > 0 ? n / l : v.normal;
     o.color = v.color * color;
     if (slot_ >= 0) o.paletteSlot = float(slot_);
-    vertices_.push_back(o);
+    if (compact_)
+      packed_.push_back(packVertex(o));
+    else
+      vertices_.push_back(o);
   }
   for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
     std::uint32_t a = part.indices[i], b = part.indices[i + 1], c = part.indices[i + 2];
@@ -309,8 +459,28 @@ void MeshBuilder::setPaletteSlot(int slot) { slot_ = slot < 0 ? -1 : std::min(sl
 
 std::shared_ptr<Mesh> MeshBuilder::build(std::string name) const {
   auto m = std::make_shared<Mesh>(std::move(name));
-  m->vertices = vertices_;
+  if (compact_) {
+    m->vertices.reserve(packed_.size());
+    for (const PackedVertex& p : packed_) m->vertices.push_back(unpackVertex(p));
+  } else {
+    m->vertices = vertices_;
+  }
   m->indices = indices_;
+  m->changed();
+  return m;
+}
+
+std::shared_ptr<Mesh> MeshBuilder::buildCompact(std::string name) const {
+  auto m = std::make_shared<Mesh>(std::move(name));
+  if (!compact_) {
+    packInto(vertices_, indices_, m->packedVertices_, m->packedIndices16_, m->packedIndices32_);
+  } else if (!packed_.empty()) {  // the indices are in range: add() only makes such
+    m->packedVertices_ = packed_;
+    if (packed_.size() <= 0xffffu)
+      m->packedIndices16_.assign(indices_.begin(), indices_.end());
+    else
+      m->packedIndices32_ = indices_;
+  }
   m->changed();
   return m;
 }

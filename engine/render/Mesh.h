@@ -3,6 +3,8 @@
 // generated primitives the game's placeholder art is made of, and merging of parts into one
 // compound mesh (a car, a person, a building) with each part's colour baked into its vertices,
 // so a whole vehicle is one draw. Front faces: (b - a) × (c - a) points out of the surface.
+// The GL draws every mesh from a compact copy (PackedVertex, 16-bit indices where they fit);
+// static meshes can keep only that copy on the CPU too (Mesh::compact).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +26,19 @@ struct MeshVertex {
   // MeshRenderer::setPaletteColor). A palette left white changes nothing.
   float paletteSlot = 0.0f;
 };
+
+// The form the GL draws (28 bytes in place of MeshVertex's 52): the normal in 10 bits a
+// component with the palette slot in the last 2 (GL_INT_2_10_10_10_REV, not normalised: the
+// shader divides by 511), the colour in 8 bits a channel, clamped to 0..1.
+struct PackedVertex {
+  glm::vec3 position{0.0f};
+  std::uint32_t normalSlot = 0;
+  glm::vec2 uv{0.0f};
+  std::uint32_t color = 0;
+};
+static_assert(sizeof(PackedVertex) == 28, "the vertex layout the GL is given");
+PackedVertex packVertex(const MeshVertex& v);
+MeshVertex unpackVertex(const PackedVertex& p);
 
 class Mesh {
 public:
@@ -61,9 +76,28 @@ public:
   void changed();
   // Drops triangles whose indices are out of range (logged) and refreshes bounds.
   bool validate();
+  // Keeps the geometry only in the compact form the GL draws (about half the bytes; 16-bit
+  // indices when there are at most 65,535 vertices), for static meshes nobody edits again (a
+  // city block's merged details): `vertices` and `indices` are emptied, the counts, bounds and
+  // lighter version stay, and the GL copy is remade from it after a lost context. unpack()
+  // makes the arrays editable again. Also compacts `lowDetail`.
+  void compact();
+  void unpack();
+  bool compacted() const { return !packedVertices_.empty(); }
+  // For a compact mesh drawn under one context for its whole life (a scene's static details):
+  // once the GL has its copy, the CPU one is let go, since with software GL both live in the
+  // process. Counts and bounds stay; a later context has nothing to upload and draws nothing
+  // of it (a browser's lost context is not restored: docs/render.md). Headless it keeps all.
+  void releaseAfterUpload() { releaseAfterUpload_ = true; }
+  bool cpuCopyReleased() const { return released_; }
+  // Whichever form the mesh is in (a released one: what the GL was given).
+  size_t vertexCount() const;
+  size_t indexCount() const;
+  // Bytes of geometry held on the CPU (the arrays or the compact copy).
+  size_t cpuBytes() const;
   // Smooth normals from the triangles.
   void recalculateNormals();
-  size_t triangleCount() const { return indices.size() / 3; }
+  size_t triangleCount() const { return indexCount() / 3; }
   const Bounds& bounds() const { return bounds_; }
   // Multiplies every vertex colour.
   void tint(const glm::vec4& color);
@@ -71,22 +105,40 @@ public:
   // Renderer side: the vertex array (per-vertex attributes 0..3), uploaded on first use with a
   // context; 0 headless.
   unsigned glVertexArray() const;
+  // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT: the indices of the GL copy, valid after glVertexArray().
+  unsigned glIndexType() const { return glIndexType_; }
   // Changes with every change of the mesh, and no two meshes share one, so (mesh, version) caches
   // stay right when a renderer is given another mesh.
   std::uint64_t version() const { return version_; }
 
 private:
+  friend class MeshBuilder;
   std::string name_;
   Bounds bounds_;
   std::uint64_t version_ = nextVersion();
   static std::uint64_t nextVersion();
+  // Mutable: let go once the GL has them (releaseAfterUpload).
+  mutable std::vector<PackedVertex> packedVertices_;
+  mutable std::vector<std::uint16_t> packedIndices16_;  // one of the two, by the vertex count
+  mutable std::vector<std::uint32_t> packedIndices32_;
+  size_t packedIndexCount() const { return packedIndices16_.empty() ? packedIndices32_.size() : packedIndices16_.size(); }
+  void upload() const;
+  void releaseCpuCopy() const;
+  bool releaseAfterUpload_ = false;
+  mutable bool released_ = false;
+  mutable size_t releasedVertices_ = 0, releasedIndices_ = 0;
   mutable std::uint64_t uploaded_ = 0;
   mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, glGeneration_ = 0;
+  mutable unsigned glIndexType_ = 0x1405;  // GL_UNSIGNED_INT
 };
 
 // Builds a compound mesh from parts placed relative to the compound's origin.
 class MeshBuilder {
 public:
+  MeshBuilder() = default;
+  // compact: the parts are kept as they will be drawn (PackedVertex, about half the bytes) while
+  // they pile up, for large static meshes made with buildCompact().
+  explicit MeshBuilder(bool compact) : compact_(compact) {}
   // Adds `part` transformed by `transform`; its vertex colours are multiplied by `color`.
   void add(const Mesh& part, const glm::mat4& transform, const glm::vec4& color = glm::vec4(1.0f));
   void add(const Mesh& part, glm::vec3 position, glm::quat rotation = glm::quat(1, 0, 0, 0),
@@ -99,11 +151,16 @@ public:
   // Parts added from now on take this palette slot (0..3), so one compound mesh can be shared
   // by renderers that colour its regions differently (a shirt, the skin); -1 keeps each part's own.
   void setPaletteSlot(int slot);
-  size_t vertexCount() const { return vertices_.size(); }
+  size_t vertexCount() const { return compact_ ? packed_.size() : vertices_.size(); }
   std::shared_ptr<Mesh> build(std::string name) const;
+  // The mesh in compact form only (Mesh::compact), made straight from the parts: no second
+  // full-size copy while a large static mesh is built.
+  std::shared_ptr<Mesh> buildCompact(std::string name) const;
 
 private:
+  bool compact_ = false;
   std::vector<MeshVertex> vertices_;
+  std::vector<PackedVertex> packed_;  // in place of vertices_ when compact
   std::vector<std::uint32_t> indices_;
   int slot_ = -1;
 };

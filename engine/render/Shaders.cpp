@@ -2,12 +2,12 @@
 
 namespace eng::shaders {
 
-// Instanced meshes: per-vertex position, normal, uv, colour; per-instance model matrix, tint and
-// normal matrix.
+// Instanced meshes: per-vertex position, normal with palette slot, uv, colour (the compact
+// layout of eng::PackedVertex); per-instance model matrix, tint and normal matrix.
 const char* const kLitVertex = R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
+layout(location = 1) in vec4 aNormalSlot;  // xyz: normal × 511; w: palette slot - 2
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 iM0;
@@ -19,24 +19,23 @@ layout(location = 9) in vec4 iN0;   // w: how many point lights reach this insta
 layout(location = 10) in vec4 iN1;  // w: their indices, 3 bits each
 layout(location = 11) in vec3 iN2;
 layout(location = 12) in vec4 iPalette;  // four colours, 8 bits a channel packed in each
-layout(location = 13) in float aSlot;    // which of them colours this vertex
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
+// Four outputs, not six: software GL keeps every output of a triangle's corners binned until the
+// frame is drawn (three vec4 a triangle each), so the uv rides in the w of the position and the
+// normal, and the lights' count (bits 24..27) with their list (3 bits each) in one int.
+out vec4 vWorldU;
+out vec4 vNormalV;
 out vec4 vColor;
-flat out int vLightCount;
-flat out int vLightList;
+flat out int vLights;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(iN0.xyz, iN1.xyz, iN2) * aNormal;
-  vLightCount = int(iN0.w);
-  vLightList = int(iN1.w);
-  vUV = aUV * uMainST.xy + uMainST.zw;
-  float p = aSlot < 0.5 ? iPalette.x : aSlot < 1.5 ? iPalette.y : aSlot < 2.5 ? iPalette.z : iPalette.w;
+  vec2 uv = aUV * uMainST.xy + uMainST.zw;
+  vWorldU = vec4(w.xyz, uv.x);
+  vNormalV = vec4(mat3(iN0.xyz, iN1.xyz, iN2) * aNormalSlot.xyz, uv.y);  // the fragment normalises it
+  vLights = int(iN1.w) | int(iN0.w) << 24;
+  float p = aNormalSlot.w < -1.5 ? iPalette.x : aNormalSlot.w < -0.5 ? iPalette.y : aNormalSlot.w < 0.5 ? iPalette.z : iPalette.w;
   vec3 pc = vec3(floor(p / 65536.0), mod(floor(p / 256.0), 256.0), mod(p, 256.0)) / 255.0;
   vColor = aColor * vec4(pc, 1.0) * iTint;
   gl_Position = uViewProj * w;
@@ -46,12 +45,15 @@ void main() {
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
+in vec4 vWorldU;
+in vec4 vNormalV;
 in vec4 vColor;
-flat in int vLightCount;
-flat in int vLightList;
+flat in int vLights;
+#define vWorld vWorldU.xyz
+#define vNormal vNormalV.xyz
+#define vUV vec2(vWorldU.w, vNormalV.w)
+#define vLightCount (vLights >> 24)
+#define vLightList (vLights & 0xffffff)
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uEmissionMap;

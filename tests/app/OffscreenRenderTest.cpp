@@ -165,6 +165,72 @@ TEST(OffscreenRender, PaletteColoursReachThePixelsOfOneInstancedDraw) {
   }
 }
 
+TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
+  // The same four-region mesh (palette slots 0..3) open on the left, compact on the right, and a
+  // compact floor of more vertices than 16-bit indices reach behind them: unlit, so the colours
+  // come out as set.
+  eng::Log::setEcho(false);
+  eng::App app;
+  app.qualityLevel = 2;
+  eng::Camera* cam = nullptr;
+  const glm::vec4 colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+  const float rowY[4] = {0.6f, 0.2f, -0.2f, -0.6f};
+  std::shared_ptr<eng::Mesh> compact;
+  app.scenes().add("Compact", [&](eng::Scene& s) {
+    cam = s.createObject("Cam")->addComponent<eng::Camera>();
+    cam->clearFlags = eng::Camera::ClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    auto unlit = eng::Material::create(eng::Material::Shader::Unlit);
+    eng::MeshBuilder b;
+    for (int k = 0; k < 4; ++k) {
+      b.setPaletteSlot(k);
+      b.add(*eng::Mesh::quad({1, 0.4f}), glm::vec3(0, rowY[k], 0));
+    }
+    auto open = b.build("Open");
+    compact = b.buildCompact("Compact");
+    compact->releaseAfterUpload();
+    auto floor = eng::Mesh::plane({40, 40}, 256);
+    floor->tint({0.5f, 0.25f, 0.75f, 1});
+    floor->compact();
+    for (int i = 0; i < 2; ++i) {
+      eng::Object* o = s.createObject(i == 0 ? "Open" : "Compact");
+      o->transform().setPosition({i == 0 ? -0.8f : 0.8f, 0, 4});
+      auto* r = o->addComponent<eng::MeshRenderer>(i == 0 ? open : compact, unlit);
+      for (int k = 0; k < 4; ++k) r->setPaletteColor(k, colours[k]);
+    }
+    eng::Object* f = s.createObject("Floor");
+    f->transform().setPosition({0, -1.5f, 10});
+    f->addComponent<eng::MeshRenderer>(floor, unlit);
+  });
+  ASSERT_TRUE(app.scenes().loadNow("Compact"));
+  eng::HeadlessHostOptions o;
+  o.gl = true;
+  o.width = 320;
+  o.height = 180;
+  eng::HeadlessHost host(app, o);
+  if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
+  host.run(2);
+  // The compact mesh let its CPU copy go after the first frame and is drawn from the GL's.
+  EXPECT_TRUE(compact->cpuCopyReleased());
+  EXPECT_EQ(compact->cpuBytes(), 0u);
+  EXPECT_EQ(compact->vertexCount(), 16u);
+  EXPECT_EQ(compact->triangleCount(), 8u);
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(host.renderer().readPixels(px, w, h));
+  auto colourAt = [&](glm::vec3 world) {
+    glm::vec3 sp = cam->worldToScreenPoint(world);
+    size_t i = (size_t(h - 1 - int(sp.y)) * size_t(w) + size_t(sp.x)) * 4;
+    return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+  };
+  for (int side = 0; side < 2; ++side)
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(std::string(side == 0 ? "open" : "compact") + " slot " + std::to_string(k));
+      EXPECT_LT(glm::length(colourAt({side == 0 ? -0.8f : 0.8f, rowY[k], 4}) - glm::vec3(colours[k])), 0.02f);
+    }
+  EXPECT_LT(glm::length(colourAt({0, -1.5f, 12}) - glm::vec3(0.5f, 0.25f, 0.75f)), 0.02f);
+}
+
 TEST(OffscreenRender, ContextComesAndGoesWithHosts) {
   eng::Log::setEcho(false);
   for (int i = 0; i < 2; ++i) {

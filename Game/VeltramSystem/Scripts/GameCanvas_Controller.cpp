@@ -142,6 +142,7 @@ void GameCanvas_Controller::Awake() {
 
 void GameCanvas_Controller::listenToPlay() {
   eng::EventHub& events = eng::World::current().events();
+  events.subscribe<WeaponOwned>(*this, [this](const WeaponOwned& e) { Show_Button_Weapon(e.weapon); });
   events.subscribe<CoinsChanged>(*this, [this](const CoinsChanged&) { Update_Text_Coin(); });
   events.subscribe<HeroHealthChanged>(*this, [this](const HeroHealthChanged&) { Update_Health_Bar(); });
   events.subscribe<HeroHit>(*this, [this](const HeroHit& e) {

@@ -21,6 +21,11 @@ struct ItemPickedUp {
   int amount = 0;                        // coins or rounds; 0 for the rest
 };
 
+// The hero owns `weapon` now: picked up, or restored from the store.
+struct WeaponOwned {
+  WeaponType weapon = WeaponType::None;
+};
+
 // The hero's coins changed by `change` to `coins` (already stored).
 struct CoinsChanged {
   int coins = 0;

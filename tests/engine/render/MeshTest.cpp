@@ -126,4 +126,100 @@ TEST(Mesh, ValidateDropsBadTriangles) {
   EXPECT_TRUE(m->validate());
 }
 
+// The compact form keeps what the picture needs: positions and uvs exactly, palette slots and
+// indices exactly, normals to 10 bits and colours to 8; counts and bounds hold while the open
+// arrays are gone. Past 65,535 vertices the indices stay 32-bit.
+TEST(MeshCompact, KeepsTheGeometryInHalfTheBytes) {
+  struct Row {
+    const char* what;
+    std::function<std::shared_ptr<eng::Mesh>()> make;
+    size_t percentOfBytes;  // at most, of the open arrays'
+  } rows[] = {
+      {"parts with colours, slots and tiled uvs",
+       [] {
+         eng::MeshBuilder b;
+         b.add(*eng::Mesh::box({3, 1, 2}, 4.0f), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0), glm::vec3(1), glm::vec4(0.2f, 0.5f, 0.9f, 0.7f));
+         for (int slot = 0; slot < 4; ++slot) {
+           b.setPaletteSlot(slot);
+           b.add(eng::Mesh::sphere(0.4f, 9, 6), glm::vec3(float(slot), 0, 0), glm::vec4(1, 1, 1, 1));
+         }
+         return b.build("Compound");
+       },
+       60},
+      {"more vertices than 16 bits index", [] { return eng::Mesh::plane({50, 50}, 256); }, 70},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto open = r.make(), packed = r.make();
+    size_t bytes = packed->cpuBytes();
+    packed->compact();
+    ASSERT_TRUE(packed->compacted());
+    EXPECT_TRUE(packed->vertices.empty());
+    EXPECT_TRUE(packed->indices.empty());
+    EXPECT_EQ(packed->vertexCount(), open->vertices.size());
+    EXPECT_EQ(packed->triangleCount(), open->triangleCount());
+    EXPECT_LT(packed->cpuBytes(), bytes * r.percentOfBytes / 100);
+    EXPECT_EQ(packed->bounds().min, open->bounds().min);
+    EXPECT_EQ(packed->bounds().max, open->bounds().max);
+    packed->unpack();
+    ASSERT_EQ(packed->vertices.size(), open->vertices.size());
+    EXPECT_EQ(packed->indices, open->indices);
+    for (size_t i = 0; i < open->vertices.size(); ++i) {
+      const eng::MeshVertex &a = open->vertices[i], &b = packed->vertices[i];
+      ASSERT_EQ(a.position, b.position) << i;
+      ASSERT_EQ(a.uv, b.uv) << i;
+      ASSERT_EQ(a.paletteSlot, b.paletteSlot) << i;
+      ASSERT_LT(glm::length(a.normal - b.normal), 0.004f) << i;
+      ASSERT_LT(glm::length(a.color - b.color), 0.004f) << i;
+    }
+  }
+}
+
+TEST(MeshCompact, DropsBadTrianglesAndTurnsEditableWhenRefilled) {
+  eng::Log::setEcho(false);
+  auto m = eng::Mesh::quad();
+  m->indices.insert(m->indices.end(), {0, 1, 99});
+  m->compact();
+  EXPECT_EQ(m->triangleCount(), 2u);  // the GL is never handed an index past the vertices
+  // A compact part merges like an open one.
+  eng::MeshBuilder b;
+  b.add(*m, glm::vec3(5, 0, 0));
+  auto merged = b.build("FromCompact");
+  EXPECT_EQ(merged->vertices.size(), 4u);
+  EXPECT_NEAR(merged->bounds().min.x, 4.5f, 1e-5f);
+  // Filling the arrays again and saying so makes it an ordinary mesh of the new geometry.
+  auto box = eng::Mesh::box();
+  m->vertices = box->vertices;
+  m->indices = box->indices;
+  m->changed();
+  EXPECT_FALSE(m->compacted());
+  EXPECT_EQ(m->triangleCount(), 12u);
+}
+
+TEST(MeshCompact, CompactBuilderMakesTheSameMeshAsAnOpenOne) {
+  eng::MeshBuilder open, compact(true);
+  for (eng::MeshBuilder* b : {&open, &compact}) {
+    b->add(eng::Mesh::cylinder(0.3f, 2.0f, 7), glm::vec3(0, 1, 0), glm::vec4(0.4f, 0.3f, 0.2f, 1));
+    b->setPaletteSlot(3);
+    b->add(eng::Mesh::cone(1.0f, 2.0f, 7), glm::vec3(0, 2, 0), glm::vec4(0.2f, 0.6f, 0.2f, 1));
+  }
+  EXPECT_EQ(open.vertexCount(), compact.vertexCount());
+  auto a = open.buildCompact("A"), b = compact.buildCompact("B");
+  ASSERT_TRUE(a->compacted());
+  ASSERT_TRUE(b->compacted());
+  a->unpack();
+  b->unpack();
+  ASSERT_EQ(a->vertices.size(), b->vertices.size());
+  EXPECT_EQ(a->indices, b->indices);
+  for (size_t i = 0; i < a->vertices.size(); ++i) {
+    ASSERT_EQ(a->vertices[i].position, b->vertices[i].position) << i;
+    ASSERT_EQ(a->vertices[i].color, b->vertices[i].color) << i;
+    ASSERT_EQ(a->vertices[i].paletteSlot, b->vertices[i].paletteSlot) << i;
+  }
+  // build() of a compact builder gives an editable mesh.
+  auto editable = compact.build("Editable");
+  EXPECT_FALSE(editable->compacted());
+  EXPECT_EQ(editable->vertices.size(), compact.vertexCount());
+}
+
 }  // namespace
