@@ -103,10 +103,13 @@ struct ShadowSetup {
 
 bool inMask(const Camera& cam, const Object& o) { return (cam.cullingMask >> unsigned(o.layer())) & 1u; }
 
-float distanceToBounds(const glm::vec3& p, const Bounds& b) {
-  glm::vec3 q = glm::clamp(p, b.min, b.max);
-  return glm::length(p - q);
+// Squared, for the culling walks: a square root only for what passes.
+inline float squaredDistanceToBounds(const glm::vec3& p, const Bounds& b) {
+  glm::vec3 q = p - glm::clamp(p, b.min, b.max);
+  return glm::dot(q, q);
 }
+
+inline float distanceToBounds(const glm::vec3& p, const Bounds& b) { return std::sqrt(squaredDistanceToBounds(p, b)); }
 
 const std::shared_ptr<Texture>& particleTexture() {
   // A soft round spot, the default look of smoke, rain drops and sparks.
@@ -452,9 +455,13 @@ struct RendererEntry {
   const Mesh* mesh;
   const Mesh* lowMesh;  // the mesh's lighter version, or null
   const MeshRenderer::World* world;
+  // Copied from the renderer and its world so that the culling walks read one array.
+  Bounds bounds;
+  float cullDistance;
   unsigned layer;
   std::uint32_t firstMaterial, materialCount;  // into Work::materials
   bool caster;
+  bool drawn;  // marked drawn this frame (MeshRenderer::markDrawn)
 };
 
 struct MaterialEntry {
@@ -489,6 +496,7 @@ struct Renderer::Work {
   fog::Uniforms fog;
   ShadowSetup shadow;
   bool shadowDone = false;
+  int shadowReceivers = 0;  // screen cameras in perspective: the ones that sample the shadow map
   float scale = 1.0f;
   int sceneW = 0, sceneH = 0;
   bool scaled = false, screenDrawn = false;
@@ -675,6 +683,8 @@ void Renderer::collect(int width, int height) {
     return a->depth < b->depth;
   });
   stats_.cameras = int(w.cameras.size());
+  w.shadowReceivers = 0;
+  for (Camera* c : w.cameras) w.shadowReceivers += c->targetTexture == nullptr && !c->orthographic;
 
   // Sun, ambient, fog.
   w.lights = LightSet{};
@@ -703,6 +713,8 @@ void Renderer::collect(int width, int height) {
     const Mesh* low = r->mesh->lowDetail.get();
     e.lowMesh = low && low != e.mesh && low->indexCount() > 0 ? low : nullptr;
     e.world = &r->world(&w.parents);
+    e.bounds = e.world->bounds;
+    e.cullDistance = r->cullDistance;
     e.layer = unsigned(r->object().layer());
     e.firstMaterial = std::uint32_t(w.materials.size());
     for (const auto& m : r->sharedMaterials())
@@ -710,6 +722,7 @@ void Renderer::collect(int width, int height) {
     e.materialCount = std::uint32_t(w.materials.size()) - e.firstMaterial;
     const auto& first = r->sharedMaterial();
     e.caster = r->castShadows && first && first->resolved().castsShadows;
+    e.drawn = false;
     w.entries.push_back(e);
   }
 }
@@ -781,18 +794,18 @@ void Renderer::cull(const View& v) {
   w.items.clear();
   w.opaque.clear();
   for (std::uint32_t index = 0; index < std::uint32_t(w.entries.size()); ++index) {
-    const RendererEntry& e = w.entries[index];
+    RendererEntry& e = w.entries[index];
     if (!((cam.cullingMask >> e.layer) & 1u)) continue;
     ++stats_.renderers;
-    MeshRenderer& r = *e.renderer;
-    const Bounds& bounds = e.world->bounds;
-    float d = distanceToBounds(v.pos, bounds);
-    float own = r.cullDistance * w.quality->detailDistanceScale;
-    float limit = r.cullDistance > 0 && !cam.orthographic ? std::min(v.drawDistance, own) : v.drawDistance;
-    if (d > limit || !v.frustum.intersects(bounds)) {
+    const Bounds& bounds = e.bounds;
+    float d2 = squaredDistanceToBounds(v.pos, bounds);
+    float own = e.cullDistance * w.quality->detailDistanceScale;
+    float limit = e.cullDistance > 0 && !cam.orthographic ? std::min(v.drawDistance, own) : v.drawDistance;
+    if (limit < 0 || d2 > limit * limit || !v.frustum.intersects(bounds)) {
       ++stats_.renderersCulled;
       continue;
     }
+    float d = std::sqrt(d2);
     if (e.materialCount == 0) continue;
     LightList ll = lightList(bounds);
     float centre = glm::length(bounds.center() - v.pos);
@@ -802,11 +815,15 @@ void Renderer::cull(const View& v) {
       (m.queue < Material::Transparent ? w.opaque : w.items).push_back({m.material, mesh, index, ll, m.queue, centre});
     }
     ++stats_.renderersVisible;
+    MeshRenderer& r = *e.renderer;
     r.markVisible(frame_);
     // Drawn for the player's eye when it covers a pixel or more: how a person far away or on
     // the radar is posed does not show.
     float pixels = glm::length(bounds.extents()) * v.pixelsPerMetre / (cam.orthographic ? 1.0f : std::max(centre, 1e-3f));
-    if (pixels >= 1.0f) r.markDrawn(w.gameFrame);
+    if (pixels >= 1.0f) {
+      r.markDrawn(w.gameFrame);
+      e.drawn = true;
+    }
   }
   w.blended.clear();
   for (const DrawItem& it : w.items) w.blended.push_back({it.distance, &it, nullptr});
@@ -855,6 +872,7 @@ void Renderer::shadowPass(const View& v) {
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
   float back = radius * 3.0f;
+  float reach = back + radius;  // the light box's depth: as far as a shadow in the map can fall
   glm::mat4 lproj = glm::orthoLH_NO(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, lc.z - back, lc.z + radius);
   shadow.lightViewProj = lproj * lview;
   glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
@@ -866,17 +884,17 @@ void Renderer::shadowPass(const View& v) {
   for (std::uint32_t index = 0; index < std::uint32_t(w.entries.size()); ++index) {
     const RendererEntry& e = w.entries[index];
     if (!e.caster) continue;
-    float cull = e.renderer->cullDistance * w.quality->detailDistanceScale;
+    float cull = e.cullDistance * w.quality->detailDistanceScale;
     // A prop hidden by its cull distance casts no shadow either (it would float unexplained).
-    float d = distanceToBounds(v.pos, e.world->bounds);
-    if (cull > 0 && d > cull) continue;
-    if (!shadow.frustum.intersects(e.world->bounds)) continue;
+    if (cull > 0 && squaredDistanceToBounds(v.pos, e.bounds) > cull * cull) continue;
+    if (!shadow.frustum.intersects(e.bounds)) continue;
+    // A caster whose shadow cannot fall into the camera's view anywhere along the light's box
+    // draws nothing anyone sees (when this camera is the only one that samples the map).
+    if (w.shadowReceivers == 1 && !e.drawn && !v.frustum.intersectsSwept(e.bounds, w.lights.sunDir * reach)) continue;
     // Casters draw their lighter mesh on every level: a head's outline differs by a centimetre,
     // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
     w.casters.push_back({nullptr, e.lowMesh ? e.lowMesh : e.mesh, index, {}, 0, 0});
-    // Its shadow shows if it can fall into the camera's view within the shadow's reach.
-    if (!e.renderer->drawnIn(w.gameFrame) && v.frustum.intersectsSwept(e.world->bounds, w.lights.sunDir * D))
-      e.renderer->markDrawn(w.gameFrame);
+    e.renderer->markDrawn(w.gameFrame);
   }
   // By mesh; inside a mesh's run in the order of the entries, as they were gathered.
   w.runs.sort(

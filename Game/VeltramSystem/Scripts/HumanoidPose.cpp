@@ -253,7 +253,7 @@ bool isGait(BodyPose p) { return p == BodyPose::Walk || p == BodyPose::Sprint; }
 
 // The animator's states that show as each pose, first match first.
 struct StatePose {
-  const char* state;
+  std::string_view state;
   BodyPose pose;
 };
 constexpr StatePose kStatePoses[] = {
@@ -272,7 +272,7 @@ BodyPose poseOf(const eng::Animator& a, float speed) {
   for (const StatePose& sp : kStatePoses) {
     bool in = state == sp.state || (sp.pose == BodyPose::Swim && a.getBool(kSwimId));
     // "Move" is the enemies' one moving state: its gait follows the speed.
-    if (in) return std::string_view(sp.state) == "Move" ? gait : sp.pose;
+    if (in) return sp.state == "Move" ? gait : sp.pose;
   }
   return state != "Idle" && speed > 0.1f ? gait : BodyPose::Idle;
 }

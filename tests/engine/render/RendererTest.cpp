@@ -99,6 +99,33 @@ TEST_F(RendererTest, ShadowsOnMediumAndHigh) {
   EXPECT_EQ(renderer.stats().shadowDrawCalls, 0);
 }
 
+TEST_F(RendererTest, ShadowCastersWhoseShadowCannotReachTheViewAreLeftOut) {
+  // The sun shines down and back toward a camera looking along +Z.
+  camera();
+  sun(scene())->transform().setEulerAngles({50, 200, 0});
+  auto add = [&](glm::vec3 at) {
+    auto* r = scene().createObject("Box")->addComponent<eng::MeshRenderer>(eng::Mesh::box(), eng::Material::create());
+    r->transform().setPosition(at);
+    return r;
+  };
+  add({0, 0, 10});                              // in view
+  eng::MeshRenderer* above = add({0, 30, 30});  // out of view, its shadow falls into it
+  eng::MeshRenderer* behind = add({0, 0, -20}); // out of view, its shadow falls further behind
+  app.qualityLevel = 2;
+  renderer.render(app, 640, 360);
+  const eng::RenderStats& s = renderer.stats();
+  EXPECT_EQ(s.renderersVisible, 1);
+  EXPECT_EQ(s.vertices, 24 + 2 * 24);  // the picture's box; the shadow map's two casters
+  EXPECT_TRUE(above->drawnIn(eng::MeshRenderer::renderedGameFrame()));
+  EXPECT_FALSE(behind->drawnIn(eng::MeshRenderer::renderedGameFrame()));
+
+  // A second camera on the screen samples the same map: every caster in the light's box draws.
+  scene().createObject("Cam2")->addComponent<eng::Camera>()->depth = 1;
+  renderer.render(app, 640, 360);
+  EXPECT_EQ(s.renderersVisible, 2);
+  EXPECT_EQ(s.vertices, 2 * 24 + 3 * 24);
+}
+
 TEST_F(RendererTest, EachSceneHasItsOwnSettingsAndSun) {
   eng::RenderSettings& a = eng::RenderSettings::active();
   EXPECT_EQ(&a, &eng::RenderSettings::of(scene()));
