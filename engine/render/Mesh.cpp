@@ -375,8 +375,8 @@ unsigned Mesh::glVertexArray() const {
   }
   if (uploaded_ != version_) {
     if (released_ && vertices.empty()) {
-      // Let go under a context that is gone: nothing left to give this one.
-      Log::warning("mesh '" + name_ + "' was released after an earlier context and is not drawn");
+      // Let go after an upload to a context that is gone: nothing left to give this one.
+      Log::warning("mesh '" + name_ + "' has no CPU copy left to upload and is not drawn");
       releasedVertices_ = releasedIndices_ = 0;
     }
     upload();

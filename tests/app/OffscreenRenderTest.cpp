@@ -207,28 +207,40 @@ TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
   o.gl = true;
   o.width = 320;
   o.height = 180;
-  eng::HeadlessHost host(app, o);
-  if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
-  host.run(2);
-  // The compact mesh let its CPU copy go after the first frame and is drawn from the GL's.
-  EXPECT_TRUE(compact->cpuCopyReleased());
-  EXPECT_EQ(compact->cpuBytes(), 0u);
-  EXPECT_EQ(compact->vertexCount(), 16u);
-  EXPECT_EQ(compact->triangleCount(), 8u);
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
-  ASSERT_TRUE(host.renderer().readPixels(px, w, h));
   auto colourAt = [&](glm::vec3 world) {
     glm::vec3 sp = cam->worldToScreenPoint(world);
     size_t i = (size_t(h - 1 - int(sp.y)) * size_t(w) + size_t(sp.x)) * 4;
     return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
   };
-  for (int side = 0; side < 2; ++side)
-    for (int k = 0; k < 4; ++k) {
-      SCOPED_TRACE(std::string(side == 0 ? "open" : "compact") + " slot " + std::to_string(k));
-      EXPECT_LT(glm::length(colourAt({side == 0 ? -0.8f : 0.8f, rowY[k], 4}) - glm::vec3(colours[k])), 0.02f);
-    }
-  EXPECT_LT(glm::length(colourAt({0, -1.5f, 12}) - glm::vec3(0.5f, 0.25f, 0.75f)), 0.02f);
+  {
+    eng::HeadlessHost host(app, o);
+    if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
+    host.run(2);
+    // The compact mesh let its CPU copy go after the first frame and is drawn from the GL's.
+    EXPECT_TRUE(compact->cpuCopyReleased());
+    EXPECT_EQ(compact->cpuBytes(), 0u);
+    EXPECT_EQ(compact->vertexCount(), 16u);
+    EXPECT_EQ(compact->triangleCount(), 8u);
+    ASSERT_TRUE(host.renderer().readPixels(px, w, h));
+    for (int side = 0; side < 2; ++side)
+      for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(std::string(side == 0 ? "open" : "compact") + " slot " + std::to_string(k));
+        EXPECT_LT(glm::length(colourAt({side == 0 ? -0.8f : 0.8f, rowY[k], 4}) - glm::vec3(colours[k])), 0.02f);
+      }
+    EXPECT_LT(glm::length(colourAt({0, -1.5f, 12}) - glm::vec3(0.5f, 0.25f, 0.75f)), 0.02f);
+  }
+  // Under a second context the released mesh has nothing to upload: it is left out with a
+  // warning, and the rest draws as before.
+  eng::Log::clear();
+  eng::HeadlessHost second(app, o);
+  ASSERT_TRUE(second.hasGL());
+  second.run(2);
+  EXPECT_TRUE(eng::Log::contains("no CPU copy left"));
+  ASSERT_TRUE(second.renderer().readPixels(px, w, h));
+  EXPECT_LT(glm::length(colourAt({-0.8f, rowY[0], 4}) - glm::vec3(colours[0])), 0.02f);
+  EXPECT_LT(glm::length(colourAt({0.8f, rowY[0], 4})), 0.02f);  // the black background
 }
 
 TEST(OffscreenRender, ContextComesAndGoesWithHosts) {
