@@ -4,6 +4,8 @@
 
 #include "app/demo/DemoCity.h"
 #include "engine/core/App.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/HostStats.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,8 +15,10 @@ namespace app {
 
 void printRunSummary(eng::App& app, const eng::HostStats& st, const std::string& scene, bool passes) {
   const eng::RenderStats& r = st.last;
+  const eng::Scene* active = app.scenes().active();
+  const std::string counts = active && scene.rfind("Demo", 0) == 0 ? demo::cityCounts(*active).text() : "";
   std::printf("scene %s: %zu objects, %zu renderers enabled; %s\n", scene.c_str(), app.world().objects().size(),
-              eng::MeshRenderer::all().size(), scene.rfind("Demo", 0) == 0 ? demo::lastCityCounts().text().c_str() : "");
+              eng::MeshRenderer::all().size(), counts.c_str());
   std::printf("last frame: %d cameras, %d draw calls (3D %d, shadow %d, sky %d, particles %d, 2D %d), %d of %d renderers drawn, "
               "%d instances, %lld triangles, %lld vertices, %d particles, %d point lights, shadows %s, quality %s\n",
               r.cameras, r.drawCalls, r.drawCalls3D, r.shadowDrawCalls, r.skyDrawCalls, r.particleDrawCalls, r.drawCalls2D,

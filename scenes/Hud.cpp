@@ -66,6 +66,10 @@ public:
   }
 };
 
+// The row of the view and bag buttons over the aim button: high enough that a hint bubble (44
+// units and a gap each side) fits between aim and view without touching either.
+constexpr float kViewRowY = 500.0f;
+
 // What every panel's builder needs: the canvas, its controller and the scheme.
 struct HudBuild {
   eng::Scene& scene;
@@ -195,7 +199,7 @@ void onFootControls(const HudBuild& h) {
                              {0.25f, 0.3f, 0.38f, 0.85f});
   h.wire(draw, "Click_Button_WeaponInOut");
   draw->object().setActive(false);
-  Button* bag = roundButton(cp, "Button_Inventory", "disc", "BAG", kBottomRight, {-88, 475}, 90,
+  Button* bag = roundButton(cp, "Button_Inventory", "disc", "BAG", kBottomRight, {-88, kViewRowY}, 90,
                             {0.25f, 0.3f, 0.38f, 0.85f});
   h.wire(bag, "Show_Inventory");
   bag->object().setActive(false);
@@ -269,10 +273,11 @@ void ridingPanels(const HudBuild& h) {
 
 void riderButtons(const HudBuild& h) {
   // Outside the on-foot panel: both serve riders too (getting off, the vehicle's viewpoints).
-  Button* interact = roundButton(h.root, "Button_Interact", "interactSprite", "", kBottomRight, {-380, 450}, 130);
+  // The interaction button stands far enough left of aim that aim's hint bubble fits beside it.
+  Button* interact = roundButton(h.root, "Button_Interact", "interactSprite", "", kBottomRight, {-400, 450}, 130);
   h.wire(interact, "Click_Interact_Button");
   interact->object().setActive(false);
-  Button* angle = roundButton(h.root, "Button_CameraAngle", "disc", "VIEW", kBottomRight, {-228, 475}, 90,
+  Button* angle = roundButton(h.root, "Button_CameraAngle", "disc", "VIEW", kBottomRight, {-228, kViewRowY}, 90,
                               {0.25f, 0.3f, 0.38f, 0.85f});
   toCamera(angle, &VeltramSystem::AdvancedTPSCamera::SwitchCameraAngle);
   angle->object().setActive(h.touch);

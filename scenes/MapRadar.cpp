@@ -10,6 +10,7 @@
 #include "Game/VeltramSystem/Scripts/MapSystem/RadarSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -134,9 +135,17 @@ eng::Object* AddMapAndRadar(eng::Scene& scene, const MapRadarSetup& setup) {
   return o;
 }
 
+namespace {
+// The radar kinds of one scene: its items of a kind share one type and picture, and a scene
+// built again (or another app) starts with none.
+struct RadarKinds : eng::SceneSystem {
+  explicit RadarKinds(eng::Scene&) {}
+  std::map<std::string, std::shared_ptr<VeltramSystem::RadarTargetType>> byName;
+};
+}  // namespace
+
 void AddRadarItem(eng::Object& object, const std::string& kind) {
-  static std::map<std::string, std::shared_ptr<VeltramSystem::RadarTargetType>> kinds;
-  auto& type = kinds[kind];
+  auto& type = object.scene().system<RadarKinds>().byName[kind];
   if (!type) {
     const char* picture = kind == "Cash" ? "coin" : kind == "Vehicle" ? "ring" : "disc";
     type = std::make_shared<VeltramSystem::RadarTargetType>();

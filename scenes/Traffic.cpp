@@ -4,10 +4,13 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "Game/VeltramSystem/Scripts/CarController/CarAI.h"
 #include "Game/VeltramSystem/Scripts/CarController/CarController.h"
+#include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
+#include "Game/VeltramSystem/Scripts/SavedState.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -17,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/store/Store.h"
 #include "scenes/CityLayout.h"
 #include "scenes/Explosion.h"
 #include "scenes/Vehicles.h"
@@ -81,6 +85,29 @@ eng::Object* waypoint(eng::Scene& scene, const std::string& name, const glm::vec
 glm::vec3 spot(const char* name, glm::vec3 fallback) {
   eng::Object* m = eng::World::current().find(name);
   return m ? m->transform().position() : fallback;
+}
+
+// Where the hero may stand as the scene starts: its start point and the place he was saved at.
+std::vector<glm::vec3> heroStarts(const CityLayout& L) {
+  std::vector<glm::vec3> at{L.heroStart};
+  eng::Store& store = eng::Store::global();
+  if (store.hasKey(SaveKeys::LastLocation))
+    if (auto saved = SavedState::ParseLocation(store.getString(SaveKeys::LastLocation))) at.push_back(*saved);
+  return at;
+}
+
+// A car's start on the stretch of street from a to b: its middle, unless the hero may start near
+// there (a car made on top of him throws him about and kills him); then the first point along the
+// stretch clear of him, or none.
+std::optional<glm::vec3> clearStart(const glm::vec3& a, const glm::vec3& b, const std::vector<glm::vec3>& hero) {
+  for (float t : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
+    const glm::vec3 p = a + (b - a) * t;
+    bool clear = std::all_of(hero.begin(), hero.end(), [&](const glm::vec3& h) {
+      return glm::length(glm::vec2(p.x - h.x, p.z - h.z)) >= kTrafficClearOfHero;
+    });
+    if (clear) return p;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -151,6 +178,7 @@ std::vector<eng::Object*> AddCityTraffic(eng::Scene& scene, const CityLayout& L)
   // which keeps both on the asphalt (a lane to one side would push one of them onto the kerb).
   const float lane = 0.0f;
   int n = 0;
+  const std::vector<glm::vec3> hero = heroStarts(L);
   // A street: its crossings as waypoints, and a car between every other pair of crossings (two
   // or three per street).
   auto street = [&](bool alongZ, float line, const std::vector<float>& crossings) {
@@ -163,11 +191,12 @@ std::vector<eng::Object*> AddCityTraffic(eng::Scene& scene, const CityLayout& L)
     for (size_t k = 1; k + 1 < crossings.size() + 1; k += 2) {
       glm::vec3 at = points[k - 1]->transform().position();
       glm::vec3 next = points[std::min(k, points.size() - 1)]->transform().position();
-      glm::vec3 start = (at + next) * 0.5f;
+      std::optional<glm::vec3> start = clearStart(at, next, hero);
+      if (!start) continue;
       float yaw = alongZ ? 0.0f : 90.0f;
       TrafficCarDesc d;
       d.name = "TrafficCar_" + std::to_string(n);
-      d.position = start;
+      d.position = *start;
       d.yaw = yaw;
       d.color = kPaints[size_t(n) % std::size(kPaints)];
       d.waypoints = points;

@@ -31,11 +31,13 @@ inline constexpr float kTrafficSpeed = 8.0f;       // m/s
 inline constexpr float kTrafficStopping = 3.0f;    // m from a waypoint counts as there
 inline constexpr float kTrafficHalfLength = 2.2f;  // body, m
 inline constexpr float kTrafficHalfWidth = 0.95f;
+// No city car starts nearer than this (m, along the ground) to where the hero may start.
+inline constexpr float kTrafficClearOfHero = 8.0f;
 
 eng::Object* BuildTrafficCar(eng::Scene& scene, const TrafficCarDesc& desc);
 
-// The city's traffic, on its streets (the scene's agents are placed once the mesh is baked).
-// Returns the cars made.
+// The city's traffic, on its streets (the scene's agents are placed once the mesh is baked),
+// kept clear of the hero's start and of the place he was saved at. Returns the cars made.
 std::vector<eng::Object*> AddCityTraffic(eng::Scene& scene, const CityLayout& layout);
 // Whether a point lies on one of the city's streets (between the kerbs).
 bool OnCityStreet(const CityLayout& layout, const glm::vec3& p);

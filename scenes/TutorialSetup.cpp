@@ -78,7 +78,10 @@ public:
         c.y = std::clamp(c.y, area.y + size.y / 2, std::max(area.y + size.y / 2, area.y + area.height - size.y / 2));
         eng::Rect r{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
         if (eng::overlaps(r, b)) continue;
-        if (spareNeighbours && std::any_of(neighbours.begin(), neighbours.end(), [&](const eng::Rect& n) { return eng::overlaps(r, n); }))
+        // Kept a gap clear of the neighbours too: a bubble touching another button reads as its hint.
+        const eng::Rect clearance = grown(r, kGap * s);
+        if (spareNeighbours &&
+            std::any_of(neighbours.begin(), neighbours.end(), [&](const eng::Rect& n) { return eng::overlaps(clearance, n); }))
           continue;
         rt->setScreenPosition(c + (rt->pivot() - glm::vec2(0.5f)) * size);
         return;
@@ -94,6 +97,8 @@ private:
         r = unite(r, caption->getComponent<eng::RectTransform>()->screenRect());
     return r;
   }
+
+  static eng::Rect grown(const eng::Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
   static eng::Rect unite(const eng::Rect& a, const eng::Rect& b) {
     float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);

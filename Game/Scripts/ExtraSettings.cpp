@@ -6,6 +6,8 @@
 #include "Game/SaveKeys/SaveKeys.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
+#include "Game/VeltramSystem/Scripts/GameplayKeys.h"
+#include "engine/core/AppState.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -36,14 +38,14 @@ const std::vector<std::string>& Actions() {
 }
 
 eng::Key DefaultKey(const std::string& action) {
-  VeltramSystem::GameManager defaults;
-  if (action == "Interact") return defaults.Keycode_Interact;
-  if (action == "WeaponDraw") return defaults.Keycode_WeaponDraw;
-  if (action == "Sprint") return defaults.Keycode_Sprint;
-  if (action == "Jump") return defaults.Keycode_Jump;
-  if (action == "Inventory") return defaults.Keycode_Inventory;
-  if (action == "Horn") return defaults.Keycode_Horn;
-  if (action == "Map") return defaults.Keycode_Map;
+  const VeltramSystem::GameplayKeys defaults;
+  if (action == "Interact") return defaults.interact;
+  if (action == "WeaponDraw") return defaults.weaponDraw;
+  if (action == "Sprint") return defaults.sprint;
+  if (action == "Jump") return defaults.jump;
+  if (action == "Inventory") return defaults.inventory;
+  if (action == "Horn") return defaults.horn;
+  if (action == "Map") return defaults.map;
   return eng::Key::None;
 }
 
@@ -95,7 +97,17 @@ glm::vec2 ShapeStick(glm::vec2 stick) {
 
 }  // namespace ExtraSettings
 
-int ExtraSettingsPanel::capturing_ = 0;
+namespace {
+// How many settings rows wait for a key in this app.
+struct KeyCapture {
+  int listening = 0;
+};
+}  // namespace
+
+bool ExtraSettingsPanel::capturingKeys() {
+  const KeyCapture* c = eng::existingAppState<KeyCapture>();
+  return c && c->listening > 0;
+}
 
 static const eng::OperationRegistrar<ExtraSettingsPanel> kExtraSettingsOps{
     {"Listen", &ExtraSettingsPanel::Listen},
@@ -140,7 +152,9 @@ void ExtraSettingsPanel::refresh() {
 void ExtraSettingsPanel::setListening(int row) {
   bool was = listening_ >= 0, now = row >= 0;
   listening_ = row;
-  if (was != now) capturing_ += now ? 1 : -1;
+  if (was != now)
+    if (KeyCapture* c = now ? &eng::appState<KeyCapture>() : eng::existingAppState<KeyCapture>())
+      c->listening += now ? 1 : -1;
   listenFrame_ = eng::Time::frameCount();
   refresh();
 }
@@ -158,6 +172,8 @@ void ExtraSettingsPanel::ResetKeys() {
   PlayMenuClick();
 }
 
+// The answer is any key the keyboard has, not a gameplay control: read from the keyboard itself,
+// as the menus read their own keys (the player input maps only the game's bindings).
 void ExtraSettingsPanel::Update() {
   // The key that started listening (Enter on a focused row) is not the answer.
   if (listening_ < 0 || eng::Time::frameCount() == listenFrame_) return;

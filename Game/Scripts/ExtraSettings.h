@@ -69,7 +69,7 @@ public:
   void ToggleCameraFollow();
   int listening() const { return listening_; }
   // While a row waits for its key, the menus' own key handling stands aside.
-  static bool capturingKeys() { return capturing_ > 0; }
+  static bool capturingKeys();
   void OnDisable() override;
 
 private:
@@ -77,5 +77,4 @@ private:
   void setListening(int row);
   int listening_ = -1;
   std::int64_t listenFrame_ = -1;
-  static int capturing_;
 };

@@ -84,6 +84,9 @@ void MenuNavigator::Update() {
   std::vector<eng::Button*> buttons = reachable();
   if (focused_ && std::find(buttons.begin(), buttons.end(), focused_) == buttons.end()) focused_ = nullptr;
 
+  // The UI's own navigation keys, the same on every menu screen and never remapped (the menu
+  // scenes have no gameplay bindings): read from the devices as the UI reads its pointer, not
+  // from the player input, which maps the game's controls.
   if (!eng::Ui::focused() && !ExtraSettingsPanel::capturingKeys()) {
     auto& kb = eng::Input::keyboard();
     auto& pad = eng::Input::gamepad();

@@ -23,6 +23,12 @@ const eng::OperationRegistrar<Tutorial> kTutorialOps{{"Click_Button", &Tutorial:
 
 bool finishedEarlier() { return eng::Store::global().getInt(SaveKeys::Tutorial, 0) == 1; }
 
+// Seated in a vehicle: the vehicles parent the hero to their seat while he rides.
+bool heroRiding() {
+  HeroController* hero = HeroController::instance;
+  return hero && hero->transform().parent() != nullptr;
+}
+
 void setLocomotion(bool on) {
   if (HeroController* hero = HeroController::instance)
     if (auto* loco = hero->getComponent<ThirdPersonController>()) loco->setEnabled(on);
@@ -86,8 +92,26 @@ void Tutorial::Start() {
   showKeyHint();
 }
 
+void Tutorial::waitWhileRiding(bool riding) {
+  if (riding == waiting_) return;
+  waiting_ = riding;
+  eng::Button* b = currentStep >= 0 && currentStep < int(uiButton.size()) ? uiButton[size_t(currentStep)].get() : nullptr;
+  eng::Object* hint = b && b->object().childCount() > 0 ? b->object().child(0) : nullptr;
+  if (riding) {
+    hintWasShown_ = hint && hint->activeSelf();
+    if (hint) hint->setActive(false);
+    if (eng::Object* panel = hintPanel.get()) panel->setActive(false);
+    hiddenFor_ = 0.0f;
+    return;
+  }
+  if (hint && hintWasShown_) hint->setActive(true);
+  showKeyHint();
+}
+
 void Tutorial::Update() {
   if (finished_ || currentStep < 0) return;
+  waitWhileRiding(heroRiding());
+  if (waiting_) return;
   const size_t i = size_t(currentStep);
   const int next = i < nextStep.size() ? nextStep[i] : int(uiButton.size());
   if (!keyboardScheme()) {
@@ -114,7 +138,9 @@ void Tutorial::showKeyHint() {
 }
 
 void Tutorial::Click_Button(int btn) {
-  if (finished_) return;
+  // A rider's press of a tour button (the view or pause on touch) does its own work only: the
+  // tour is taken on foot.
+  if (finished_ || waiting_) return;
   const int count = int(uiButton.size());
   if (btn == count) {
     finish();

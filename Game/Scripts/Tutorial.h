@@ -8,6 +8,10 @@
 // mouse control (`controls`, binding paths) and the tutorial shows the step's `keyHints` line in
 // `hintText`; pressing that control takes the step. A step without a control is passed over, and
 // so is a button that stays hidden (nobody is ever left waiting on it).
+//
+// The tour is of the on-foot controls: while the hero rides a vehicle it waits, its hint and line
+// put away and no step taken (the jump key is the handbrake there, and the on-foot buttons are
+// hidden rather than skipped), and carries on where it was once he is on foot again.
 #include <string>
 #include <vector>
 
@@ -44,6 +48,7 @@ public:
   void OnDestroy() override;
 
   void Click_Button(int btn);
+  bool waitingForHeroOnFoot() const { return waiting_; }
 
 private:
   bool keyboardScheme() const;
@@ -52,7 +57,11 @@ private:
   void showKeyHint();
   void finish();
   void unlockEverything(bool keepLastPulse);
+  // Puts the step's hint and line away while the hero rides, and back once he is on foot.
+  void waitWhileRiding(bool riding);
   std::vector<eng::InputAction> actions_;
   bool finished_ = false;
   float hiddenFor_ = 0.0f;
+  bool waiting_ = false;
+  bool hintWasShown_ = false;  // the step's hint bubble, as it was when the wait began
 };

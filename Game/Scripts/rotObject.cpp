@@ -2,43 +2,24 @@
 
 #include <cmath>
 
+#include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
-#include "engine/input/Mouse.h"
-#include "engine/input/Touchscreen.h"
 
-// Touch works like the mouse: the first finger is the pointer.
-bool rotObject::pointerDownThisFrame() const {
-  if (eng::Input::mouse().wasPressedThisFrame(eng::MouseButton::Left)) return true;
-  for (const auto& t : eng::Input::touchscreen().touches())
-    if (t.phase == eng::TouchPhase::Began) return true;
-  return false;
-}
-
-bool rotObject::pointerHeld() const {
-  if (eng::Input::mouse().isPressed(eng::MouseButton::Left)) return true;
-  for (const auto& t : eng::Input::touchscreen().touches())
-    if (t.phase != eng::TouchPhase::Ended && t.phase != eng::TouchPhase::Canceled) return true;
-  return false;
-}
-
-float rotObject::pointerMoveX() const {
-  const auto& touches = eng::Input::touchscreen().touches();
-  if (!touches.empty()) return touches.front().delta.x;
-  return eng::Input::mouse().delta().x;
-}
+// The pointer comes from the frame's player input (the first finger, else the mouse).
+void rotObject::Awake() { VeltramSystem::PlayerInputSampler::of(scene()); }
 
 void rotObject::Update() {
   const bool game = scene().name() == "Game";
+  const VeltramSystem::PlayerInput& in = VeltramSystem::PlayerInputSampler::of(*this);
   auto& t = object().transform();
   auto spin = [&t](float degrees) { t.rotate({0.0f, degrees, 0.0f}); };
-  if (!game && pointerDownThisFrame()) {
+  if (!game && in.pointer.pressed) {
     f_difX = 0.0f;
     return;
   }
-  if (!game && pointerHeld()) {
-    float mouseX = pointerMoveX();
+  if (!game && in.pointer.held) {
+    float mouseX = in.pointerTravel.x;
     f_difX = std::abs(f_lastX - mouseX);
     if (f_lastX < mouseX) {
       i_direction = 1;

@@ -10,10 +10,6 @@ public:
   float f_difX = 0.5f;
   int i_direction = 1;
 
+  void Awake() override;
   void Update() override;
-
-private:
-  bool pointerDownThisFrame() const;
-  bool pointerHeld() const;
-  float pointerMoveX() const;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,7 +27,12 @@ constexpr float kRoad = 12.0f;
 constexpr float kPitch = kBlock + kRoad;
 constexpr float kHalf = kBlocks * kPitch * 0.5f;
 
-CityCounts g_counts;
+// What the builder made, kept by the scene it built.
+struct CountsOfScene : eng::SceneSystem {
+  explicit CountsOfScene(eng::Scene&) {}
+  CityCounts counts;
+};
+CityCounts& counts(eng::Scene& s) { return s.system<CountsOfScene>().counts; }
 
 float blockCenter(int i) { return -kHalf + kRoad * 0.5f + kBlock * 0.5f + float(i) * kPitch + kRoad * 0.5f; }
 float roadCenter(int i) { return -kHalf + kRoad * 0.5f + float(i) * kPitch; }
@@ -74,7 +80,7 @@ void addSmoke(eng::Scene& s, glm::vec3 at, bool fire) {
   p->radius = 0.8f;
   p->force = {1.2f, 0.2f, 0.4f};
   p->maxParticles = 200;
-  ++g_counts.particleSystems;
+  ++counts(s).particleSystems;
   if (!fire) return;
   eng::Object* f = s.createObject("Fire", o);
   auto* q = f->addComponent<eng::ParticleSystem>();
@@ -92,7 +98,7 @@ void addSmoke(eng::Scene& s, glm::vec3 at, bool fire) {
   mat->setBlendMode(eng::Material::BlendMode::Additive);
   mat->setMainTexture(nullptr);
   q->material = mat;
-  ++g_counts.particleSystems;
+  ++counts(s).particleSystems;
 }
 
 // Light, sky, fog.
@@ -168,7 +174,7 @@ void addBlocks(eng::Scene& s, const DemoArt& a) {
             tree->transform().setLocalScale(glm::vec3(sc));
             tree->transform().setLocalEulerAngles({0, eng::Random::range(0.0f, 360.0f), 0});
             detail(tree, 320);
-            ++g_counts.trees;
+            ++counts(s).trees;
           }
           continue;
         }
@@ -178,7 +184,7 @@ void addBlocks(eng::Scene& s, const DemoArt& a) {
         int fi = eng::Random::range(0, 2);
         eng::Object* b = addRenderer(s, "Building", a.building[fi][hi], a.buildingMat, lc, buildingColor(), city);
         b->transform().setLocalEulerAngles({0, 90.0f * float(eng::Random::range(0, 4)), 0});
-        ++g_counts.buildings;
+        ++counts(s).buildings;
         if (eng::Random::range(0, 3) == 0) {
           float top = float(DemoArt::kFloors[hi]) * DemoArt::kFloor;
           addRenderer(s, "RoofBox", a.roofTop, a.plainMat, {eng::Random::range(-2.0f, 2.0f), top + 0.8f, eng::Random::range(-2.0f, 2.0f)},
@@ -205,7 +211,7 @@ void addStreetLamps(eng::Scene& s, const DemoArt& a, const CityOptions& opt) {
     l->color = {1.0f, 0.8f, 0.5f, 1};
     l->intensity = opt.night ? 2.2f : 0.6f;
     l->range = 16.0f;
-    ++g_counts.lamps;
+    ++counts(s).lamps;
   }
 }
 
@@ -226,7 +232,7 @@ void addTraffic(eng::Scene& s, const DemoArt& a) {
     auto* m = car->addComponent<Mover>();
     m->speed = eng::Random::range(6.0f, 12.0f);
     m->limit = kHalf;
-    ++g_counts.cars;
+    ++counts(s).cars;
   }
   // A wrecked car on fire, smoking.
   {
@@ -256,7 +262,7 @@ void addPeople(eng::Scene& s, const DemoArt& a) {
     auto* m = person->addComponent<Mover>();
     m->speed = eng::Random::range(0.8f, 1.6f);
     m->limit = kHalf;
-    ++g_counts.people;
+    ++counts(s).people;
   }
 }
 
@@ -283,7 +289,7 @@ void addFountain(eng::Scene& s, const DemoArt& a) {
     p->gravityModifier = 1.0f;
     p->angle = 14;
     p->radius = 0.15f;
-    ++g_counts.particleSystems;
+    ++counts(s).particleSystems;
   }
 }
 
@@ -339,7 +345,7 @@ void addRain(eng::Scene& s, eng::Object* camera, const CityOptions& opt) {
   p->lengthScale = 1.0f;
   p->velocityScale = 0.05f;
   p->maxParticles = 9000;
-  ++g_counts.particleSystems;
+  ++counts(s).particleSystems;
 }
 
 }  // namespace
@@ -350,11 +356,13 @@ std::string CityCounts::text() const {
          std::to_string(particleSystems) + " particle systems";
 }
 
-const CityCounts& lastCityCounts() { return g_counts; }
+CityCounts cityCounts(const eng::Scene& scene) {
+  const CountsOfScene* held = scene.findSystem<CountsOfScene>();
+  return held ? held->counts : CityCounts{};
+}
 
 void buildCity(eng::Scene& s, const CityOptions& opt) {
   const DemoArt& a = art();
-  g_counts = CityCounts{};
   addLightSkyAndFog(s, a, opt);
   addGroundAndRoads(s, a);
   addBlocks(s, a);

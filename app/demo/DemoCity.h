@@ -25,6 +25,7 @@ struct CityCounts {
   int buildings = 0, cars = 0, people = 0, trees = 0, lamps = 0, particleSystems = 0;
   std::string text() const;
 };
-const CityCounts& lastCityCounts();
+// What buildCity made in `scene` (all zero for a scene it did not build).
+CityCounts cityCounts(const eng::Scene& scene);
 
 }  // namespace demo

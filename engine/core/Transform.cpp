@@ -28,7 +28,12 @@ glm::quat angleAxis(float degrees, const glm::vec3& axis) {
 }
 
 glm::quat quatFromEuler(const glm::vec3& d) {
-  return angleAxis(d.y, {0, 1, 0}) * angleAxis(d.x, {1, 0, 0}) * angleAxis(d.z, {0, 0, 1});
+  // yaw · pitch · roll multiplied out from the half angles (every posed joint comes through here
+  // every frame; three axis-angle quaternions and two products cost several times as much).
+  float hx = d.x * kDegToRad * 0.5f, hy = d.y * kDegToRad * 0.5f, hz = d.z * kDegToRad * 0.5f;
+  float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy), sz = std::sin(hz), cz = std::cos(hz);
+  float cycx = cy * cx, sysx = sy * sx, cysx = cy * sx, sycx = sy * cx;
+  return glm::quat(cycx * cz + sysx * sz, cysx * cz + sycx * sz, sycx * cz - cysx * sz, cycx * sz - sysx * cz);
 }
 
 glm::vec3 eulerFromQuat(const glm::quat& qIn) {

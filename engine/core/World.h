@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/EventHub.h"
 #include "engine/core/Operations.h"
 #include "engine/core/Sequence.h"
 
@@ -36,6 +37,9 @@ public:
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
   const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
   size_t componentCount() const { return components_.size(); }
+
+  // The world's typed events (engine/core/EventHub.h): subscriptions end with their owners.
+  EventHub& events() { return events_; }
 
   void destroy(Object& o, float delaySeconds = 0.0f);
   void destroy(Component& c, float delaySeconds = 0.0f);
@@ -66,6 +70,7 @@ public:
   void registerInstanceSlot(std::function<void()> release, Component& c);
 
 private:
+  EventHub events_;  // first: outlives every subscriber torn down with the objects
   std::uint64_t created_ = 0;  // objects created so far (the last one's serial)
   void awake(Component& c);
   void teardown(Object& o);

@@ -22,13 +22,26 @@ Frustum::Frustum(const glm::mat4& vp) {
   }
 }
 
+namespace {
+// The box corner furthest along the plane's normal.
+glm::vec3 furthestCorner(const Plane& pl, const Bounds& b) {
+  return {pl.normal.x >= 0 ? b.max.x : b.min.x, pl.normal.y >= 0 ? b.max.y : b.min.y, pl.normal.z >= 0 ? b.max.z : b.min.z};
+}
+}  // namespace
+
 bool Frustum::intersects(const Bounds& b) const {
   if (b.empty) return false;
+  for (const Plane& pl : planes_)
+    if (pl.distance(furthestCorner(pl, b)) < 0) return false;
+  return true;
+}
+
+bool Frustum::intersectsSwept(const Bounds& b, const glm::vec3& sweep) const {
+  if (b.empty) return false;
   for (const Plane& pl : planes_) {
-    // The box corner furthest along the plane's normal.
-    glm::vec3 v{pl.normal.x >= 0 ? b.max.x : b.min.x, pl.normal.y >= 0 ? b.max.y : b.min.y,
-                pl.normal.z >= 0 ? b.max.z : b.min.z};
-    if (pl.distance(v) < 0) return false;
+    // A plane's distance changes linearly along the sweep: outside at both ends is outside all along.
+    float start = pl.distance(furthestCorner(pl, b));
+    if (start < 0 && start + glm::dot(pl.normal, sweep) < 0) return false;
   }
   return true;
 }

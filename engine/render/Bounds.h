@@ -21,6 +21,9 @@ public:
   // From a view-projection matrix with clip depth -1..1 (GL).
   explicit Frustum(const glm::mat4& viewProjection);
   bool intersects(const Bounds& b) const;
+  // Whether the box, moved anywhere along `sweep`, touches the frustum (what a shadow caster's
+  // shadow can reach along the light). Conservative: never false for a box that touches.
+  bool intersectsSwept(const Bounds& b, const glm::vec3& sweep) const;
   bool intersectsSphere(const glm::vec3& c, float radius) const;
   bool contains(const glm::vec3& p) const;
   const std::array<Plane, 6>& planes() const { return planes_; }

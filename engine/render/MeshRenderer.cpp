@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/AppState.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -162,5 +163,19 @@ const std::vector<MeshRenderer*>& MeshRenderer::all() { return detail::Registere
 
 long long MeshRenderer::lastRenderedFrame() { return g_lastRendered; }
 void MeshRenderer::setLastRenderedFrame(long long f) { g_lastRendered = f; }
+
+namespace {
+// The game frame the app's renderer last drew (-1: it never drew).
+struct RenderedGameFrame {
+  std::int64_t frame = -1;
+};
+}  // namespace
+
+void MeshRenderer::setRenderedGameFrame(std::int64_t gameFrame) { appState<RenderedGameFrame>().frame = gameFrame; }
+
+std::int64_t MeshRenderer::renderedGameFrame() {
+  const RenderedGameFrame* r = existingAppState<RenderedGameFrame>();
+  return r ? r->frame : -1;
+}
 
 }  // namespace eng

@@ -92,6 +92,12 @@ public:
   const World& world(SharedWorldMatrices* shared = nullptr) const;
   // Whether any camera drew it in the last rendered frame.
   bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ == lastRenderedFrame(); }
+  // The game frame (Time::frameCount) the app last rendered, -1 before it ever did; and whether
+  // that render drew this renderer anywhere a player could see it: in a camera's picture or in
+  // the sun's shadow map. Game code that only changes how a thing looks (a person's pose) can
+  // leave alone what was not drawn, as long as rendering goes on every frame.
+  static std::int64_t renderedGameFrame();
+  bool drawnIn(std::int64_t gameFrame) const { return gameFrame >= 0 && drawnGameFrame_ == gameFrame; }
 
   // Every enabled renderer on an active object.
   static const std::vector<MeshRenderer*>& all();
@@ -104,12 +110,16 @@ public:
   void markVisible(long long frame) { visibleFrame_ = frame; }
   static long long lastRenderedFrame();
   static void setLastRenderedFrame(long long f);
+  // The game frame (Time::frameCount) being rendered, and this renderer drawn in it.
+  static void setRenderedGameFrame(std::int64_t gameFrame);
+  void markDrawn(std::int64_t gameFrame) { drawnGameFrame_ = gameFrame; }
 
 private:
   std::vector<std::shared_ptr<Material>> materials_;
   glm::vec4 palette_{16777215.0f};
   bool instanced_ = false;
   long long visibleFrame_ = -2;
+  std::int64_t drawnGameFrame_ = -2;
   mutable World world_;
   mutable std::uint64_t worldStamp_ = ~std::uint64_t(0), worldMeshVersion_ = 0;
 };

@@ -16,7 +16,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawRuns.h"
 #include "engine/render/Fog.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -470,6 +472,8 @@ struct Renderer::Work {
   std::vector<DrawItem> opaque;
   std::vector<BlendEntry> blended;
   std::vector<DrawItem> casters;
+  std::vector<DrawItem> scratch;  // the sorts' spare buffer
+  DrawRuns runs;
   std::vector<Instance> instances;
   std::vector<Batch> batches;
   std::vector<Batch> blendBatches;
@@ -489,6 +493,7 @@ struct Renderer::Work {
   int sceneW = 0, sceneH = 0;
   bool scaled = false, screenDrawn = false;
   size_t streamIndex = 0;
+  std::int64_t gameFrame = 0;  // Time::frameCount of the frame drawn
 
   Instance instanceOf(const DrawItem& it) const {
     const RendererEntry& e = entries[it.entry];
@@ -523,6 +528,8 @@ struct Renderer::View {
   Frustum frustum;
   glm::vec3 pos;
   float drawDistance;
+  // Pixels a metre covers: at a distance of one metre (perspective) or anywhere (orthographic).
+  float pixelsPerMetre;
   fog::Uniforms fog;
   bool sky;
   GLuint instanceVbo = 0;
@@ -598,6 +605,8 @@ void Renderer::render(App& app, int width, int height) {
   stats_ = RenderStats{};
   stats_.frame = frame_;
   MeshRenderer::setLastRenderedFrame(frame_);
+  work_->gameFrame = Time::frameCount();
+  MeshRenderer::setRenderedGameFrame(work_->gameFrame);
   if (passTiming_ && gl_) gl::Finish();
   passMark_ = std::chrono::steady_clock::now();
 
@@ -717,6 +726,8 @@ Renderer::View Renderer::viewOf(Camera& cam) const {
   v.drawDistance = cam.orthographic ? cam.farClipPlane : std::min(cam.farClipPlane, w.quality->drawDistance);
   v.fog = cam.applyFog ? w.fog : fog::Uniforms{};
   v.sky = cam.clearFlags == Camera::ClearFlags::Skybox && w.settings->skybox;
+  float halfHeight = cam.orthographic ? cam.orthographicSize : std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  v.pixelsPerMetre = float(cam.pixelHeight()) * 0.5f / std::max(halfHeight, 1e-6f);
   return v;
 }
 
@@ -792,6 +803,10 @@ void Renderer::cull(const View& v) {
     }
     ++stats_.renderersVisible;
     r.markVisible(frame_);
+    // Drawn for the player's eye when it covers a pixel or more: how a person far away or on
+    // the radar is posed does not show.
+    float pixels = glm::length(bounds.extents()) * v.pixelsPerMetre / (cam.orthographic ? 1.0f : std::max(centre, 1e-3f));
+    if (pixels >= 1.0f) r.markDrawn(w.gameFrame);
   }
   w.blended.clear();
   for (const DrawItem& it : w.items) w.blended.push_back({it.distance, &it, nullptr});
@@ -801,13 +816,13 @@ void Renderer::cull(const View& v) {
     if (!v.frustum.intersects(pb) || distanceToBounds(v.pos, pb) > v.drawDistance) continue;
     w.blended.push_back({glm::length(ps->transform().position() - v.pos), nullptr, ps});
   }
-  std::sort(w.opaque.begin(), w.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    if (a.distance != b.distance) return a.distance < b.distance;  // front to back inside a batch: early depth rejects
-    return a.entry < b.entry;
-  });
+  w.runs.sort(
+      w.opaque, w.scratch, [](const DrawItem& it) { return DrawRuns::Key{it.queue, it.material, it.mesh}; },
+      [](const DrawItem& a, const DrawItem& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;  // front to back inside a batch: early depth rejects
+        return a.entry < b.entry;
+      },
+      true);
   std::stable_sort(w.blended.begin(), w.blended.end(), [](const BlendEntry& a, const BlendEntry& b) { return a.distance > b.distance; });
 }
 
@@ -859,9 +874,14 @@ void Renderer::shadowPass(const View& v) {
     // Casters draw their lighter mesh on every level: a head's outline differs by a centimetre,
     // a fraction of a shadow texel, and the shadow pass shades half the frame's vertices.
     w.casters.push_back({nullptr, e.lowMesh ? e.lowMesh : e.mesh, index, {}, 0, 0});
+    // Its shadow shows if it can fall into the camera's view within the shadow's reach.
+    if (!e.renderer->drawnIn(w.gameFrame) && v.frustum.intersectsSwept(e.world->bounds, w.lights.sunDir * D))
+      e.renderer->markDrawn(w.gameFrame);
   }
-  std::sort(w.casters.begin(), w.casters.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.mesh != b.mesh ? a.mesh < b.mesh : a.entry < b.entry; });
+  // By mesh; inside a mesh's run in the order of the entries, as they were gathered.
+  w.runs.sort(
+      w.casters, w.scratch, [](const DrawItem& it) { return DrawRuns::Key{0, nullptr, it.mesh}; },
+      [](const DrawItem&, const DrawItem&) { return false; }, false);
   w.makeBatches(w.casters, true);
   stats_.shadowDrawCalls += int(w.batches.size());
   for (const Batch& b : w.batches) stats_.vertices += (long long)(b.mesh->vertexCount() * b.count);

@@ -124,7 +124,11 @@ TEST_F(CivilianTest, WithAMeleeComponentHalfOfTheSurvivingHitsTurnItHostile) {
   int hostile = 0, fled = 0;
   for (std::uint64_t seed = 1; seed <= 24; ++seed) {
     buildCivilian({.canTurnHostile = true}, seed);
+    hero->InteractedItem = civObject;  // in reach, with its talk prompt shown
+    hud->ShowInteractionText("PRESS E TO TALK");
     civ->GetDamage(10, glm::vec3(0.0f));
+    // An enemy has nothing to say: its prompt goes; one that flees may still be talked to.
+    EXPECT_EQ(shown("InteractionText"), !civ->turnedHostile());
     if (civ->turnedHostile()) {
       ++hostile;
       auto* m = civObject->getComponent<MeleeEnemyController>();

@@ -1,4 +1,5 @@
 // The helicopter: its flight laws, the keyboard motor, boarding and leaving, crashes.
+#include <algorithm>
 #include <cmath>
 
 #include "AircraftFixture.h"
@@ -112,10 +113,42 @@ TEST_F(HeliTest, ForwardOnlyPushesForwardAndTiltsTheNoseBothWays) {
   keyDown("s");
   stepSeconds(8.0f);
   EXPECT_NEAR(h->hTilt.y, -20.0f, 0.2f);
-  // No backward thrust: only the lift, tilted back with the nose, drifts it (tan 20° × g ≈ 3.6
-  // m/s against damping 1); a backward thrust of ForwardForce would reach -20 m/s.
+  // No backward thrust: the nose-up tilt is for show and the lift stays upright, so it only slows
+  // down; a backward thrust of ForwardForce would reach -20 m/s.
   EXPECT_GT(body->velocity().z, -6.0f);
   keyUp("s");
+}
+
+// Low over the ground, full forward: the nose tilts for show but the thrust drives it along,
+// not down, so it keeps its height and flies on; only running into something hard breaks it.
+TEST_F(HeliTest, FlownForwardLowOverTheGroundItKeepsItsHeightAndOnlyAWallBreaksIt) {
+  for (float power : {100.0f, 105.0f, 120.0f}) {  // hovering at about 1.9, 6.9 and 21.9 m
+    SCOPED_TRACE(power);
+    buildHeli();
+    flyWith(power);
+    stepSeconds(40.0f);
+    const float hover = h->transform().position().y;
+    ASSERT_NEAR(hover, power - 98.1f, 0.6f);
+    keyDown("w");
+    float lowest = hover;
+    for (int i = 0; i < 8 * 60 && !h->exploded(); ++i) {
+      step();
+      lowest = std::min(lowest, h->transform().position().y);
+    }
+    keyUp("w");
+    EXPECT_FALSE(h->exploded());
+    EXPECT_GT(body->velocity().z, 15.0f);
+    EXPECT_GT(lowest, hover - 0.5f);
+  }
+  buildHeli(VeltramSystem::ControllerType::KeyboardMouse, [](eng::Scene& s) {
+    addBox(s, "Wall", {0, 10, 120}, {40, 20, 1}, VeltramSystem::Layers::Default);
+  });
+  flyWith(105.0f);
+  stepSeconds(40.0f);
+  keyDown("w");
+  stepUntil([&] { return h->exploded(); }, 10.0f);
+  keyUp("w");
+  EXPECT_TRUE(h->exploded());
 }
 
 TEST_F(HeliTest, TurnFactorAndSmoothedTurnTorque) {

@@ -2,6 +2,8 @@
 #include "AircraftFixture.h"
 #include "Game/VeltramSystem/Scripts/HelicopterGunController.h"
 #include "Game/VeltramSystem/Scripts/MissileScript.h"
+#include "engine/input/Input.h"
+#include "engine/input/Mouse.h"
 #include "engine/physics/Collider.h"
 #include "scenes/Explosion.h"
 
@@ -150,3 +152,33 @@ TEST_F(MissileTest, BlastsCountPerColliderAndAWreckTakesNoMore) {
 }
 
 }  // namespace
+
+// The mouse fires through the hero's attack alone: a press fires once, holding fires once per
+// interval, and a click on the pause menu (game frozen, attack blocked) fires nothing.
+TEST_F(MissileTest, TheMouseFiresOnlyThroughTheHerosAttack) {
+  buildGun();
+  board(h);
+  stepSeconds(0.6f);
+  auto& mouse = eng::Input::mouse();
+  mouse.setButton(eng::MouseButton::Left, true);
+  step();
+  mouse.setButton(eng::MouseButton::Left, false);
+  stepSeconds(1.0f);
+  EXPECT_EQ(MissileScript::recent().size(), 1u);
+
+  hud->Click_Pause();
+  step();
+  mouse.setButton(eng::MouseButton::Left, true);
+  step(3);
+  mouse.setButton(eng::MouseButton::Left, false);
+  step();
+  EXPECT_EQ(MissileScript::recent().size(), 1u);
+  hud->Click_Continue();
+  stepSeconds(0.1f);
+  EXPECT_EQ(MissileScript::recent().size(), 1u);
+
+  mouse.setButton(eng::MouseButton::Left, true);
+  stepSeconds(1.2f);  // now, then after 0.5 s and 1.0 s
+  mouse.setButton(eng::MouseButton::Left, false);
+  EXPECT_EQ(MissileScript::recent().size(), 4u);
+}

@@ -13,6 +13,8 @@
 #include "Game/VeltramSystem/Scripts/Touchpad.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Mouse.h"
+#include "engine/input/Touchscreen.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace VeltramSystem;
@@ -120,4 +122,38 @@ TEST_F(PlayerInputTest, WithoutAGameManagerNothingIsPressed) {
   EXPECT_TRUE(PlayerInputSampler::of(scene).input().jump.held);
   keyUp("space");
   keyUp("w");
+}
+
+// The pointer of a drag on the scene: the mouse's left button and motion, or a finger's, in any
+// scheme and in a scene without a game manager (the garage).
+TEST_F(PlayerInputTest, ThePointerIsTheFirstFingerElseTheMouse) {
+  eng::Scene& scene = load([](eng::Scene& s) { PlayerInputSampler::of(s); });
+  const PlayerInput& in = PlayerInputSampler::of(scene).input();
+  auto& mouse = eng::Input::mouse();
+  auto& touches = eng::Input::touchscreen();
+
+  mouse.setButton(eng::MouseButton::Left, true);
+  step();
+  EXPECT_TRUE(in.pointer.pressed && in.pointer.held);
+  mouse.addMotion({6.0f, 0.0f});
+  step();
+  EXPECT_FALSE(in.pointer.pressed);
+  EXPECT_TRUE(in.pointer.held);
+  EXPECT_FLOAT_EQ(in.pointerTravel.x, 6.0f);
+  mouse.setButton(eng::MouseButton::Left, false);
+  step();
+  EXPECT_TRUE(in.pointer.released && !in.pointer.held);
+
+  touches.touchDown(1, {100, 100});
+  step();
+  EXPECT_TRUE(in.pointer.pressed && in.pointer.held);
+  touches.touchMove(1, {90, 100});
+  mouse.addMotion({50.0f, 0.0f});  // a finger down wins over the mouse
+  step();
+  EXPECT_FLOAT_EQ(in.pointerTravel.x, -10.0f);
+  touches.touchUp(1, {90, 100});
+  step();
+  EXPECT_FALSE(in.pointer.held);
+  step();
+  EXPECT_FALSE(in.pointer.held || in.pointer.pressed);
 }

@@ -2,6 +2,7 @@
 // once-a-second clean-up of objects that have gone.
 #include <gtest/gtest.h>
 
+#include "Game/VeltramSystem/Scripts/MapSystem/RadarItem.h"
 #include "Game/VeltramSystem/Scripts/MapSystem/RadarSystem.h"
 #include "HudFixture.h"
 #include "engine/ui/RectTransform.h"
@@ -43,6 +44,22 @@ TEST_F(RadarTest, AnObjectRegisteredTwiceHasOneIcon) {
   buildRadar([this](eng::Scene& s) { Scenes::AddRadarItem(*mark(s, "Twice", {3, 0, 3}), "Mark"); });
   EXPECT_EQ(radar->TargetList.size(), 1u);
   EXPECT_EQ(radar->Root->childCount(), 1u);
+}
+
+// Items of a kind share their scene's one type; a scene built again makes its own.
+TEST_F(RadarTest, AKindIsSharedWithinItsSceneAndMadeAgainWithTheNext) {
+  auto typeOf = [](const char* name) {
+    return eng::World::current().find(name)->getComponent<VeltramSystem::RadarItem>()->TargetType;
+  };
+  buildRadar([this](eng::Scene& s) {
+    mark(s, "One", {3, 0, 3});
+    mark(s, "Two", {5, 0, 5});
+  });
+  auto first = typeOf("One");
+  EXPECT_EQ(typeOf("Two"), first);
+  EXPECT_EQ(first->Name, "Mark");
+  buildRadar([this](eng::Scene& s) { mark(s, "One", {3, 0, 3}); });
+  EXPECT_NE(typeOf("One"), first);
 }
 
 TEST_F(RadarTest, RangeIsHorizontalWhateverTheHeight) {

@@ -12,7 +12,9 @@
 #include "scenes/HeroRig.h"
 #include "scenes/HumanoidBody.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "scenes/StaticGeometry.h"
 #include "tests/support/SceneFixture.h"
 
@@ -151,4 +153,52 @@ TEST_F(HumanoidBodyTest, HitFlinchesAndDeathLaysHimDown) {
   // Lying down: the head is near the floor.
   glm::vec3 head = heroObject->find("Body/Rig/Hips/Spine/Head")->transform().position();
   EXPECT_LT(head.y, 0.5f);
+}
+
+TEST_F(HumanoidBodyTest, BodiesNobodySeesArePosedNowAndThen) {
+  // Two people standing still (breathing moves their joints every frame): one in front of the
+  // camera, one far behind it.
+  eng::Object* ahead = scene().createObject("Ahead");
+  eng::Object* behind = scene().createObject("Behind");
+  ahead->transform().setPosition({1, 0, 6});
+  behind->transform().setPosition({0, 0, -80});
+  auto* seenPose = Scenes::AttachHumanoidBody(*ahead, glm::vec4(0.2f, 0.2f, 0.8f, 1))->getComponent<HumanoidPose>();
+  auto* unseenPose = Scenes::AttachHumanoidBody(*behind, glm::vec4(0.2f, 0.8f, 0.2f, 1))->getComponent<HumanoidPose>();
+  eng::Transform& unseenHead = behind->find("Body/Rig/Hips/Spine/Head")->transform();
+
+  // Without rendering nothing tells who is seen: everyone is posed every frame.
+  for (int i = 0; i < 6; ++i) {
+    step();
+    EXPECT_TRUE(seenPose->posedThisFrame() && unseenPose->posedThisFrame());
+  }
+
+  find("MainCamera")->addComponent<eng::Camera>();
+  eng::Renderer renderer;
+  auto frame = [&] {
+    step();
+    renderer.render(app, 320, 180);
+  };
+  frame();
+  int seen = 0, unseen = 0;
+  float unseenTime = unseenPose->poseTime;
+  for (int i = 0; i < 4 * HumanoidPose::kUnseenPoseInterval; ++i) {
+    std::uint64_t stamp = unseenHead.localStamp();
+    frame();
+    seen += seenPose->posedThisFrame();
+    unseen += unseenPose->posedThisFrame();
+    EXPECT_EQ(unseenPose->posedThisFrame(), unseenHead.localStamp() != stamp);  // the joints moved only when posed
+  }
+  EXPECT_EQ(seen, 4 * HumanoidPose::kUnseenPoseInterval);
+  EXPECT_EQ(unseen, 4);
+  // Its pose goes on all the same: what it does, and for how long.
+  EXPECT_STREQ(unseenPose->poseName(), "Idle");
+  EXPECT_NEAR(unseenPose->poseTime - unseenTime, 4 * HumanoidPose::kUnseenPoseInterval / 60.0f, 1e-3f);
+
+  // Walking into the picture, it is posed from the frame after it is first drawn.
+  behind->transform().setPosition({-1, 0, 6});
+  frame();
+  frame();
+  EXPECT_TRUE(unseenPose->posedThisFrame());
+  frame();
+  EXPECT_TRUE(unseenPose->posedThisFrame());
 }

@@ -85,7 +85,7 @@ void InstallHeroSections() {
             {"Pistol", h->Weapon_Pistol_Grabbed},
             {"Uzi", h->Weapon_Uzi_Grabbed}}}}},
     };
-    if (ThirdPersonController* t = h->thirdPersonController) {
+    if (ThirdPersonController* t = h->thirdPersonController.get()) {
       state["locomotion"] = {
           {"enabled", t->enabled()},
           {"grounded", t->Grounded},

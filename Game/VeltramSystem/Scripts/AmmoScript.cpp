@@ -1,6 +1,6 @@
 #include "Game/VeltramSystem/Scripts/AmmoScript.h"
 
-#include "Game/VeltramSystem/Scripts/AudioManager.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "Game/VeltramSystem/Scripts/PickupSpin.h"
 
@@ -11,7 +11,7 @@ void AmmoScript::Update() { SpinPickup(object(), {0, 1, 0}); }
 void AmmoScript::Get() {
   if (object().isDestroying()) return;
   if (InventoryManager* inv = InventoryManager::Instance) inv->GetMagazine(AmmoWeaponType, AmmoAmont);
-  if (AudioManager* a = AudioManager::instance) a->Play_Grab();
+  Publish(ItemPickedUp{Pickup::Ammo, AmmoWeaponType, AmmoAmont});
   object().destroy();
 }
 

@@ -1,5 +1,6 @@
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 
@@ -29,6 +30,24 @@ static const eng::OperationRegistrar<AudioManager> kAudioOps{
     {"Play_Swimming", &AudioManager::Play_Swimming},
     {"Stop_Swimming", &AudioManager::Stop_Swimming},
 };
+
+void AudioManager::Awake() {
+  publishInstance(instance);
+  eng::EventHub& events = eng::World::current().events();
+  events.subscribe<ItemPickedUp>(*this, [this](const ItemPickedUp& e) {
+    if (e.item == Pickup::Cash) Play_Coin();
+    else Play_Grab();
+  });
+  events.subscribe<CoinsChanged>(*this, [this](const CoinsChanged&) { Play_Coin(); });
+  events.subscribe<HeroHealthChanged>(*this, [this](const HeroHealthChanged& e) {
+    if (e.fullHeal) Play_Healing();
+  });
+  events.subscribe<HeroHit>(*this, [this](const HeroHit& e) {
+    if (e.killed) Play_Die();
+    else Play_GetDamage();
+  });
+  events.subscribe<ObjectiveCompleted>(*this, [this](const ObjectiveCompleted&) { Play_ObjectiveCompleted(); });
+}
 
 void AudioManager::oneShot(const eng::ClipPtr& clip) {
   if (auto* s = audioSource.get(); s && clip) s->playOneShot(clip);

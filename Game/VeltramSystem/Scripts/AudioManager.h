@@ -39,7 +39,8 @@ public:
   std::vector<eng::ClipPtr> audioClip_Speech;
   eng::ClipPtr audioClip_Healing;
 
-  void Awake() override { publishInstance(instance); }
+  // Publishes itself and listens to the game events it has a sound for (GameEvents.h).
+  void Awake() override;
 
   void Play_Grab();
   void Play_Coin();

@@ -1,6 +1,6 @@
 #include "Game/VeltramSystem/Scripts/CashScript.h"
 
-#include "Game/VeltramSystem/Scripts/AudioManager.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/PickupSpin.h"
 
@@ -10,8 +10,9 @@ void CashScript::Update() { SpinPickup(object(), {0, 0, 1}); }
 
 void CashScript::Get() {
   if (object().isDestroying()) return;  // one pick-up per note, however many contacts
-  if (HeroController* h = HeroController::instance) h->UpdateCoin(CashAmount);  // plays the coin sound
-  if (AudioManager* a = AudioManager::instance) a->Play_Coin();
+  // The coins' own change is heard too: a cash pick-up sounds the coin twice.
+  if (HeroController* h = HeroController::instance) h->UpdateCoin(CashAmount);
+  Publish(ItemPickedUp{Pickup::Cash, WeaponType::None, CashAmount});
   object().destroy();
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Game/VeltramSystem/Scripts/GainScript.h"
-#include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/Managers/CityPointsManager.h"
 #include "Game/VeltramSystem/Scripts/MeleeEnemyController.h"
@@ -159,9 +159,7 @@ void CivilianController::turnHostile() {
   isEscaping = false;
   object().setTag("Enemy");
   // An enemy has nothing to say: the hero's talk prompt for it goes.
-  HeroController* h = HeroController::instance;
-  if (h && h->InteractedItem.get() == &object() && GameCanvas_Controller::instance)
-    GameCanvas_Controller::instance->HideInteractionText(false);
+  Publish(PersonTurnedHostile{&object()});
   if (animator && EnemyNPCAnimatorController) animator->setController(EnemyNPCAnimatorController);
   meleeEnemyController->setEnabled(true);
   eng::World::current().destroy(*this);

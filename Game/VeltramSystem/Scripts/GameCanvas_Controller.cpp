@@ -6,6 +6,7 @@
 #include "_Ads/AdsManager.h"
 #include "Game/Scripts/SoundManager.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
@@ -136,6 +137,25 @@ void refreshInventory() {
 void GameCanvas_Controller::Awake() {
   publishInstance(instance);
   PlayerInputSampler::of(scene());  // the pad's game-over answers work with or without a game manager
+  listenToPlay();
+}
+
+void GameCanvas_Controller::listenToPlay() {
+  eng::EventHub& events = eng::World::current().events();
+  events.subscribe<WeaponOwned>(*this, [this](const WeaponOwned& e) { Show_Button_Weapon(e.weapon); });
+  events.subscribe<CoinsChanged>(*this, [this](const CoinsChanged&) { Update_Text_Coin(); });
+  events.subscribe<HeroHealthChanged>(*this, [this](const HeroHealthChanged&) { Update_Health_Bar(); });
+  events.subscribe<HeroHit>(*this, [this](const HeroHit& e) {
+    if (e.killed) {
+      HideInteractionText(false);
+      startSequence(ShowGameOverPanel());
+    }
+    Update_Health_Bar();
+    Show_Damage_Effect();
+  });
+  events.subscribe<PersonTurnedHostile>(*this, [this](const PersonTurnedHostile& e) {
+    if (HeroController* h = hero(); h && h->InteractedItem.get() == e.person) HideInteractionText(false);
+  });
 }
 
 void GameCanvas_Controller::Start() {

@@ -125,6 +125,8 @@ public:
   void Update() override;
 
 private:
+  // The game events the HUD shows (GameEvents.h), heard for as long as it lives.
+  void listenToPlay();
   eng::Sequence pauseMenu();
   eng::Sequence clearDamageFlash();
   eng::Sequence hideAfter(eng::Ref<eng::Object> panel, float seconds);

@@ -19,8 +19,7 @@ const PlayerInput& GameManager::Controls() {
 
 void GameManager::Awake() {
   publishInstance(Instance);
-  PlayerInputSampler::of(scene()).bind({Keycode_Interact, Keycode_WeaponDraw, Keycode_Sprint, Keycode_Jump,
-                                        Keycode_Inventory, Keycode_Horn, Keycode_Map});
+  PlayerInputSampler::of(scene()).bind(Keys());
 }
 
 void GameManager::Start() {

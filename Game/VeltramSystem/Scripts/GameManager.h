@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/VeltramSystem/Scripts/ControllerType.h"
+#include "Game/VeltramSystem/Scripts/GameplayKeys.h"
 #include "Game/VeltramSystem/Scripts/PlayerInput.h"
 #include "engine/core/Component.h"
 #include "engine/input/Key.h"
@@ -18,14 +19,20 @@ public:
   // The scene is played with the touch controls (false without a game manager).
   static bool IsTouchScheme() { return Instance && Instance->controllerType == ControllerType::Mobile; }
 
-  // Scene settings; their names end the binding paths and appear in the prompts.
-  eng::Key Keycode_Interact = eng::Key::E;
-  eng::Key Keycode_WeaponDraw = eng::Key::Q;
-  eng::Key Keycode_Sprint = eng::Key::LeftShift;
-  eng::Key Keycode_Jump = eng::Key::Space;
-  eng::Key Keycode_Inventory = eng::Key::I;
-  eng::Key Keycode_Horn = eng::Key::H;
-  eng::Key Keycode_Map = eng::Key::M;
+  // Scene settings, from the gameplay keys' defaults; their names end the binding paths and
+  // appear in the prompts.
+  eng::Key Keycode_Interact = GameplayKeys{}.interact;
+  eng::Key Keycode_WeaponDraw = GameplayKeys{}.weaponDraw;
+  eng::Key Keycode_Sprint = GameplayKeys{}.sprint;
+  eng::Key Keycode_Jump = GameplayKeys{}.jump;
+  eng::Key Keycode_Inventory = GameplayKeys{}.inventory;
+  eng::Key Keycode_Horn = GameplayKeys{}.horn;
+  eng::Key Keycode_Map = GameplayKeys{}.map;
+  // The settings above, as the scene's sampler binds them.
+  GameplayKeys Keys() const {
+    return {Keycode_Interact, Keycode_WeaponDraw, Keycode_Sprint, Keycode_Jump, Keycode_Inventory, Keycode_Horn,
+            Keycode_Map};
+  }
 
   // This frame's controls of the game scene; nothing pressed and no axes without a game manager.
   static const PlayerInput& Controls();

@@ -4,8 +4,8 @@
 
 #include "Game/SaveKeys/SaveKeys.h"
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
-#include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "Game/VeltramSystem/Scripts/SavedState.h"
@@ -38,8 +38,6 @@ static const eng::OperationRegistrar<HeroController> kHeroOps{
 };
 
 namespace {
-AudioManager* audio() { return AudioManager::instance; }
-
 // The box around the solid colliders on the ground layers, apart from `self`'s own.
 eng::Bounds groundBoundsOfScene(unsigned groundLayers, const eng::Object& self) {
   eng::Physics::syncTransforms();  // colliders are placed in the physics world on sync
@@ -64,7 +62,7 @@ void HeroController::Awake() {
 void HeroController::Start() {
   Health = 100;
   TotalHealth = 100.0f;
-  if (hud()) hud()->Update_Health_Bar();
+  Publish(HeroHealthChanged{Health, TotalHealth});
   characterController = getComponent<eng::CharacterController>();
   thirdPersonController = getComponent<ThirdPersonController>();
   if (thirdPersonController) {
@@ -190,21 +188,15 @@ void HeroController::GetDamagePlayer(int damage) {
   Health -= damage;
   if (Animator) Animator->setTrigger("GetHit");
   if (!isHitting) startSequence(hitReaction());
-  if (Health <= 0) {
+  const bool killed = Health <= 0;
+  if (killed) {
     Health = 0;
-    if (hud()) hud()->HideInteractionText(false);
-    if (audio()) audio()->Play_Die();
     if (characterController) characterController->setEnabled(false);
     if (thirdPersonController) thirdPersonController->setEnabled(false);
     if (Animator) Animator->setTrigger("Die");
-    if (hud()) hud()->startSequence(hud()->ShowGameOverPanel());
-  } else if (audio()) {
-    audio()->Play_GetDamage();
   }
-  if (hud()) {
-    hud()->Update_Health_Bar();
-    hud()->Show_Damage_Effect();
-  }
+  // The HUD flashes and shows the bar (and the game over); the audio cries out.
+  Publish(HeroHit{damage, Health, killed});
 }
 
 eng::Sequence HeroController::hitReaction() {
@@ -223,21 +215,19 @@ eng::Sequence HeroController::hitReaction() {
 
 void HeroController::Heal() {
   Health = int(TotalHealth);
-  if (hud()) hud()->Update_Health_Bar();
-  if (audio()) audio()->Play_Healing();
+  Publish(HeroHealthChanged{Health, TotalHealth, true});
 }
 
 void HeroController::AddHealth(int adding) {
   Health += adding;
   if (float(Health) > TotalHealth) Health = int(TotalHealth);
-  if (hud()) hud()->Update_Health_Bar();
+  Publish(HeroHealthChanged{Health, TotalHealth});
 }
 
 void HeroController::UpdateCoin(int amount) {
   Coin += amount;
   eng::Store::global().setInt(SaveKeys::Coin, Coin);
-  if (audio()) audio()->Play_Coin();
-  if (hud()) hud()->Update_Text_Coin();
+  Publish(CoinsChanged{Coin, amount});
 }
 
 void HeroController::Grab_Key(int ID) {

@@ -1,7 +1,9 @@
 #pragma once
 // The player character: health, coins, grabbed keys and weapon flags; restores and saves the
-// position and keys; polls keyboard and mouse; hard landings, the hit reaction and death.
-// Interaction and weapons are operations of this same class (their own files).
+// position and keys; acts on the frame's controls; hard landings, the hit reaction and death.
+// Changes of coins and health and every hit are published as game events (GameEvents.h) for
+// the HUD and the audio. Interaction and weapons are operations of this same class (their own
+// files).
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,7 +50,8 @@ public:
   eng::Animator* Animator = nullptr;
   eng::Ref<eng::Object> playerCameraRoot;
   eng::CharacterController* characterController = nullptr;
-  ThirdPersonController* thirdPersonController = nullptr;
+  // Held weakly: a locomotion replaced while the hero lives reads as none, never as freed memory.
+  eng::Ref<ThirdPersonController> thirdPersonController;
   eng::Component* cold = nullptr;  // the hero's own collider
   static HeroController* instance;
   eng::Ref<eng::Object> bodyVisual;

@@ -229,7 +229,7 @@ void HeroController::restoreAfterSleep() {
 }
 
 void HeroController::GetOnVehicle(eng::Transform& vehicle, bool isMotor) {
-  if (ThirdPersonController* t = thirdPersonController) {
+  if (ThirdPersonController* t = thirdPersonController.get()) {
     t->setEnabled(false);
     t->isSwimming = false;
     if (t->SwimmingParticle) t->SwimmingParticle->setActive(false);

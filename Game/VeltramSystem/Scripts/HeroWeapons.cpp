@@ -7,6 +7,7 @@
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/FireScript.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/Human.h"
@@ -72,7 +73,7 @@ void HeroController::EquipWeapon(WeaponType type) {
     case WeaponType::Uzi: Weapon_Uzi_Grabbed = true; break;
     default: return;
   }
-  if (hud()) hud()->Show_Button_Weapon(type);
+  Publish(WeaponOwned{type});
 }
 
 void HeroController::GrabWeapon(WeaponType type) {
@@ -94,7 +95,7 @@ void HeroController::GrabWeapon(WeaponType type) {
   store.setInt(key, 1);
   store.flush();
   WeaponsOnHands = true;
-  if (hud()) hud()->Show_Button_Weapon(type);
+  Publish(WeaponOwned{type});
   if (InventoryManager* inv = InventoryManager::Instance) inv->RefreshTheItems();
   currentWeaponType = type;
 }

@@ -10,12 +10,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace VeltramSystem {
 
 namespace {
 
 constexpr float kHipsY = kHumanoidHipsHeight;
+
+// The animator parameters read every frame, by id (no name compared).
+const int kSpeedId = eng::Animator::stringToHash("Speed");
+const int kLocomotionId = eng::Animator::stringToHash("locomotion");
+const int kSwimId = eng::Animator::stringToHash("Swim");
 
 glm::vec3 mixAngles(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
 
@@ -258,14 +264,17 @@ constexpr StatePose kStatePoses[] = {
     {"Attack3", BodyPose::Strike}, {"Aim", BodyPose::Aim},        {"Talk", BodyPose::Talk},
 };
 
+// The first entry of the table that holds: in its state, or for swimming, the "Swim" flag.
+// The state is read once (a crowd asks every frame).
 BodyPose poseOf(const eng::Animator& a, float speed) {
   BodyPose gait = speed > 3.5f ? BodyPose::Sprint : BodyPose::Walk;
+  std::string_view state = a.currentStateName();
   for (const StatePose& sp : kStatePoses) {
-    bool in = a.isInState(sp.state) || (sp.pose == BodyPose::Swim && a.getBool("Swim"));
+    bool in = state == sp.state || (sp.pose == BodyPose::Swim && a.getBool(kSwimId));
     // "Move" is the enemies' one moving state: its gait follows the speed.
     if (in) return std::string_view(sp.state) == "Move" ? gait : sp.pose;
   }
-  return !a.isInState("Idle") && speed > 0.1f ? gait : BodyPose::Idle;
+  return state != "Idle" && speed > 0.1f ? gait : BodyPose::Idle;
 }
 
 // Each pose's shape, by BodyPose (walk and sprint are one gait at two speeds).
@@ -318,7 +327,17 @@ void HumanoidPose::bind() {
   weaponHolder_ = object().find("WeaponHolder");
   hipsRestY_ = hips_ ? hips_->transform().localPosition().y : kHipsY;
   animator_ = object().getComponentInParent<eng::Animator>();
+  parts_ = rig_ ? rig_->getComponentsInChildren<eng::MeshRenderer>(true) : std::vector<eng::MeshRenderer*>{};
   bound_ = rig_ && hips_ && spine_;
+}
+
+bool HumanoidPose::seen() const {
+  std::int64_t rendered = eng::MeshRenderer::renderedGameFrame();
+  // Without a render after every frame (tests stepping the game, tools) there is no telling.
+  if (rendered < eng::Time::frameCount() - 1) return true;
+  for (const eng::MeshRenderer* r : parts_)
+    if (r->drawnIn(rendered)) return true;
+  return false;
 }
 
 void HumanoidPose::LateUpdate() {
@@ -329,7 +348,7 @@ void HumanoidPose::LateUpdate() {
 
   eng::Animator* a = animator_.get();
   // The hero and civilians write "Speed", enemies "locomotion".
-  float speed = a ? std::max(a->getFloat("Speed"), a->getFloat("locomotion")) : 0.0f;
+  float speed = a ? std::max(a->getFloat(kSpeedId), a->getFloat(kLocomotionId)) : 0.0f;
   // Death is final: once seen it holds, even if a hit queued with it moves the graph on.
   if (a && (a->isInState("Die") || a->isTriggerSet("Die"))) dead_ = true;
   BodyPose next = dead_ ? BodyPose::Die : a ? poseOf(*a, speed) : BodyPose::Idle;
@@ -348,7 +367,6 @@ void HumanoidPose::LateUpdate() {
   if (isGait(pose)) cycle += dt * speed / (1.1f + 0.22f * speed) * (strideLength / 1.5f);
   else if (pose == BodyPose::Swim) cycle += dt * (0.35f + 0.3f * std::min(speed / 2.0f, 1.0f));
 
-  HumanoidPoseAngles goal = target(pose, speed, cycle, poseTime, clock_);
   bool aimNow = a && a->layerCount() > kGunLayer && a->getLayerWeight(kGunLayer) > 0.5f &&
                 (pose == BodyPose::Idle || isGait(pose));
   if (aimNow != aiming) {
@@ -357,6 +375,11 @@ void HumanoidPose::LateUpdate() {
     poseTime = 0.0f;
     aiming = aimNow;
   }
+  // A body with a weapon holder (the hero's: the gun he fires follows the hand) is always posed.
+  posed_ = weaponHolder_ || seen() || ++unseenFrames_ >= kUnseenPoseInterval;
+  if (!posed_) return;
+  unseenFrames_ = 0;
+  HumanoidPoseAngles goal = target(pose, speed, cycle, poseTime, clock_);
   if (aiming) raiseArmsToAim(goal);
   float fadeTime = pose == BodyPose::Hit ? 0.06f : pose == BodyPose::Die ? 0.15f : 0.2f;
   float w = std::clamp(poseTime / fadeTime, 0.0f, 1.0f);

@@ -8,6 +8,7 @@
 // (/LowerArm_L), ..._R, Hips/UpperLeg_L (/LowerLeg_L), ..._R. A limb's mesh hangs from its joint
 // so a rotation about local x swings it (positive pitch swings it backwards).
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -16,6 +17,7 @@
 
 namespace eng {
 class Animator;
+class MeshRenderer;
 class Object;
 }  // namespace eng
 
@@ -40,7 +42,10 @@ struct HumanoidPoseAngles {
 };
 
 // On "Body": reads the animator of the character (the nearest one up the hierarchy) each
-// LateUpdate and poses the joints, blending smoothly between poses.
+// LateUpdate and poses the joints, blending smoothly between poses. A body the last frame did
+// not draw (off screen, beyond its draw distance, out of the shadow map) keeps its pose state
+// going but moves its joints only every kUnseenPoseInterval frames: the limbs are all nobody
+// sees, and a third of the city's frame went into posing people out of view.
 class HumanoidPose : public eng::Component {
 public:
   // How fast the joints follow a new pose (per second).
@@ -68,8 +73,15 @@ public:
   static constexpr int kGunLayer = 2;
   bool aiming = false;
 
+  // Frames between poses of a body nobody saw: it comes back into view at most this many frames
+  // behind, for one frame.
+  static constexpr int kUnseenPoseInterval = 6;
+  // Whether the joints were moved this frame.
+  bool posedThisFrame() const { return posed_; }
+
 private:
   void bind();
+  bool seen() const;
   void apply();
   void holdInRightHand();
   eng::Ref<eng::Animator> animator_;
@@ -80,11 +92,14 @@ private:
   eng::Object* arm_[2][2] = {};  // [left/right][upper/lower]
   eng::Object* leg_[2][2] = {};
   eng::Object* weaponHolder_ = nullptr;
+  std::vector<eng::MeshRenderer*> parts_;  // the body's renderers, under the rig
   HumanoidPoseAngles fadeFrom_;  // the pose being blended away from
   float hipsRestY_ = 0.0f;
   float clock_ = 0.0f;
   bool bound_ = false;
   bool dead_ = false;
+  bool posed_ = false;
+  int unseenFrames_ = 0;
 };
 
 }  // namespace VeltramSystem

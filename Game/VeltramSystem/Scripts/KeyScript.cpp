@@ -1,6 +1,6 @@
 #include "Game/VeltramSystem/Scripts/KeyScript.h"
 
-#include "Game/VeltramSystem/Scripts/AudioManager.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "engine/core/Object.h"
 
@@ -9,7 +9,7 @@ namespace VeltramSystem {
 void KeyScript::GrabIt() {
   if (object().isDestroying()) return;  // already taken this frame
   if (HeroController* h = HeroController::instance) h->Grab_Key(Key_ID);
-  if (AudioManager* a = AudioManager::instance) a->Play_Grab();
+  Publish(ItemPickedUp{Pickup::Key});
   object().destroy();
 }
 

@@ -1,6 +1,6 @@
 #include "Game/VeltramSystem/Scripts/MedkitScript.h"
 
-#include "Game/VeltramSystem/Scripts/AudioManager.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/InventoryManager.h"
 #include "Game/VeltramSystem/Scripts/PickupSpin.h"
 
@@ -11,7 +11,7 @@ void MedkitScript::Update() { SpinPickup(object(), {0, 1, 0}); }
 void MedkitScript::Get() {
   if (object().isDestroying()) return;
   if (InventoryManager* inv = InventoryManager::Instance) inv->GetMedkit();
-  if (AudioManager* a = AudioManager::instance) a->Play_Grab();
+  Publish(ItemPickedUp{Pickup::Medkit});
   object().destroy();
 }
 

@@ -3,9 +3,7 @@
 #include "Game/VeltramSystem/Scripts/AdvancedTPSCamera.h"
 #include "Game/VeltramSystem/Scripts/AirplaneGunController.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
-#include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/HelicopterGunController.h"
-#include "Game/VeltramSystem/Scripts/PlayerInputSampler.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -18,14 +16,6 @@ namespace VeltramSystem {
 static const eng::OperationRegistrar<MissileLauncher> kLauncherOps{{"Fire_Missile", &MissileLauncher::Fire_Missile}};
 static const eng::OperationRegistrar<HelicopterGunController, MissileLauncher> kHeliGunOps{};
 static const eng::OperationRegistrar<AirplaneGunController, MissileLauncher> kPlaneGunOps{};
-
-void MissileLauncher::Awake() { PlayerInputSampler::of(scene()); }
-
-void MissileLauncher::Update() {
-  GameManager* gm = GameManager::Instance;
-  bool keyboard = !gm || gm->controllerType == ControllerType::KeyboardMouse;
-  if (keyboard && PlayerInputSampler::of(*this).missile.held) Fire_Missile();
-}
 
 void MissileLauncher::Fire_Missile() {
   if (FiringPoints_Missiles.size() < 2 || !FiringPoints_Missiles[0] || !FiringPoints_Missiles[1] || !Bullet_Missile) return;

@@ -1,8 +1,9 @@
 #pragma once
 // What the helicopter's and the airplane's launchers share (the two are the same component under
 // two names): at most one missile per interval, alternately from two launch points, along the
-// camera's view. On keyboard the launcher itself fires while the left mouse button is held; the
-// hero's attack (and the touch hit button) reach Fire_Missile through the aircraft.
+// camera's view. It is fired one way only: the hero's attack (mouse, pad trigger, the touch hit
+// button) reaches Fire_Missile through the aircraft being flown, so the pause menu, the inventory
+// and the hero's own state hold it back as they hold back every other attack.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -32,8 +33,6 @@ public:
   // launch points); whether the launcher is switched on is the caller's test.
   void Fire_Missile();
 
-  void Awake() override;
-  void Update() override;
 
 protected:
   MissileLauncher() = default;

@@ -44,8 +44,7 @@ struct PlayerInput {
   PlayerButton weapon1;     // 1 / d-pad left: the bat
   PlayerButton weapon2;     // 2 / d-pad down: the pistol
   PlayerButton weapon3;     // 3 / d-pad right: the Uzi
-  PlayerButton fire;        // left mouse button / pad right trigger
-  PlayerButton missile;     // left mouse button alone: an aircraft's missiles
+  PlayerButton fire;        // left mouse button / pad right trigger: the attack, in an aircraft its missiles
   PlayerButton aim;         // right mouse button / pad left trigger
   PlayerButton cameraAngle; // C / right stick press: the next viewpoint
   PlayerButton horn;        // H / pad east
@@ -56,6 +55,11 @@ struct PlayerInput {
   PlayerButton padConfirm;
   PlayerButton padBack;
   bool padConnected = false;
+
+  // A drag on the scene itself (the garage's turntable): the first finger, else the left mouse
+  // button, and its travel this frame in pixels. Touch or not, whichever the player uses.
+  PlayerButton pointer;
+  glm::vec2 pointerTravel{0.0f};
 
   // Whether any look input came this frame (mouse, right stick or touchpad).
   bool looking() const {

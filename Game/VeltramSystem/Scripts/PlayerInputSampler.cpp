@@ -12,6 +12,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
+#include "engine/input/Touchscreen.h"
 
 namespace VeltramSystem {
 
@@ -37,11 +38,30 @@ std::string keyPath(eng::Key k) { return "<Keyboard>/" + eng::Keyboard::codeName
 PlayerButton read(const eng::InputAction& a) {
   return {a.isPressed(), a.wasPressedThisFrame(), a.wasReleasedThisFrame()};
 }
+
+// The first finger, else the left mouse button; any finger down holds it.
+PlayerButton pointerButton() {
+  const eng::Mouse& mouse = eng::Input::mouse();
+  PlayerButton b{mouse.isPressed(eng::MouseButton::Left), mouse.wasPressedThisFrame(eng::MouseButton::Left),
+                 mouse.wasReleasedThisFrame(eng::MouseButton::Left)};
+  for (const auto& t : eng::Input::touchscreen().touches()) {
+    const bool over = t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled;
+    b.held = b.held || !over;
+    b.pressed = b.pressed || t.phase == eng::TouchPhase::Began;
+    b.released = b.released || over;
+  }
+  return b;
+}
+
+glm::vec2 pointerTravel() {
+  const auto& touches = eng::Input::touchscreen().touches();
+  return touches.empty() ? eng::Input::mouse().delta() : touches.front().delta;
+}
 }  // namespace
 
 struct PlayerInputSampler::Actions {
   eng::InputAction interact, weaponDraw, sprint, jump, inventory, horn, map, pause;
-  eng::InputAction weapon1, weapon2, weapon3, fire, missile, aim, cameraAngle, padConfirm, padBack;
+  eng::InputAction weapon1, weapon2, weapon3, fire, aim, cameraAngle, padConfirm, padBack;
   eng::InputAction move, mouseLook, stickLook;
 
   explicit Actions(const GameplayKeys& k)
@@ -57,7 +77,6 @@ struct PlayerInputSampler::Actions {
         weapon2(button("weapon2", "<Keyboard>/2", {"<Gamepad>/dpad/down"})),
         weapon3(button("weapon3", "<Keyboard>/3", {"<Gamepad>/dpad/right"})),
         fire(button("fire", "<Mouse>/leftButton", {"<Gamepad>/rightTrigger"})),
-        missile(button("missile", "<Mouse>/leftButton")),
         aim(button("cameraAim", "<Mouse>/rightButton", {"<Gamepad>/leftTrigger"})),
         cameraAngle(button("cameraAngle", "<Keyboard>/c", {"<Gamepad>/rightStickPress"})),
         padConfirm(button("padConfirm", "", {"<Gamepad>/buttonSouth"})),
@@ -98,7 +117,6 @@ PlayerInput PlayerInputSampler::sample() const {
   in.weapon2 = read(a.weapon2);
   in.weapon3 = read(a.weapon3);
   in.fire = read(a.fire);
-  in.missile = read(a.missile);
   in.aim = read(a.aim);
   in.cameraAngle = read(a.cameraAngle);
   in.horn = read(a.horn);
@@ -111,6 +129,8 @@ PlayerInput PlayerInputSampler::sample() const {
   in.mouseLook = a.mouseLook.readVec2();
   in.stickLook = a.stickLook.readVec2();
   in.zoom = eng::Input::mouse().scroll().y;
+  in.pointer = pointerButton();
+  in.pointerTravel = pointerTravel();
 
   if (in.touch) {
     if (const SimpleJoystick* stick = SimpleJoystick::Instance) {

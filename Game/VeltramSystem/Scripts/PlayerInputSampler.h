@@ -5,9 +5,9 @@
 // scene; whoever reads the controls asks for it in Awake so the first frame is sampled too.
 #include <memory>
 
+#include "Game/VeltramSystem/Scripts/GameplayKeys.h"
 #include "Game/VeltramSystem/Scripts/PlayerInput.h"
 #include "engine/core/SceneSystem.h"
-#include "engine/input/Key.h"
 
 namespace eng {
 class Component;
@@ -15,18 +15,6 @@ class Scene;
 }  // namespace eng
 
 namespace VeltramSystem {
-
-// The keyboard keys of the gameplay buttons that a scene may change (the game manager's
-// settings); the rest of the bindings are fixed.
-struct GameplayKeys {
-  eng::Key interact = eng::Key::E;
-  eng::Key weaponDraw = eng::Key::Q;
-  eng::Key sprint = eng::Key::LeftShift;
-  eng::Key jump = eng::Key::Space;
-  eng::Key inventory = eng::Key::I;
-  eng::Key horn = eng::Key::H;
-  eng::Key map = eng::Key::M;
-};
 
 class PlayerInputSampler : public eng::SceneSystem {
 public:

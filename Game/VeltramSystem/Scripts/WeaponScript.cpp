@@ -1,6 +1,6 @@
 #include "Game/VeltramSystem/Scripts/WeaponScript.h"
 
-#include "Game/VeltramSystem/Scripts/AudioManager.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/PickupSpin.h"
 #include "engine/physics/Collider.h"
@@ -12,7 +12,7 @@ void WeaponScript::Update() { SpinPickup(object(), {0, 1, 0}); }
 void WeaponScript::OnTriggerEnter(eng::Collider& other) {
   if (!other.compareTag("Player") || object().isDestroying()) return;
   if (HeroController* h = HeroController::instance) h->GrabWeapon(weaponType);
-  if (AudioManager* a = AudioManager::instance) a->Play_Grab();
+  Publish(ItemPickedUp{Pickup::Weapon, weaponType});
   object().destroy();
 }
 

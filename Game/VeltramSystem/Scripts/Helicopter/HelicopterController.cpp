@@ -36,6 +36,18 @@ float HelicopterController::LiftAt(float engineForce, float effectiveHeight, flo
   return engineForce * t;
 }
 
+glm::vec3 HelicopterController::Heading(const glm::quat& rotation) {
+  const glm::vec3 nose = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  glm::vec3 f{nose.x, 0.0f, nose.z};
+  if (glm::length(f) < 1e-4f) {
+    // Nose straight down (or up): it heads where its top leans (or away from it).
+    const glm::vec3 top = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    f = glm::vec3(top.x, 0.0f, top.z) * (nose.y < 0.0f ? 1.0f : -1.0f);
+  }
+  const float len = glm::length(f);
+  return len < 1e-4f ? glm::vec3(0.0f, 0.0f, 1.0f) : f / len;
+}
+
 float HelicopterController::TurnFactor(glm::vec2 move) const {
   float x = move.x, y = move.y;
   return x + (x * (turnTiltForcePercent - std::abs(y)) - x) * std::clamp(y, 0.0f, 1.0f);
@@ -107,15 +119,19 @@ void HelicopterController::FixedUpdate() {
   readInput();
   float mass = body->mass();
   eng::Transform& node = body->transform();
+  // The forces act in the helicopter's heading, level: the nose and bank tilt below are for show.
+  // Taken in the tilted body they would aim the forward thrust 20 degrees into the ground and
+  // lean the lift off the vertical, so flying forward low down sank it into a crash.
+  const glm::vec3 ahead = Heading(node.rotation());
   float lift = LiftAt(_engineForce, EffectiveHeight, node.position().y);
-  if (lift != 0.0f) body->addRelativeForce({0.0f, mass * lift, 0.0f});
+  if (lift != 0.0f) body->addForce({0.0f, mass * lift, 0.0f});
 
   float x = hMove.x, y = hMove.y;
   float dt = eng::Time::deltaTime();
   if (!IsOnGround) {
     hTurn += (TurnFactor(hMove) * TurnForce - hTurn) * std::clamp(dt * TurnForce, 0.0f, 1.0f);
-    body->addRelativeTorque({0.0f, hTurn * mass, 0.0f});
-    body->addRelativeForce({0.0f, 0.0f, std::max(0.0f, ForwardForce * y * mass)});
+    body->addTorque({0.0f, hTurn * mass, 0.0f});
+    body->addForce(ahead * std::max(0.0f, ForwardForce * y * mass));
   }
   hTilt.x += (x * TurnTiltForce - hTilt.x) * std::clamp(dt, 0.0f, 1.0f);
   hTilt.y += (y * ForwardTiltForce - hTilt.y) * std::clamp(dt, 0.0f, 1.0f);

@@ -5,6 +5,7 @@
 // blows it up, killing the hero if he is aboard. Boarding and leaving follow the vehicles'
 // contract (AircraftController).
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "Game/VeltramSystem/Scripts/AircraftController.h"
 
@@ -53,6 +54,8 @@ public:
   // The lift per unit mass at world height `h`: the engine force fading linearly to nothing at
   // the effective height (none at all when that height is 0 or below).
   static float LiftAt(float engineForce, float effectiveHeight, float h);
+  // The level direction the helicopter heads in: its nose's, with the pitch and bank left out.
+  static glm::vec3 Heading(const glm::quat& rotation);
   // The turn factor of input (x turn, y forward): turning while moving forward is shaped.
   float TurnFactor(glm::vec2 move) const;
 

@@ -5,6 +5,7 @@
 #include "_Ads/AdsManager.h"
 #include "Game/VeltramSystem/Scripts/AudioManager.h"
 #include "Game/VeltramSystem/Scripts/GameCanvas_Controller.h"
+#include "Game/VeltramSystem/Scripts/GameEvents.h"
 #include "Game/VeltramSystem/Scripts/HeroController.h"
 #include "Game/VeltramSystem/Scripts/MapSystem/TargetPointer.h"
 #include "Game/VeltramSystem/Scripts/Objective/MissionLevels.h"
@@ -227,7 +228,7 @@ eng::Sequence ObjectiveManager::ObjectiveDone(ObjectiveItem* c) {
   setShown(ObjectivePanel, false);
   setShown(Panel_AdLoading, true);
   setShown(Panel_Map, false);
-  if (AudioManager* audio = AudioManager::instance) audio->Play_ObjectiveCompleted();
+  Publish(ObjectiveCompleted{CurrentObjectiveIndex, c->CoinAmount});
   auto& store = eng::Store::global();
   store.setInt(SaveKeys::Objective, storedLevel() + 1);
   store.flush();
