@@ -10,8 +10,9 @@
 // or as long as the returned handle. A subscriber that has gone is never called, and a subscriber
 // added during a delivery hears the next event, not the one under way.
 //
-//   world.events().subscribe<CoinsChanged>(*this, [this](const CoinsChanged& e) { show(e.coins); });
-//   world.events().publish(CoinsChanged{150, 100});
+//   struct Changed { int value; };
+//   world.events().subscribe<Changed>(*this, [this](const Changed& e) { show(e.value); });
+//   world.events().publish(Changed{150});
 #include <deque>
 #include <functional>
 #include <memory>

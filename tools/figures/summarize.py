@@ -4,6 +4,7 @@
   tools/figures/summarize.py OUT
 """
 import glob
+import importlib.util
 import json
 import os
 import re
@@ -141,11 +142,26 @@ def section_traffic(out):
     print()
 
 
+def section_city_traffic(out):
+    path = os.path.join(out, "city_traffic.json")
+    if not os.path.exists(path) or not os.path.getsize(path):
+        return
+    # The table is the traffic script's own, so both print the same thing.
+    spec = importlib.util.spec_from_file_location(
+        "city_frame_traffic", os.path.join(os.path.dirname(__file__), "..", "..", "bench", "traffic", "city_frame_traffic.py"))
+    traffic = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(traffic)
+    print("## Traffic at scale (city_frame cars, bench/traffic/city_frame_traffic.py)")
+    print(traffic.table(json.load(open(path))))
+    print()
+
+
 def main():
     if len(sys.argv) < 2:
         raise SystemExit(__doc__)
     out = sys.argv[1]
-    for s in (section_city, section_views, section_memory, section_crowd, section_godot, section_traffic):
+    for s in (section_city, section_views, section_memory, section_crowd, section_godot, section_traffic,
+              section_city_traffic):
         s(out)
 
 
