@@ -50,10 +50,11 @@ TEST(GameClips, EveryNamedClipExistsWithASensibleLengthAndLevel) {
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_GE(clip->length(), e.minSeconds);
     EXPECT_LE(clip->length(), e.maxSeconds);
-    float p = synth::peak(*clip->data);
+    const std::vector<float> x = clip->decoded();
+    float p = synth::peak(x);
     EXPECT_GT(p, 0.3f);
     EXPECT_LE(p, 1.0f);
-    EXPECT_TRUE(std::all_of(clip->data->begin(), clip->data->end(), [](float v) { return std::isfinite(v); }));
+    EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](float v) { return std::isfinite(v); }));
   }
   EXPECT_EQ(library().size(), gameClips().size());
   EXPECT_EQ(synthesizeClip("no_such_sound"), nullptr);
@@ -73,7 +74,7 @@ TEST(GameClips, LoopsRepeatWithoutAClick) {
   for (const GameClipInfo& info : gameClips()) {
     if (!info.loop) continue;
     SCOPED_TRACE(info.name);
-    const std::vector<float>& x = *library().get(info.name)->data;
+    const std::vector<float> x = library().get(info.name)->decoded();
     // The step across the seam must look like any other step of the clip.
     std::vector<float> steps;
     for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
