@@ -64,8 +64,10 @@ std::uint64_t Mesh::nextVersion() {
 }
 
 void Mesh::changed() {
+  // A mesh that let its copy go keeps its bounds and GL copy until new arrays come.
+  if (released_ && vertices.empty() && indices.empty()) return;
+  released_ = false;
   // Arrays filled again after compact(): the mesh is an ordinary editable one from now on.
-  if (!vertices.empty() || !indices.empty()) released_ = false;
   if (compacted() && (!vertices.empty() || !indices.empty())) {
     std::vector<PackedVertex>().swap(packedVertices_);
     std::vector<std::uint16_t>().swap(packedIndices16_);
@@ -245,12 +247,13 @@ std::shared_ptr<Mesh> Mesh::cone(float radius, float height, int segments) {
 
 namespace {
 
-std::uint32_t field10(float v) { return std::uint32_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3ffu; }
+float finite(float v) { return std::isfinite(v) ? v : 0.0f; }
+std::uint32_t field10(float v) { return std::uint32_t(std::lround(std::clamp(finite(v), -1.0f, 1.0f) * 511.0f)) & 0x3ffu; }
 float unfield10(std::uint32_t bits) {
   bits &= 0x3ffu;
   return float(bits >= 512u ? int(bits) - 1024 : int(bits)) / 511.0f;
 }
-std::uint32_t byte8(float v) { return std::uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint32_t byte8(float v) { return std::uint32_t(std::lround(std::clamp(finite(v), 0.0f, 1.0f) * 255.0f)); }
 
 // The compact copy of arrays, with indices past the vertices left out (GL would read outside
 // the buffer).
@@ -375,8 +378,8 @@ unsigned Mesh::glVertexArray() const {
   }
   if (uploaded_ != version_) {
     if (released_ && vertices.empty()) {
-      // Let go under a context that is gone: nothing left to give this one.
-      Log::warning("mesh '" + name_ + "' was released after an earlier context and is not drawn");
+      // Let go after an upload to a context that is gone: nothing left to give this one.
+      Log::warning("mesh '" + name_ + "' has no CPU copy left to upload and is not drawn");
       releasedVertices_ = releasedIndices_ = 0;
     }
     upload();

@@ -21,20 +21,23 @@ layout(location = 11) in vec3 iN2;
 layout(location = 12) in vec4 iPalette;  // four colours, 8 bits a channel packed in each
 uniform mat4 uViewProj;
 uniform vec4 uMainST;
-// Four outputs, not six: software GL keeps every output of a triangle's corners binned until the
+// Five outputs, not six: software GL keeps every output of a triangle's corners binned until the
 // frame is drawn (three vec4 a triangle each), so the uv rides in the w of the position and the
-// normal, and the lights' count (bits 24..27) with their list (3 bits each) in one int.
+// normal. (The lights' count and list stay two ints: packed into one of 28 bits they came out
+// wrong on llvmpipe, which seems to carry flat ints through floats.)
 out vec4 vWorldU;
 out vec4 vNormalV;
 out vec4 vColor;
-flat out int vLights;
+flat out int vLightCount;
+flat out int vLightList;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
   vec2 uv = aUV * uMainST.xy + uMainST.zw;
   vWorldU = vec4(w.xyz, uv.x);
   vNormalV = vec4(mat3(iN0.xyz, iN1.xyz, iN2) * aNormalSlot.xyz, uv.y);  // the fragment normalises it
-  vLights = int(iN1.w) | int(iN0.w) << 24;
+  vLightCount = int(iN0.w);
+  vLightList = int(iN1.w);
   float p = aNormalSlot.w < -1.5 ? iPalette.x : aNormalSlot.w < -0.5 ? iPalette.y : aNormalSlot.w < 0.5 ? iPalette.z : iPalette.w;
   vec3 pc = vec3(floor(p / 65536.0), mod(floor(p / 256.0), 256.0), mod(p, 256.0)) / 255.0;
   vColor = aColor * vec4(pc, 1.0) * iTint;
@@ -48,12 +51,11 @@ precision highp sampler2DShadow;
 in vec4 vWorldU;
 in vec4 vNormalV;
 in vec4 vColor;
-flat in int vLights;
+flat in int vLightCount;
+flat in int vLightList;
 #define vWorld vWorldU.xyz
 #define vNormal vNormalV.xyz
 #define vUV vec2(vWorldU.w, vNormalV.w)
-#define vLightCount (vLights >> 24)
-#define vLightList (vLights & 0xffffff)
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform sampler2D uEmissionMap;

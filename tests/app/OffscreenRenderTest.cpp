@@ -15,9 +15,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/platform/HeadlessHost.h"
 
 namespace {
@@ -207,14 +209,87 @@ TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
   o.gl = true;
   o.width = 320;
   o.height = 180;
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  auto colourAt = [&](glm::vec3 world) {
+    glm::vec3 sp = cam->worldToScreenPoint(world);
+    size_t i = (size_t(h - 1 - int(sp.y)) * size_t(w) + size_t(sp.x)) * 4;
+    return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+  };
+  {
+    eng::HeadlessHost host(app, o);
+    if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
+    host.run(2);
+    // The compact mesh let its CPU copy go after the first frame and is drawn from the GL's.
+    EXPECT_TRUE(compact->cpuCopyReleased());
+    EXPECT_EQ(compact->cpuBytes(), 0u);
+    EXPECT_EQ(compact->vertexCount(), 16u);
+    EXPECT_EQ(compact->triangleCount(), 8u);
+    ASSERT_TRUE(host.renderer().readPixels(px, w, h));
+    for (int side = 0; side < 2; ++side)
+      for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(std::string(side == 0 ? "open" : "compact") + " slot " + std::to_string(k));
+        EXPECT_LT(glm::length(colourAt({side == 0 ? -0.8f : 0.8f, rowY[k], 4}) - glm::vec3(colours[k])), 0.02f);
+      }
+    EXPECT_LT(glm::length(colourAt({0, -1.5f, 12}) - glm::vec3(0.5f, 0.25f, 0.75f)), 0.02f);
+  }
+  // Under a second context the released mesh has nothing to upload: it is left out with a
+  // warning, and the rest draws as before.
+  eng::Log::clear();
+  eng::HeadlessHost second(app, o);
+  ASSERT_TRUE(second.hasGL());
+  second.run(2);
+  EXPECT_TRUE(eng::Log::contains("no CPU copy left"));
+  ASSERT_TRUE(second.renderer().readPixels(px, w, h));
+  EXPECT_LT(glm::length(colourAt({-0.8f, rowY[0], 4}) - glm::vec3(colours[0])), 0.02f);
+  EXPECT_LT(glm::length(colourAt({0.8f, rowY[0], 4})), 0.02f);  // the black background
+}
+
+TEST(OffscreenRender, EachPointLightLightsItsOwnPool) {
+  // Four lit floor tiles, each reached by its own coloured lamp only (no sun, no ambient): the
+  // pixel under each lamp takes that lamp's colour, so the list of lights each tile's pixels
+  // walk names the right one (not just the first of the frame's lights).
+  eng::Log::setEcho(false);
+  eng::App app;
+  app.qualityLevel = 2;
+  eng::Camera* cam = nullptr;
+  const glm::vec3 at[4] = {{-6, 0, -6}, {6, 0, -6}, {-6, 0, 6}, {6, 0, 6}};
+  const glm::vec3 colour[4] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+  app.scenes().add("Lamps", [&](eng::Scene& s) {
+    eng::Object* c = s.createObject("Cam");
+    c->transform().setPosition({0, 24, 0});
+    c->transform().setEulerAngles({90, 0, 0});  // looking straight down
+    cam = c->addComponent<eng::Camera>();
+    cam->clearFlags = eng::Camera::ClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    auto& rs = eng::RenderSettings::of(s);
+    rs.ambientLight = {0, 0, 0, 1};
+    rs.fog = false;
+    auto tile = eng::Mesh::plane({8, 8}, 2);
+    auto lit = eng::Material::create();
+    for (int i = 0; i < 4; ++i) {
+      eng::Object* f = s.createObject("Tile");
+      f->transform().setPosition(at[i]);
+      f->addComponent<eng::MeshRenderer>(tile, lit)->castShadows = false;
+    }
+    for (int i = 0; i < 4; ++i) {
+      eng::Object* o = s.createObject("Lamp");
+      o->transform().setPosition(at[i] + glm::vec3(0, 1.5f, 0));
+      auto* l = o->addComponent<eng::Light>(eng::Light::Type::Point);
+      l->color = glm::vec4(colour[i], 1);
+      l->intensity = 1.0f;
+      l->range = 5.0f;
+    }
+  });
+  ASSERT_TRUE(app.scenes().loadNow("Lamps"));
+  eng::HeadlessHostOptions o;
+  o.gl = true;
+  o.width = 240;
+  o.height = 240;
   eng::HeadlessHost host(app, o);
   if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
   host.run(2);
-  // The compact mesh let its CPU copy go after the first frame and is drawn from the GL's.
-  EXPECT_TRUE(compact->cpuCopyReleased());
-  EXPECT_EQ(compact->cpuBytes(), 0u);
-  EXPECT_EQ(compact->vertexCount(), 16u);
-  EXPECT_EQ(compact->triangleCount(), 8u);
+  EXPECT_EQ(host.renderer().stats().pointLights, 4);
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
   ASSERT_TRUE(host.renderer().readPixels(px, w, h));
@@ -223,12 +298,13 @@ TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
     size_t i = (size_t(h - 1 - int(sp.y)) * size_t(w) + size_t(sp.x)) * 4;
     return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
   };
-  for (int side = 0; side < 2; ++side)
-    for (int k = 0; k < 4; ++k) {
-      SCOPED_TRACE(std::string(side == 0 ? "open" : "compact") + " slot " + std::to_string(k));
-      EXPECT_LT(glm::length(colourAt({side == 0 ? -0.8f : 0.8f, rowY[k], 4}) - glm::vec3(colours[k])), 0.02f);
-    }
-  EXPECT_LT(glm::length(colourAt({0, -1.5f, 12}) - glm::vec3(0.5f, 0.25f, 0.75f)), 0.02f);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("lamp " + std::to_string(i));
+    glm::vec3 c = colourAt(at[i]);
+    EXPECT_GT(glm::dot(c, colour[i]), 0.3f);
+    EXPECT_LT(glm::length(c - colour[i] * glm::dot(c, colour[i]) / glm::dot(colour[i], colour[i])), 0.05f);  // only its colour
+  }
+  EXPECT_LT(glm::length(colourAt(at[0] + glm::vec3(3.8f, 0, 3.8f))), 0.02f);  // a tile corner out of its lamp's reach
 }
 
 TEST(OffscreenRender, ContextComesAndGoesWithHosts) {

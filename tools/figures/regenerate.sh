@@ -37,16 +37,15 @@ echo "2/7 six viewpoints at each level: triangles, draw calls, screenshots" >&2
 "$bin/bench/city_views/city_views" --by-mesh > "$out/views.txt"
 "$bin/bench/city_views/city_views" --shots "$out/shots" > /dev/null
 
-echo "3/7 memory: Boot and City without GL (peak, GNU time) and with GL (resident after 7 s)" >&2
+echo "3/7 memory: Boot and City, peaks (GNU time), without GL and with offscreen GL" >&2
 for r in 1 2 3; do
   for s in Boot City; do
     /usr/bin/time -f "%M" -o "$out/mem_${s}_nogl_$r.txt" "$game" --headless --scene "$s" --seconds 3 --quality 2 > /dev/null 2>&1
-    # With GL the peak would hold the screenshot's PNG encoding: read the resident size mid-run.
-    "$game" --headless --scene "$s" --seconds 10 --quality 2 --screenshot "$out/mem_$s.png" --screenshot-at 9.5 > /dev/null 2>&1 &
-    run=$!
-    sleep 7
-    awk '/VmRSS/ {print $2}' "/proc/$run/status" > "$out/mem_${s}_gl_$r.txt" || true
-    wait "$run"
+    # With GL, llvmpipe rasterises inline (LP_NUM_THREADS=0): the peak then holds what the game
+    # gave the GL plus one frame's binned triangles, not how far behind the raster threads fell
+    # on a loaded machine. Both scenes take the same screenshot, so it cancels out of City - Boot.
+    LP_NUM_THREADS=0 /usr/bin/time -f "%M" -o "$out/mem_${s}_gl_$r.txt" "$game" --headless --scene "$s" --seconds 3 --quality 2 \
+      --screenshot "$out/mem_$s.png" --screenshot-at 2 > /dev/null 2>&1
   done
 done
 

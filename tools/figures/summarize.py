@@ -73,7 +73,7 @@ def section_memory(out):
         texts = [open(p).read().split() for p in glob.glob(os.path.join(out, f"mem_{scene}_{gl}_*.txt"))]
         xs = [int(t[-1]) / 1024 for t in texts if t and t[-1].isdigit()]
         return median(xs), (min(xs) if xs else float("nan")), (max(xs) if xs else float("nan"))
-    print("## Memory (MB, median and range of 3 runs, High; without GL the peak, with GL the resident size 7 s in)")
+    print("## Memory (MB, peaks, median and range of 3 runs, High; with GL llvmpipe rasterises inline)")
     print("| run | Boot | City | City over Boot |")
     print("|---|---|---|---|")
     for gl, label in (("nogl", "headless, no GL"), ("gl", "headless, offscreen GL (llvmpipe)")):
