@@ -20,6 +20,16 @@ Frustum::Frustum(const glm::mat4& vp) {
     }
     planes_[size_t(i)] = Plane{n / len, p[i].w / len};
   }
+  for (size_t i = 0; i < 8; ++i) {
+    Plane pl = i < 6 ? planes_[i] : Plane{{0, 0, 0}, 1.0f};
+    lanes_.nx[i] = pl.normal.x;
+    lanes_.ny[i] = pl.normal.y;
+    lanes_.nz[i] = pl.normal.z;
+    lanes_.ax[i] = std::fabs(pl.normal.x);
+    lanes_.ay[i] = std::fabs(pl.normal.y);
+    lanes_.az[i] = std::fabs(pl.normal.z);
+    lanes_.d[i] = pl.d;
+  }
 }
 
 namespace {
@@ -31,9 +41,17 @@ glm::vec3 furthestCorner(const Plane& pl, const Bounds& b) {
 
 bool Frustum::intersects(const Bounds& b) const {
   if (b.empty) return false;
-  for (const Plane& pl : planes_)
-    if (pl.distance(furthestCorner(pl, b)) < 0) return false;
-  return true;
+  // The corner furthest along a plane's normal is the centre plus the extents projected on
+  // |normal|: the same test for every plane, with no corner chosen per axis.
+  float cx = (b.min.x + b.max.x) * 0.5f, cy = (b.min.y + b.max.y) * 0.5f, cz = (b.min.z + b.max.z) * 0.5f;
+  float ex = (b.max.x - b.min.x) * 0.5f, ey = (b.max.y - b.min.y) * 0.5f, ez = (b.max.z - b.min.z) * 0.5f;
+  const Lanes& l = lanes_;
+  int outside = 0;
+  for (int i = 0; i < 8; ++i) {
+    float s = l.nx[i] * cx + l.ny[i] * cy + l.nz[i] * cz + l.d[i] + (l.ax[i] * ex + l.ay[i] * ey + l.az[i] * ez);
+    outside |= s < 0.0f;
+  }
+  return !outside;
 }
 
 bool Frustum::intersectsSwept(const Bounds& b, const glm::vec3& sweep) const {

@@ -30,6 +30,11 @@ public:
 
 private:
   std::array<Plane, 6> planes_{};
+  // The planes by component, padded to eight with planes that accept everything, so a box test
+  // is one pass the compiler runs four planes at a time: normal, |normal| and offset.
+  struct Lanes {
+    alignas(16) float nx[8], ny[8], nz[8], ax[8], ay[8], az[8], d[8];
+  } lanes_{};
 };
 
 }  // namespace eng

@@ -139,7 +139,8 @@ const MeshRenderer::World& MeshRenderer::world(SharedWorldMatrices* shared) cons
   std::uint64_t stamp = transform().worldStamp(), meshVersion = mesh ? mesh->version() : 0;
   if (stamp == worldStamp_ && meshVersion == worldMeshVersion_) return world_;
   const Transform& t = transform();
-  world_.model = shared && t.parent() ? affineProduct(shared->of(*t.parent()), localMatrixOf(t)) : t.localToWorldMatrix();
+  // Through the table for this transform too: a bone's renderer is the parent of the next bone's.
+  world_.model = shared && t.parent() ? shared->of(t) : t.localToWorldMatrix();
   // The inverse-transpose of the 3 × 3 part by cofactors: its columns are the cross products of
   // the other two columns, over the determinant.
   glm::vec3 a(world_.model[0]), b(world_.model[1]), c(world_.model[2]);

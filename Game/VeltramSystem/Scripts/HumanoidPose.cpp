@@ -332,12 +332,12 @@ void HumanoidPose::bind() {
 }
 
 bool HumanoidPose::seen() const {
-  std::int64_t rendered = eng::MeshRenderer::renderedGameFrame();
-  // Without a render after every frame (tests stepping the game, tools) there is no telling.
-  if (rendered < eng::Time::frameCount() - 1) return true;
+  // The host renders after each frame: what the last render drew, it drew after the previous one.
+  std::int64_t previous = eng::Time::frameCount() - 1;
   for (const eng::MeshRenderer* r : parts_)
-    if (r->drawnIn(rendered)) return true;
-  return false;
+    if (r->drawnIn(previous)) return true;
+  // Without a render after every frame (tests stepping the game, tools) there is no telling.
+  return eng::MeshRenderer::renderedGameFrame() < previous;
 }
 
 void HumanoidPose::LateUpdate() {
