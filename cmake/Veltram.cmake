@@ -51,10 +51,18 @@ function(veltram_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
-# veltram_bench(name SOURCES ... DEPS ...): a Google Benchmark binary (not run by the tests).
+# veltram_bench(name SOURCES ... DEPS ... [SMOKE_ARGS ...]): a Google Benchmark binary.
 function(veltram_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SMOKE_ARGS" ${ARGN})
   veltram_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} benchmark::benchmark)
+  # Every benchmark runs once in the suite, briefly: a bench that no longer sets up (a scene
+  # that fails to build, engine state used before an App exists) shows there, not on the day
+  # its figures are wanted. Figures are not checked. SMOKE_ARGS narrows a slow one.
+  if(VELTRAM_TESTS)
+    add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001 ${ARG_SMOKE_ARGS})
+    math(EXPR timeout "300 * ${VELTRAM_TIMEOUT_SCALE}")
+    set_tests_properties(${name}_smoke PROPERTIES TIMEOUT ${timeout})
+  endif()
 endfunction()
 
 # veltram_add_required(folder ...): adds each folder (relative to the current source folder) to

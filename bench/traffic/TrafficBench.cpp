@@ -34,7 +34,6 @@ constexpr double kFrame = 1.0 / 60.0;
 void quietApp() {
   eng::Log::setEcho(false);
   eng::Random::seed(7);
-  eng::Input::reset();
   Clips::LoadGameClips();
 }
 
