@@ -125,14 +125,17 @@ constexpr bool kWorkerThreads = true;
 #endif
 
 // Warms the clip library on worker threads so that the first frame does not wait for synthesis:
-// the short clips a scene's builder assigns first, then the long loops, the menu music last (the
-// splash runs long before the menu wants it). Each clip is made once whoever asks for it first: a
-// builder that needs one the workers have not reached makes it then, or waits for the worker
-// already making it.
+// the short clips a scene's builder assigns first, then the long loops. The music is left to be
+// made where it is first played (the loading screen, the menu): its synthesis holds some 18 MB of
+// float scratch for a tenth of a second, which alongside the city (a game started straight into
+// it, where the music never plays) was the process's peak. Each clip is made once whoever asks
+// for it first: a builder that needs one the workers have not reached makes it then, or waits for
+// the worker already making it.
 class ClipWarmer {
 public:
   void start(ClipLibrary& library) {
-    for (const Recipe& r : recipesTable()) order_.push_back(r.name);
+    for (const Recipe& r : recipesTable())
+      if (costRank(r.name) != kMadeWhenPlayed) order_.push_back(r.name);
     std::stable_sort(order_.begin(), order_.end(), [](const std::string& a, const std::string& b) {
       return costRank(a) < costRank(b);
     });
@@ -158,8 +161,9 @@ public:
   }
 
 private:
+  static constexpr int kMadeWhenPlayed = 2;
   static int costRank(const std::string& name) {
-    if (name.find("music") != std::string::npos) return 2;
+    if (name.find("music") != std::string::npos) return kMadeWhenPlayed;
     if (name.rfind("engine", 0) == 0 || name == "rain" || name == "explosion") return 1;
     return 0;
   }

@@ -5,12 +5,28 @@
 
 namespace eng {
 
+PcmSample AudioClip::toPcm(float s) {
+  if (!std::isfinite(s)) return 0;
+  return PcmSample(std::lrint(std::clamp(s, -1.0f, 1.0f) * kFullScale));
+}
+
+std::vector<float> AudioClip::decoded() const {
+  std::vector<float> out;
+  out.reserve(size_t(frames()));
+  if (data)
+    for (PcmSample s : *data) out.push_back(toFloat(s));
+  return out;
+}
+
 ClipPtr makeClip(std::string name, std::vector<float> samples, int sampleRate) {
-  for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+  // Sized exactly: a synthesised buffer often carries spare capacity from growing as it was mixed.
+  std::vector<PcmSample> pcm(samples.size());
+  std::transform(samples.begin(), samples.end(), pcm.begin(), AudioClip::toPcm);
+  samples = {};
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
   clip->sampleRate = sampleRate >= 8000 && sampleRate <= 192000 ? sampleRate : 44100;
-  clip->data = std::make_shared<const std::vector<float>>(std::move(samples));
+  clip->data = std::make_shared<const std::vector<PcmSample>>(std::move(pcm));
   return clip;
 }
 

@@ -133,10 +133,11 @@ double Mixer::position(VoiceId id) const {
 void Mixer::mixVoice(Voice& v, float* out, int frames) {
   const VoiceParams& p = v.params;
   if (p.paused || p.pitch <= 0.0f) return;  // holds its place
-  const float* x = v.clip->samples();
-  const int n = v.clip->frames();
+  const AudioClip& clip = *v.clip;
+  const PcmSample* x = clip.pcm();
+  const int n = clip.frames();
   const double nd = double(n);
-  const double step = double(p.pitch) * v.clip->sampleRate / sampleRate_;
+  const double step = double(p.pitch) * clip.sampleRate / sampleRate_;
   // A clip that ends on its own fades over its last kFadeFrames output frames.
   const double endFadeFrom = p.loop ? nd * 2.0 + 1.0 : nd - kFadeFrames * step;
   // Gains glide to their new values over the first part of the buffer: no zipper noise.
@@ -149,8 +150,8 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
   auto sampleAt = [&](double at) {
     int idx = int(at);
     float frac = float(at - double(idx));
-    float a = x[idx];
-    float b = idx + 1 < n ? x[idx + 1] : (p.loop ? x[0] : 0.0f);
+    float a = AudioClip::toFloat(x[idx]);
+    float b = idx + 1 < n ? AudioClip::toFloat(x[idx + 1]) : (p.loop ? AudioClip::toFloat(x[0]) : 0.0f);
     return a + (b - a) * frac;
   };
   int i = 0;
@@ -194,13 +195,13 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
     std::uint64_t fp = std::uint64_t(pos * kOne);
     const std::uint64_t fstep = std::uint64_t(step * kOne);
     const std::uint64_t last = std::uint64_t(n - 1);
-    const float wrap = p.loop ? x[0] : 0.0f;
+    const float wrap = p.loop ? AudioClip::toFloat(x[0]) : 0.0f;
     for (; i < end; ++i) {
       std::uint64_t idx = fp >> 32;
       if (idx >= std::uint64_t(n)) break;  // rounding at the very end: the general path takes over
       float frac = float(fp & 0xffffffffu) * (1.0f / 4294967296.0f);
-      float a = x[idx];
-      float b = idx < last ? x[idx + 1] : wrap;
+      float a = AudioClip::toFloat(x[idx]);
+      float b = idx < last ? AudioClip::toFloat(x[idx + 1]) : wrap;
       float smp = a + (b - a) * frac;
       out[2 * i] += smp * gl;
       out[2 * i + 1] += smp * gr;

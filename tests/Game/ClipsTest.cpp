@@ -1,7 +1,9 @@
 // The synthesised game clips: every name is there with a sensible length and level, synthesis is
 // reproducible, and loops repeat without a click at the seam.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -50,10 +52,11 @@ TEST(GameClips, EveryNamedClipExistsWithASensibleLengthAndLevel) {
     EXPECT_EQ(clip->sampleRate, 44100);
     EXPECT_GE(clip->length(), e.minSeconds);
     EXPECT_LE(clip->length(), e.maxSeconds);
-    float p = synth::peak(*clip->data);
+    const std::vector<float> x = clip->decoded();
+    float p = synth::peak(x);
     EXPECT_GT(p, 0.3f);
     EXPECT_LE(p, 1.0f);
-    EXPECT_TRUE(std::all_of(clip->data->begin(), clip->data->end(), [](float v) { return std::isfinite(v); }));
+    EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](float v) { return std::isfinite(v); }));
   }
   EXPECT_EQ(library().size(), gameClips().size());
   EXPECT_EQ(synthesizeClip("no_such_sound"), nullptr);
@@ -73,7 +76,7 @@ TEST(GameClips, LoopsRepeatWithoutAClick) {
   for (const GameClipInfo& info : gameClips()) {
     if (!info.loop) continue;
     SCOPED_TRACE(info.name);
-    const std::vector<float>& x = *library().get(info.name)->data;
+    const std::vector<float> x = library().get(info.name)->decoded();
     // The step across the seam must look like any other step of the clip.
     std::vector<float> steps;
     for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
@@ -81,6 +84,28 @@ TEST(GameClips, LoopsRepeatWithoutAClick) {
     float p99 = steps[steps.size() * 99 / 100];
     EXPECT_LE(std::abs(x.front() - x.back()), p99);
   }
+}
+
+// The start-up warm-up makes every clip in the background except the music, which is made where it
+// first plays: its synthesis holds far more scratch than any other clip's, and warmed alongside a
+// scene's build it was the process's peak.
+TEST(GameClips, WarmUpMakesEveryClipButTheMusic) {
+  LoadGameClips();
+  ClipLibrary& lib = ClipLibrary::global();
+  auto warmed = [&] {
+    for (const GameClipInfo& info : gameClips()) {
+      bool shortName = info.name == "footstep" || info.name == "hurt" || info.name == "death";  // made when asked
+      if (!shortName && info.name != "menu_music" && !lib.find(info.name)) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 2000 && !warmed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(warmed());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time enough to start on one more
+  EXPECT_EQ(lib.find("menu_music"), nullptr);
+  ClipPtr music = lib.get("menu_music");  // made when asked
+  ASSERT_NE(music, nullptr);
+  EXPECT_GT(music->length(), 20.0f);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    const std::vector<float>& s = *clip->data;
+    const std::vector<float> s = clip->decoded();
     std::printf("%-18s %8.3f %8.3f %7.3f %9.2f%s\n", info.name.c_str(), clip->length(), eng::synth::peak(s),
                 eng::synth::rms(s), ms, info.loop ? "  loop" : "");
     if (!tools::writeWav(folder + "/" + info.name + ".wav", s, 1, clip->sampleRate)) {

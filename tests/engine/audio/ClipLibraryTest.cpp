@@ -1,5 +1,6 @@
 // The clip library makes missing clips through its provider: once per name, whichever thread
 // asks first, with names it cannot make remembered as missing.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -69,8 +70,25 @@ TEST(ClipLibrary, AliasesShareSamplesUnderTheirOwnName) {
   EXPECT_FALSE(lib.contains("x"));
   // Bad samples are made safe when a clip is built.
   ClipPtr odd = makeClip("odd", {std::nanf(""), 7.0f, -7.0f}, 5);
-  EXPECT_EQ(*odd->data, (std::vector<float>{0.0f, 1.0f, -1.0f}));
+  EXPECT_EQ(odd->decoded(), (std::vector<float>{0.0f, 1.0f, -1.0f}));
   EXPECT_EQ(odd->sampleRate, 44100);
+}
+
+// Clips hold 16-bit PCM: every float sample comes back within one quantisation step, full scale
+// included, and what lies outside [-1, 1] is clamped rather than wrapped.
+TEST(AudioClipPcm, SamplesRoundTripWithinOneStep) {
+  std::vector<float> in = {0.0f, 1.0f, -1.0f, 0.5f, -0.5f, 1e-6f, -1e-6f, 0.99999f, -0.99999f,
+                           1.0f / 32768.0f, 0.3333333f, -0.7071068f, 1.5f, -2.0f};
+  for (int i = 0; i < 2000; ++i) in.push_back(std::sin(0.0137f * float(i * i)) * 0.97f);  // a spread of values
+  ClipPtr clip = makeClip("round_trip", in);
+  ASSERT_EQ(clip->frames(), int(in.size()));
+  std::vector<float> out = clip->decoded();
+  for (size_t i = 0; i < in.size(); ++i) {
+    float expected = std::clamp(in[i], -1.0f, 1.0f);
+    EXPECT_LE(std::abs(out[i] - expected), 1.0f / 32768.0f) << "sample " << i << " = " << in[i];
+    EXPECT_EQ(clip->sample(int(i)), out[i]);
+  }
+  EXPECT_EQ(clip->data->capacity(), in.size());  // no spare room carried from the float buffer
 }
 
 }  // namespace

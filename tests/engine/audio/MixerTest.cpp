@@ -1,6 +1,9 @@
 // What reaches the output: volume, pitch by resampling, looping, listener volume, the limiter,
 // and mixing on another thread while the game changes sources.
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <vector>
 #include <thread>
 
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -160,6 +163,43 @@ TEST(MixerVoices, WithoutADeviceReleasedVoicesAreDroppedFirst) {
   EXPECT_LE(m.voiceCount(), Mixer::kMaxVoices);
   EXPECT_TRUE(m.contains(kept));
   EXPECT_EQ(m.start(nullptr, {}), 0u);  // no clip, no voice
+}
+
+// Clips are held as 16-bit PCM; what the mixer plays must be the float signal the clip was made
+// from, resampled, to within one quantisation step (times the gain), away from the de-click fades.
+TEST(MixerVoices, OutputMatchesTheFloatSignalTheClipWasMadeFrom) {
+  std::vector<float> signal(22050);
+  for (size_t i = 0; i < signal.size(); ++i) {
+    float t = float(i) / 44100.0f;
+    signal[i] = 0.5f * std::sin(6.2831853f * 440.0f * t) + 0.25f * std::sin(6.2831853f * 3170.0f * t + 1.0f) +
+                0.05f * std::sin(float(i * i) * 0.001f);
+  }
+  ClipPtr clip = makeClip("known", signal);
+  auto signalAt = [&](double at) {
+    size_t idx = size_t(at);
+    float frac = float(at - double(idx));
+    float b = idx + 1 < signal.size() ? signal[idx + 1] : 0.0f;
+    return signal[idx] + (b - signal[idx]) * frac;
+  };
+  for (float pitch : {1.0f, 0.5f, 2.0f, 0.75f}) {
+    SCOPED_TRACE(pitch);
+    Mixer m;
+    VoiceParams p;
+    p.gainLeft = 1.0f;
+    p.gainRight = 0.5f;
+    p.pitch = pitch;
+    m.start(clip, p);
+    const int frames = int(double(signal.size()) / pitch);
+    std::vector<float> out(size_t(frames) * 2);
+    for (int at = 0; at < frames; at += 512) m.mix(out.data() + 2 * at, std::min(512, frames - at));
+    int compared = 0;
+    for (int i = Mixer::kFadeFrames; i < frames - 2 * Mixer::kFadeFrames; ++i, ++compared) {
+      float expected = signalAt(double(i) * pitch);
+      ASSERT_NEAR(out[size_t(2 * i)], expected, 1.0f / 32768.0f) << "frame " << i;
+      ASSERT_NEAR(out[size_t(2 * i + 1)], 0.5f * expected, 0.5f / 32768.0f) << "frame " << i;
+    }
+    EXPECT_GT(compared, frames / 2);
+  }
 }
 
 }  // namespace
