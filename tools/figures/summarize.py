@@ -4,7 +4,6 @@
   tools/figures/summarize.py OUT
 """
 import glob
-import importlib.util
 import json
 import os
 import re
@@ -147,10 +146,9 @@ def section_city_traffic(out):
     if not os.path.exists(path) or not os.path.getsize(path):
         return
     # The table is the traffic script's own, so both print the same thing.
-    spec = importlib.util.spec_from_file_location(
-        "city_frame_traffic", os.path.join(os.path.dirname(__file__), "..", "..", "bench", "traffic", "city_frame_traffic.py"))
-    traffic = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(traffic)
+    sys.dont_write_bytecode = True  # no cache folder in the source tree
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "traffic"))
+    import city_frame_traffic as traffic
     print("## Traffic at scale (city_frame cars, bench/traffic/city_frame_traffic.py)")
     print(traffic.table(json.load(open(path))))
     print()
