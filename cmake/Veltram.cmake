@@ -97,7 +97,8 @@ function(veltram_no_stray_folders)
 endfunction()
 
 # Multiplies the TIMEOUT of every test of the current folder by VELTRAM_TIMEOUT_SCALE (slower
-# instrumented builds); call it after the folder's tests are added.
+# instrumented builds); call it after the folder's tests are added, in folders with plain
+# add_test calls only (veltram_test and veltram_bench scale their own).
 function(veltram_scale_timeouts)
   if(VELTRAM_TIMEOUT_SCALE EQUAL 1)
     return()
