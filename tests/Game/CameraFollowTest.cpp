@@ -8,6 +8,7 @@
 #include "Game/Scripts/ExtraSettings.h"
 #include "HudFixture.h"
 #include "VehicleFixture.h"
+#include "engine/core/MathUtil.h"
 #include "engine/physics/RigidBody.h"
 
 using namespace gametest;
@@ -21,7 +22,7 @@ struct Glide : eng::Component {
   void FixedUpdate() override { getComponent<eng::RigidBody>()->setVelocity(velocity); }
 };
 
-float yawGap(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); }
+float yawGap(float a, float b) { return std::abs(eng::deltaAngle(b, a)); }
 
 struct CameraFollowTest : HudFixture {
   eng::Object* target = nullptr;

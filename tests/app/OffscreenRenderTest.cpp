@@ -37,6 +37,11 @@ struct Picture {
       for (int x = x0; x < x1; ++x) s += at(x, y);
     return s / float((x1 - x0) * (y1 - y0));
   }
+  // The colour where `cam` shows the world point (read-back rows run bottom-up).
+  glm::vec3 seenAt(const eng::Camera& cam, glm::vec3 world) const {
+    glm::vec3 sp = cam.worldToScreenPoint(world);
+    return at(int(sp.x), h - 1 - int(sp.y));
+  }
 };
 
 Picture load(const std::string& path) {
@@ -144,14 +149,9 @@ TEST(OffscreenRender, PaletteColoursReachThePixelsOfOneInstancedDraw) {
   if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
   host.run(2);
   EXPECT_EQ(host.renderer().stats().drawCalls3D, 1);
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  ASSERT_TRUE(host.renderer().readPixels(px, w, h));
-  auto colourAt = [&](glm::vec3 world) {
-    glm::vec3 sp = cam->worldToScreenPoint(world);
-    size_t i = (size_t(h - 1 - int(sp.y)) * size_t(w) + size_t(sp.x)) * 4;
-    return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
-  };
+  Picture shot;
+  ASSERT_TRUE(host.renderer().readPixels(shot.px, shot.w, shot.h));
+  auto colourAt = [&](glm::vec3 world) { return shot.seenAt(*cam, world); };
   struct Row {
     const char* what;
     glm::vec3 at, colour;
@@ -209,13 +209,8 @@ TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
   o.gl = true;
   o.width = 320;
   o.height = 180;
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  auto colourAt = [&](glm::vec3 world) {
-    glm::vec3 sp = cam->worldToScreenPoint(world);
-    size_t i = (size_t(h - 1 - int(sp.y)) * size_t(w) + size_t(sp.x)) * 4;
-    return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
-  };
+  Picture shot;
+  auto colourAt = [&](glm::vec3 world) { return shot.seenAt(*cam, world); };
   {
     eng::HeadlessHost host(app, o);
     if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
@@ -225,7 +220,7 @@ TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
     EXPECT_EQ(compact->cpuBytes(), 0u);
     EXPECT_EQ(compact->vertexCount(), 16u);
     EXPECT_EQ(compact->triangleCount(), 8u);
-    ASSERT_TRUE(host.renderer().readPixels(px, w, h));
+    ASSERT_TRUE(host.renderer().readPixels(shot.px, shot.w, shot.h));
     for (int side = 0; side < 2; ++side)
       for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(std::string(side == 0 ? "open" : "compact") + " slot " + std::to_string(k));
@@ -240,7 +235,7 @@ TEST(OffscreenRender, CompactMeshesDrawAsTheirOpenForm) {
   ASSERT_TRUE(second.hasGL());
   second.run(2);
   EXPECT_TRUE(eng::Log::contains("no CPU copy left"));
-  ASSERT_TRUE(second.renderer().readPixels(px, w, h));
+  ASSERT_TRUE(second.renderer().readPixels(shot.px, shot.w, shot.h));
   EXPECT_LT(glm::length(colourAt({-0.8f, rowY[0], 4}) - glm::vec3(colours[0])), 0.02f);
   EXPECT_LT(glm::length(colourAt({0.8f, rowY[0], 4})), 0.02f);  // the black background
 }
@@ -290,14 +285,9 @@ TEST(OffscreenRender, EachPointLightLightsItsOwnPool) {
   if (!host.hasGL()) GTEST_SKIP() << "no offscreen GL context";
   host.run(2);
   EXPECT_EQ(host.renderer().stats().pointLights, 4);
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  ASSERT_TRUE(host.renderer().readPixels(px, w, h));
-  auto colourAt = [&](glm::vec3 world) {
-    glm::vec3 sp = cam->worldToScreenPoint(world);
-    size_t i = (size_t(h - 1 - int(sp.y)) * size_t(w) + size_t(sp.x)) * 4;
-    return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
-  };
+  Picture shot;
+  ASSERT_TRUE(host.renderer().readPixels(shot.px, shot.w, shot.h));
+  auto colourAt = [&](glm::vec3 world) { return shot.seenAt(*cam, world); };
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE("lamp " + std::to_string(i));
     glm::vec3 c = colourAt(at[i]);
