@@ -223,16 +223,14 @@ PrimaryAdNetwork::PrimaryAdNetwork(ServiceHub& hub) : hub_(hub) {
 Reservation PrimaryAdNetwork::reservation() const {
   // Asked at every layout query: answered from the last result while the screen and the set of
   // drawn banners are the same.
-  std::uint64_t key = (std::uint64_t(Screen::width()) << 40) ^ (std::uint64_t(Screen::height()) << 20);
-  std::uint64_t bit = 1;
-  for (auto& b : banners_) {
-    if (auto v = b.view.lock(); v && v->drawn()) key ^= bit * (1 + std::uint64_t(v->anchor()) * 4 + std::uint64_t(v->size()));
-    bit <<= 6;
-  }
-  if (cacheKey_ && *cacheKey_ == key) return cached_;
+  ReservationKey key{Screen::width(), Screen::height(), {}};
   std::vector<std::shared_ptr<BannerView>> drawn;
   for (auto& b : banners_)
-    if (auto v = b.view.lock(); v && v->drawn()) drawn.push_back(std::move(v));
+    if (auto v = b.view.lock(); v && v->drawn()) {
+      key.drawn.emplace_back(v->anchor(), v->size());
+      drawn.push_back(std::move(v));
+    }
+  if (cacheKey_ && *cacheKey_ == key) return cached_;
   Reservation out;
   float top = float(Screen::height()) * 0.5f;
   for (auto& v : drawn) {
@@ -243,7 +241,7 @@ Reservation PrimaryAdNetwork::reservation() const {
   }
   for (auto& v : drawn)
     if (!v->isStrip()) out.spots.push_back(v->screenRect(out.strips));
-  cacheKey_ = key;
+  cacheKey_ = std::move(key);
   cached_ = out;
   return out;
 }

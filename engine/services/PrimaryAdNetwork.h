@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -150,7 +151,13 @@ private:
     Ref<Object> object;  // removed by the network once the view is released
   };
   std::vector<Banner> banners_;
-  mutable std::optional<std::uint64_t> cacheKey_;  // of the last reservation
+  // What the last reservation was worked out from: the screen and each drawn banner's place.
+  struct ReservationKey {
+    int width = 0, height = 0;
+    std::vector<std::pair<AdAnchor, BannerSize>> drawn;
+    bool operator==(const ReservationKey&) const = default;
+  };
+  mutable std::optional<ReservationKey> cacheKey_;
   mutable Reservation cached_;
 };
 
