@@ -93,8 +93,10 @@ public:
 
   template <class E>
   void publish(E event) {
-    queue_.push_back([this, e = std::move(event)] { deliver<E>(e); });
-    if (delivering_) return;  // the delivery under way sends it when it is done
+    if (delivering_) {  // the delivery under way sends it when it is done
+      queue_.push_back([this, e = std::move(event)] { deliver<E>(e); });
+      return;
+    }
     delivering_ = true;
     struct Done {
       EventHub& hub;
@@ -103,6 +105,7 @@ public:
         hub.queue_.clear();  // a subscriber that threw leaves nothing half sent behind
       }
     } done{*this};
+    deliver<E>(event);  // nothing is queued yet: the first event goes out at once
     while (!queue_.empty()) {
       auto next = std::move(queue_.front());
       queue_.pop_front();
@@ -146,7 +149,7 @@ private:
   template <class E, class F>
   typename Channel<E>::Entry& add(F&& handler) {
     Channel<E>& ch = channel<E>();
-    if (!inDelivery_) ch.prune();  // gone subscribers leave no trace behind
+    if (!delivering_) ch.prune();  // gone subscribers leave no trace behind (not under a handler)
     ch.entries.push_back({std::make_shared<detail::SubscriptionEntry>(),
                           std::make_shared<std::function<void(const E&)>>(std::forward<F>(handler))});
     return ch.entries.back();
@@ -159,24 +162,19 @@ private:
     if (it == channels_.end()) return;
     auto& ch = static_cast<Channel<E>&>(*it->second);
     const size_t count = ch.entries.size();  // those added meanwhile hear the next event
-    inDelivery_ = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{inDelivery_};
     for (size_t i = 0; i < count; ++i) {
-      auto state = ch.entries[i].state;
-      auto handler = ch.entries[i].handler;  // held: the entry may move while it runs
+      // The entry may move while its handler runs (a subscriber added meanwhile), but what it
+      // points to stays: nothing is pruned while a handler runs.
+      const detail::SubscriptionEntry* state = ch.entries[i].state.get();
+      const std::function<void(const E&)>* handler = ch.entries[i].handler.get();
       if (state->live()) (*handler)(event);
     }
-    done.flag = false;
-    ch.prune();
+    ch.prune();  // no handler runs now: deliveries never nest
   }
 
   std::unordered_map<std::type_index, std::unique_ptr<ChannelBase>> channels_;
   std::deque<std::function<void()>> queue_;
   bool delivering_ = false;
-  bool inDelivery_ = false;
 };
 
 }  // namespace eng
