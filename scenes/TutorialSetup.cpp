@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "Game/Scripts/ButtonPulse.h"
 #include "Game/Scripts/Tutorial.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -63,8 +65,9 @@ public:
     // The button with everything drawn of it (a caption under an icon included).
     eng::Rect b = drawnRect(*button);
     std::vector<eng::Rect> neighbours;
-    for (eng::Button* other : canvas->object().getComponentsInChildren<eng::Button>())
-      if (&other->object() != button && other->isActiveAndEnabled()) neighbours.push_back(drawnRect(other->object()));
+    for (const eng::Ref<eng::Button>& ref : controlsOf(*canvas))
+      if (eng::Button* other = ref.get(); other && &other->object() != button && other->isActiveAndEnabled())
+        neighbours.push_back(drawnRect(other->object()));
     glm::vec2 size = rt->size() * s;
     const glm::vec2 centre{b.x + b.width / 2, b.y + b.height / 2};
     const glm::vec2 tries[] = {{centre.x, b.y + b.height + kGap * s + size.y / 2},
@@ -89,6 +92,20 @@ public:
   }
 
 private:
+  // The canvas's buttons, shown or not, gathered once: the HUD's controls are all built with it,
+  // and walking its whole tree every frame the hint shows would cost for nothing.
+  const std::vector<eng::Ref<eng::Button>>& controlsOf(eng::Canvas& canvas) {
+    if (controlsCanvas_ != &canvas) {
+      controls_.clear();
+      for (eng::Button* b : canvas.object().getComponentsInChildren<eng::Button>(true)) controls_.emplace_back(b);
+      controlsCanvas_ = &canvas;
+    }
+    return controls_;
+  }
+
+  std::vector<eng::Ref<eng::Button>> controls_;
+  const eng::Canvas* controlsCanvas_ = nullptr;
+
   // A control with everything drawn of it (a caption under an icon included).
   static eng::Rect drawnRect(eng::Object& control) {
     eng::Rect r = control.getComponent<eng::RectTransform>()->screenRect();
