@@ -13,7 +13,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
@@ -23,6 +22,7 @@
 #include "scenes/CityLayout.h"
 #include "scenes/Explosion.h"
 #include "scenes/StaticGeometry.h"
+#include "scenes/Vehicles.h"
 
 namespace Scenes {
 
@@ -259,13 +259,6 @@ eng::Object* BuildAirplane(eng::Scene& scene, const std::string& name, const glm
   return o;
 }
 
-namespace {
-glm::vec3 spot(const char* name, glm::vec3 fallback) {
-  eng::Object* m = eng::World::current().find(name);
-  return m ? m->transform().position() : fallback;
-}
-}  // namespace
-
 void AddCityAircraft(eng::Scene& scene, const CityLayout& layout) {
   const Airfield& a = layout.airfield;
   StaticGeometry& geo = StaticGeometry::of(scene);
@@ -281,14 +274,14 @@ void AddCityAircraft(eng::Scene& scene, const CityLayout& layout) {
     for (float z = a.runway.min.y + 5.0f; z < a.runway.max.y - 4.0f; z += 3.0f) marks.quad({x, 0.03f, z}, {0, 1, 0}, {8.0f, 1.6f}, white);
   geo.visual("Runway_Marks", marks, CityMaterial::Markings, strip, false);
   BuildAirplane(scene, "Airplane", a.planeStart, a.planeYaw);
-  BuildHelicopter(scene, "Helicopter", spot("Spot_Helicopter", a.planeStart + glm::vec3(0, 0, 40.0f)), 180.0f);
+  BuildHelicopter(scene, "Helicopter", VehicleSpot("Spot_Helicopter", a.planeStart + glm::vec3(0, 0, 40.0f)), 180.0f);
 }
 
 void AddAircraftFixtures(eng::Scene& scene) {
-  glm::vec3 heli = spot("Spot_Heli_Test", {-100.0f, 0.0f, -150.0f});
+  glm::vec3 heli = VehicleSpot("Spot_Heli_Test", {-100.0f, 0.0f, -150.0f});
   BuildHelicopter(scene, "Heli_Test", heli, 0.0f);
   BuildHelicopter(scene, "Heli_NoGun", heli + glm::vec3(-30.0f, 0.0f, 0.0f), 0.0f, {.canFire = false});
-  glm::vec3 plane = spot("Spot_Plane_Test", {-320.0f, 0.03f, -90.0f});
+  glm::vec3 plane = VehicleSpot("Spot_Plane_Test", {-320.0f, 0.03f, -90.0f});
   BuildAirplane(scene, "Plane_Test", plane, 0.0f);
   // Beside the runway's start, on the plain.
   BuildAirplane(scene, "Plane_NoGun", plane + glm::vec3(-40.0f, -0.03f, 0.0f), 0.0f, {.canFire = false});

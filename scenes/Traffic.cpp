@@ -82,11 +82,6 @@ eng::Object* waypoint(eng::Scene& scene, const std::string& name, const glm::vec
   return o;
 }
 
-glm::vec3 spot(const char* name, glm::vec3 fallback) {
-  eng::Object* m = eng::World::current().find(name);
-  return m ? m->transform().position() : fallback;
-}
-
 // Where the hero may stand as the scene starts: its start point and the place he was saved at.
 std::vector<glm::vec3> heroStarts(const CityLayout& L) {
   std::vector<glm::vec3> at{L.heroStart};
@@ -233,7 +228,7 @@ void AddTrafficFixtures(eng::Scene& scene) {
     return BuildTrafficCar(scene, d);
   };
   // 12 m ahead of Heli_Test, where its first missiles come down.
-  glm::vec3 heli = spot("Spot_Heli_Test", {-100.0f, 0.0f, -150.0f});
+  glm::vec3 heli = VehicleSpot("Spot_Heli_Test", {-100.0f, 0.0f, -150.0f});
   car("TrafficCar_A", heli + glm::vec3(0.0f, 0.0f, 12.0f), 90.0f, kPaints[0]);
   car("TrafficCar_5col", {-70.0f, 0.0f, -60.0f}, 0.0f, kPaints[1], {}, 5);
   car("TrafficCar_NoWP", {-70.0f, 0.0f, -80.0f}, 0.0f, kPaints[5]);
@@ -241,7 +236,7 @@ void AddTrafficFixtures(eng::Scene& scene) {
   eng::Object* a = waypoint(scene, "WP_A", wpStart + glm::vec3(0, 0, 40.0f));
   eng::Object* b = waypoint(scene, "WP_B", wpStart + glm::vec3(0, 0, -40.0f));
   car("TrafficCar_WP", wpStart, 0.0f, kPaints[4], {a, b});
-  glm::vec3 ray = spot("Spot_TrafficCar_Ray", {123.0f, 0.02f, 60.0f});
+  glm::vec3 ray = VehicleSpot("Spot_TrafficCar_Ray", {123.0f, 0.02f, 60.0f});
   eng::Object* ahead = waypoint(scene, "WP_Ray", ray + glm::vec3(0, 0, 200.0f));
   car("TrafficCar_Ray", ray, 0.0f, kPaints[2], {ahead});
 }
