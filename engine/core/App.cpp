@@ -108,12 +108,11 @@ void App::prepareRender() {
 
 void App::endFrame() {
   timed(FrameStage::Behaviours, [&] { world_->runEndOfFrame(); });
-  const size_t loadsBefore = scenes_->history().size();
-  scenes_->endOfFrame();
+  const bool loaded = scenes_->endOfFrame();
   // The host draws a scene loaded just now before its first frame runs: its components start
   // here, so that first picture shows what they fill in (a card's name and avatar) rather than
   // the bare built scene for a frame.
-  if (scenes_->history().size() != loadsBefore) timed(FrameStage::Behaviours, [&] { world_->runStarts(); });
+  if (loaded) timed(FrameStage::Behaviours, [&] { world_->runStarts(); });
 }
 
 void App::notifyPause(bool paused) {

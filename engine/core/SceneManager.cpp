@@ -91,7 +91,8 @@ void SceneManager::activate(int index) {
   world_.endBatch();
 }
 
-void SceneManager::endOfFrame() {
+bool SceneManager::endOfFrame() {
+  bool loaded = false;
   if (pendingAsync_) {
     // Builders are code, so "loading" is the preparation ramp; the build runs at activation.
     if (pendingAsync_->progress < 0.9f) pendingAsync_->progress = std::min(0.9f, pendingAsync_->progress + 0.3f);
@@ -100,6 +101,7 @@ void SceneManager::endOfFrame() {
       int index = pendingAsyncIndex_;
       pendingAsync_.reset();
       activate(index);
+      loaded = true;
       done->progress = 1.0f;
       done->isDone = true;
     }
@@ -108,7 +110,9 @@ void SceneManager::endOfFrame() {
     int index = pending_;
     pending_ = -1;
     activate(index);
+    loaded = true;
   }
+  return loaded;
 }
 
 void SceneManager::unloadAll() {

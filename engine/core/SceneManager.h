@@ -48,8 +48,9 @@ public:
   // Names of the scenes loaded since start, in order.
   const std::vector<std::string>& history() const { return history_; }
 
-  // End of frame: advance background loads and apply the pending one.
-  void endOfFrame();
+  // End of frame: advance background loads and apply the pending one; true when a scene was
+  // loaded.
+  bool endOfFrame();
   void unloadAll();
 
 private:
