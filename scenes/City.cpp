@@ -12,11 +12,9 @@
 #include "Game/VeltramSystem/Scripts/GameManager.h"
 #include "Game/VeltramSystem/Scripts/Layers.h"
 #include "Game/VeltramSystem/Scripts/Foliage.h"
-#include "Game/VeltramSystem/Scripts/Managers/DayNightManager.h"
 #include "Game/VeltramSystem/Scripts/Managers/StreetLamps.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -789,10 +787,8 @@ void BuildCity(eng::Scene& scene) {
   AddCityPeople(scene, layout);
   AddCityAircraft(scene, layout);
   AddCityTraffic(scene, layout);
-  AddDayNight(scene);
   // The city's night is moonlit enough to make out people on an unlit pavement or deck.
-  if (eng::Object* clock = eng::World::current().find("DayNightManager"))
-    if (auto* night = clock->getComponent<VeltramSystem::DayNightManager>()) night->ambienceColorNight = {0.30f, 0.33f, 0.46f, 1.0f};
+  AddDayNight(scene, {.nightAmbience = {0.30f, 0.33f, 0.46f, 1.0f}});
   AddTutorial(scene);
   AddCityVehicles(scene);
   AddTargetPointer(scene);

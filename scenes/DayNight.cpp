@@ -68,6 +68,7 @@ void AddDayNight(eng::Scene& scene, const DayNightSetup& setup) {
   auto* clock = o->addComponent<DayNightManager>();
   clock->sunRiseHour = setup.sunRiseHour;
   clock->sunSetHour = setup.sunSetHour;
+  clock->ambienceColorNight = setup.nightAmbience;
   auto& rs = eng::RenderSettings::of(scene);
   clock->skyboxMaterial = rs.skybox;
   if (eng::Object* sun = rootNamed(scene, "Sun")) {
