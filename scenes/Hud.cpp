@@ -317,8 +317,8 @@ void promptsWarningsAndSpeech(const HudBuild& h) {
   // On touch the thumbs hold the bottom: the speech goes under the top row, narrow enough to pass
   // between the profile and the coins on a 4:3 screen.
   const glm::vec2 speechSize = h.touch ? glm::vec2(720, 170) : glm::vec2(900, 170);
-  Image* speech = h.touch ? pin(box(h.root, "Panel_Speech", {0.05f, 0.07f, 0.10f, 0.85f}), kTop, {0, -150}, speechSize)
-                          : pin(box(h.root, "Panel_Speech", {0.05f, 0.07f, 0.10f, 0.85f}), kBottom, {0, 150}, speechSize);
+  Image* speech = pin(box(h.root, "Panel_Speech", {0.05f, 0.07f, 0.10f, 0.85f}), h.touch ? kTop : kBottom,
+                      {0, h.touch ? -150.0f : 150.0f}, speechSize);
   pin(label(&speech->object(), "Text_Speaker", "", 30, kAccent, TextAnchor::MiddleLeft, true), kTopLeft, {24, -10},
       {speechSize.x - 48, 44});
   Text* line = label(&speech->object(), "Text_SpeechText", "", 28, kWhite, TextAnchor::UpperLeft);
