@@ -124,6 +124,13 @@ constexpr bool kWorkerThreads = false;
 constexpr bool kWorkerThreads = true;
 #endif
 
+constexpr int kMadeWhenPlayed = 2;
+int costRank(const std::string& name) {
+  if (name.find("music") != std::string::npos) return kMadeWhenPlayed;
+  if (name.rfind("engine", 0) == 0 || name == "rain" || name == "explosion") return 1;
+  return 0;
+}
+
 // Warms the clip library on worker threads so that the first frame does not wait for synthesis:
 // the short clips a scene's builder assigns first, then the long loops. The music is left to be
 // made where it is first played (the loading screen, the menu): its synthesis holds some 18 MB of
@@ -134,11 +141,7 @@ constexpr bool kWorkerThreads = true;
 class ClipWarmer {
 public:
   void start(ClipLibrary& library) {
-    for (const Recipe& r : recipesTable())
-      if (costRank(r.name) != kMadeWhenPlayed) order_.push_back(r.name);
-    std::stable_sort(order_.begin(), order_.end(), [](const std::string& a, const std::string& b) {
-      return costRank(a) < costRank(b);
-    });
+    order_ = WarmUpOrder();
     library_ = &library;
     if (!kWorkerThreads) return;  // warmed in slices between frames instead (warmNext)
     unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -161,12 +164,6 @@ public:
   }
 
 private:
-  static constexpr int kMadeWhenPlayed = 2;
-  static int costRank(const std::string& name) {
-    if (name.find("music") != std::string::npos) return kMadeWhenPlayed;
-    if (name.rfind("engine", 0) == 0 || name == "rain" || name == "explosion") return 1;
-    return 0;
-  }
   std::vector<std::string> order_;
   std::atomic<size_t> next_{0};
   std::atomic<bool> stop_{false};
@@ -195,6 +192,15 @@ int LoadGameClips() {
     Log::debug("audio: " + std::to_string(gameClips().size()) + " clips made on demand, warmed on worker threads");
   });
   return int(gameClips().size());
+}
+
+std::vector<std::string> WarmUpOrder() {
+  std::vector<std::string> order;
+  for (const Recipe& r : recipesTable())
+    if (costRank(r.name) != kMadeWhenPlayed) order.push_back(r.name);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const std::string& a, const std::string& b) { return costRank(a) < costRank(b); });
+  return order;
 }
 
 bool WarmNextGameClip() { return !kWorkerThreads && warmer().warmNext(); }

@@ -24,6 +24,9 @@ int synthesizeGameClips(eng::ClipLibrary& library = eng::ClipLibrary::global());
 // worker threads meanwhile (once per process; thread-safe). Returns how many clips the game
 // has. Called at start-up by the executable and by test fixtures.
 int LoadGameClips();
+// The clips the warm-up makes, in its order: the short ones a scene's builder assigns first, then
+// the long loops; the music is left to where it first plays.
+std::vector<std::string> WarmUpOrder();
 // Where there are no worker threads (a web page): makes the next clip of the warm-up order;
 // false once all are made, and always false where threads warm them.
 bool WarmNextGameClip();

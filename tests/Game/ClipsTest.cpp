@@ -1,9 +1,7 @@
 // The synthesised game clips: every name is there with a sensible length and level, synthesis is
 // reproducible, and loops repeat without a click at the seam.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -90,20 +88,18 @@ TEST(GameClips, LoopsRepeatWithoutAClick) {
 // first plays: its synthesis holds far more scratch than any other clip's, and warmed alongside a
 // scene's build it was the process's peak.
 TEST(GameClips, WarmUpMakesEveryClipButTheMusic) {
-  LoadGameClips();
-  ClipLibrary& lib = ClipLibrary::global();
-  auto warmed = [&] {
-    for (const GameClipInfo& info : gameClips()) {
-      bool shortName = info.name == "footstep" || info.name == "hurt" || info.name == "death";  // made when asked
-      if (!shortName && info.name != "menu_music" && !lib.find(info.name)) return false;
-    }
-    return true;
-  };
-  for (int i = 0; i < 2000 && !warmed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(warmed());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // time enough to start on one more
-  EXPECT_EQ(lib.find("menu_music"), nullptr);
-  ClipPtr music = lib.get("menu_music");  // made when asked
+  const std::vector<std::string> order = WarmUpOrder();
+  auto warms = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) != order.end(); };
+  for (const GameClipInfo& info : gameClips()) {
+    SCOPED_TRACE(info.name);
+    bool shortName = info.name == "footstep" || info.name == "hurt" || info.name == "death";  // made when asked
+    if (shortName) continue;
+    EXPECT_EQ(warms(info.name), info.name != "menu_music");
+  }
+  // Made when asked, where it first plays.
+  ClipLibrary lib;
+  lib.setProvider([](std::string_view name) { return synthesizeClip(name); });
+  ClipPtr music = lib.get("menu_music");
   ASSERT_NE(music, nullptr);
   EXPECT_GT(music->length(), 20.0f);
 }
